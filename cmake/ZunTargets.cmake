@@ -1,0 +1,105 @@
+# Helpers that turn the folder layout into targets, so adding a unit, a test file, a tool or a
+# benchmark is a matter of adding files.
+
+set(ZUN_ALL_LIBS zun_paintkit zun_controls zun_registry zun_decoration zun_platform)
+
+# Links every library of the collection, keeping all their objects, so that registrations made
+# by static initialisers (classes, drawing-case kinds) survive the static link.
+function(zun_link_everything target)
+  set(archives "")
+  foreach(lib ${ZUN_ALL_LIBS})
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND archives $<TARGET_FILE:${lib}>)
+    endif()
+  endforeach()
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${archives} -Wl,--no-whole-archive
+                                          ${ZUN_ALL_LIBS})
+  add_dependencies(${target} ${ZUN_ALL_LIBS})
+endfunction()
+
+function(zun_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    if(ARGN)
+      target_link_libraries(${name} PUBLIC ${ARGN})
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    if(ARGN)
+      target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
+  endif()
+endfunction()
+
+# Every folder under tools/ is one executable named after the folder.
+function(zun_tools dir)
+  file(GLOB tooldirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+  foreach(td ${tooldirs})
+    if(IS_DIRECTORY ${td})
+      get_filename_component(tool ${td} NAME)
+      file(GLOB srcs CONFIGURE_DEPENDS ${td}/*.cpp)
+      if(srcs)
+        add_executable(${tool} ${srcs})
+        # Whole-archive so that class registrations in static libraries are kept.
+        zun_link_everything(${tool})
+        set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# Every folder under tests/ that holds .cpp files is one GoogleTest binary.
+function(zun_tests dir)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  set(dirs "")
+  foreach(f ${all})
+    get_filename_component(d ${f} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/${dir} ${d})
+    string(REPLACE "/" "_" tname "test_${rel}")
+    add_executable(${tname} ${srcs})
+    zun_link_everything(${tname})
+    target_link_libraries(${tname} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${tname} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(${tname} PRIVATE
+      ZUN_TEST_REFERENCE_DIR="${CMAKE_SOURCE_DIR}/tests/reference"
+      ZUN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+      ZUN_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+      ZUN_LIB_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
+  endforeach()
+endfunction()
+
+# Every bench/*.cpp is one Google Benchmark program; CTest runs each briefly as a smoke test.
+function(zun_benchmarks dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(s ${srcs})
+    get_filename_component(b ${s} NAME_WE)
+    add_executable(${b} ${s})
+    zun_link_everything(${b})
+    target_link_libraries(${b} PRIVATE benchmark::benchmark benchmark::benchmark_main)
+    set_target_properties(${b} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    add_test(NAME bench.${b} COMMAND ${b} --benchmark_min_time=0.01)
+  endforeach()
+endfunction()
+
+# Every fuzz/*.cpp is one libFuzzer target.
+function(zun_fuzzers dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(s ${srcs})
+    get_filename_component(f ${s} NAME_WE)
+    add_executable(${f} ${s})
+    target_compile_options(${f} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${f} PRIVATE -fsanitize=fuzzer,address,undefined)
+    zun_link_everything(${f})
+    set_target_properties(${f} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endforeach()
+endfunction()

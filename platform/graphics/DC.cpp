@@ -1,0 +1,204 @@
+#include "platform/graphics/DC.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace zun::platform {
+
+uint32_t ApplyRop3(uint32_t rop, uint32_t p, uint32_t s, uint32_t d) {
+  const uint32_t table = (rop >> 16) & 0xFF;
+  uint32_t out = 0;
+  // Bit k of the table is the result for pattern = k&4, source = k&2, destination = k&1.
+  for (uint32_t k = 0; k < 8; ++k) {
+    if (!(table & (1u << k))) continue;
+    out |= ((k & 4) ? p : ~p) & ((k & 2) ? s : ~s) & ((k & 1) ? d : ~d);
+  }
+  return out & 0xFFFFFF;
+}
+
+uint32_t ApplyRop2(int mode, uint32_t pen, uint32_t d) {
+  // R2 codes are 1 + a 4-bit truth table over (pen, destination).
+  const uint32_t table = uint32_t(mode - 1) & 0xF;
+  uint32_t out = 0;
+  // Bit order: bit 3 = P&D, bit 2 = P&~D, bit 1 = ~P&D, bit 0 = ~P&~D.
+  if (table & 8) out |= pen & d;
+  if (table & 4) out |= pen & ~d;
+  if (table & 2) out |= ~pen & d;
+  if (table & 1) out |= ~pen & ~d;
+  return out & 0xFFFFFF;
+}
+
+bool HatchBit(int hatch, int32_t x, int32_t y) {
+  const int32_t cx = x & 7, cy = y & 7;
+  switch (hatch) {
+    case HS_HORIZONTAL: return cy == 3;
+    case HS_VERTICAL: return cx == 4;
+    case HS_FDIAGONAL: return cx == cy;
+    case HS_BDIAGONAL: return ((cx + cy) & 7) == 7;
+    case HS_CROSS: return cy == 3 || cx == 4;
+    case HS_DIAGCROSS: return cx == cy || ((cx + cy) & 7) == 7;
+    default: return false;
+  }
+}
+
+Bitmap* DeviceContext::SelectBitmap(Bitmap* target) {
+  Bitmap* old = bitmap_;
+  bitmap_ = target;
+  return old;
+}
+
+LogPen DeviceContext::SelectPen(const LogPen& pen) { return std::exchange(pen_, pen); }
+LogBrush DeviceContext::SelectBrush(const LogBrush& brush) { return std::exchange(brush_, brush); }
+COLORREF DeviceContext::SetTextColor(COLORREF c) { return std::exchange(textColor_, c & 0xFFFFFF); }
+COLORREF DeviceContext::SetBkColor(COLORREF c) { return std::exchange(bkColor_, c & 0xFFFFFF); }
+int DeviceContext::SetBkMode(int mode) {
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return std::exchange(bkMode_, mode);
+}
+int DeviceContext::SetROP2(int mode) {
+  if (mode < R2_BLACK || mode > R2_WHITE) return 0;
+  return std::exchange(rop2_, mode);
+}
+int DeviceContext::SetStretchBltMode(int mode) {
+  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  return std::exchange(stretchMode_, mode);
+}
+TPoint DeviceContext::SetViewportOrg(int32_t x, int32_t y) {
+  return std::exchange(viewportOrg_, TPoint{x, y});
+}
+TPoint DeviceContext::SetBrushOrg(int32_t x, int32_t y) {
+  return std::exchange(brushOrg_, TPoint{x, y});
+}
+void DeviceContext::SetClipRect(std::optional<TRect> deviceRect) { clip_ = deviceRect; }
+
+TRect DeviceContext::DeviceLimits() const {
+  if (!bitmap_) return TRect{};
+  TRect all{0, 0, bitmap_->Width(), bitmap_->Height()};
+  return clip_ ? IntersectRect(all, *clip_) : all;
+}
+
+TPoint DeviceContext::MoveTo(int32_t x, int32_t y) {
+  return std::exchange(position_, TPoint{x, y});
+}
+
+std::optional<uint32_t> DeviceContext::BrushPixel(const LogBrush& brush, int32_t x,
+                                                  int32_t y) const {
+  switch (brush.kind) {
+    case BrushKind::Solid: return ColorRefToPixel(brush.color);
+    case BrushKind::Hollow: return std::nullopt;
+    case BrushKind::Hatched:
+      if (HatchBit(brush.hatch, x - brushOrg_.X, y - brushOrg_.Y))
+        return ColorRefToPixel(brush.color);
+      if (bkMode_ == OPAQUE) return ColorRefToPixel(bkColor_);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void DeviceContext::FillDeviceRect(TRect dev, const LogBrush& brush, uint32_t rop) {
+  if (!bitmap_) return;
+  dev = IntersectRect(dev, DeviceLimits());
+  if (dev.IsEmpty()) return;
+  if (brush.kind == BrushKind::Hollow && rop == PATCOPY) return;
+  const int32_t w = int32_t(dev.Width());
+  if (brush.kind == BrushKind::Solid && (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS)) {
+    uint32_t v = rop == BLACKNESS ? 0 : rop == WHITENESS ? 0xFFFFFF : ColorRefToPixel(brush.color);
+    v = bitmap_->Quantise(v);
+    for (int32_t y = dev.Top; y < dev.Bottom; ++y) std::fill_n(bitmap_->Row(y) + dev.Left, w, v);
+    return;
+  }
+  for (int32_t y = dev.Top; y < dev.Bottom; ++y) {
+    uint32_t* row = bitmap_->Row(y);
+    for (int32_t x = dev.Left; x < dev.Right; ++x) {
+      auto p = BrushPixel(brush, x, y);
+      // A hatch's gaps in transparent mode leave the destination alone.
+      if (!p && brush.kind == BrushKind::Hatched) continue;
+      row[x] = bitmap_->Quantise(ApplyRop3(rop, p.value_or(0), 0, row[x]));
+    }
+  }
+}
+
+void DeviceContext::FillRect(const TRect& r, const LogBrush& brush) {
+  TRect dev{ClampCoord(int64_t(r.Left) + viewportOrg_.X), ClampCoord(int64_t(r.Top) + viewportOrg_.Y),
+            ClampCoord(int64_t(r.Right) + viewportOrg_.X),
+            ClampCoord(int64_t(r.Bottom) + viewportOrg_.Y)};
+  if (dev.IsEmpty()) return;  // USER's FillRect does not reorder a crossed rectangle
+  FillDeviceRect(dev, brush, PATCOPY);
+}
+
+bool DeviceContext::PatBlt(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop) {
+  if (w == 0 || h == 0) return true;
+  int64_t l = int64_t(x) + viewportOrg_.X, t = int64_t(y) + viewportOrg_.Y;
+  int64_t r = l + w, b = t + h;
+  // A negative extent covers x + w + 1 .. x, as GDI normalises it.
+  if (w < 0) { r = l + 1; l = l + w + 1; }
+  if (h < 0) { b = t + 1; t = t + h + 1; }
+  FillDeviceRect(TRect{ClampCoord(l), ClampCoord(t), ClampCoord(r), ClampCoord(b)}, brush_, rop);
+  return true;
+}
+
+COLORREF DeviceContext::SetPixel(int32_t x, int32_t y, COLORREF c) {
+  int64_t dx = int64_t(x) + viewportOrg_.X, dy = int64_t(y) + viewportOrg_.Y;
+  TRect lim = DeviceLimits();
+  if (dx < lim.Left || dy < lim.Top || dx >= lim.Right || dy >= lim.Bottom) return CLR_INVALID;
+  uint32_t v = bitmap_->Quantise(ColorRefToPixel(c));
+  bitmap_->Row(int32_t(dy))[dx] = v;
+  return PixelToColorRef(v);
+}
+
+COLORREF DeviceContext::GetPixel(int32_t x, int32_t y) const {
+  int64_t dx = int64_t(x) + viewportOrg_.X, dy = int64_t(y) + viewportOrg_.Y;
+  TRect lim = DeviceLimits();
+  if (dx < lim.Left || dy < lim.Top || dx >= lim.Right || dy >= lim.Bottom) return CLR_INVALID;
+  return PixelToColorRef(bitmap_->Pixel(int32_t(dx), int32_t(dy)));
+}
+
+bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const DeviceContext& src,
+                           int32_t sx, int32_t sy, uint32_t rop) {
+  if (!bitmap_ || w <= 0 || h <= 0) return w >= 0 && h >= 0;
+  const Bitmap* sb = src.bitmap_;
+  if (!sb) return false;
+  // Device rectangles of both sides, then the part that lies inside both.
+  int64_t dx0 = int64_t(x) + viewportOrg_.X, dy0 = int64_t(y) + viewportOrg_.Y;
+  int64_t sx0 = int64_t(sx) + src.viewportOrg_.X, sy0 = int64_t(sy) + src.viewportOrg_.Y;
+  TRect lim = DeviceLimits();
+  int64_t x0 = std::max<int64_t>({dx0, lim.Left, dx0 - sx0});
+  int64_t y0 = std::max<int64_t>({dy0, lim.Top, dy0 - sy0});
+  int64_t x1 = std::min<int64_t>({dx0 + w, lim.Right, dx0 - sx0 + sb->Width()});
+  int64_t y1 = std::min<int64_t>({dy0 + h, lim.Bottom, dy0 - sy0 + sb->Height()});
+  if (x0 >= x1 || y0 >= y1) return true;
+  const int64_t offX = sx0 - dx0, offY = sy0 - dy0;
+  const bool srcMono = sb->Monochrome(), dstMono = bitmap_->Monochrome();
+  const uint32_t srcBk = ColorRefToPixel(src.bkColor_);
+  const uint32_t dstBk = ColorRefToPixel(bkColor_), dstText = ColorRefToPixel(textColor_);
+  const uint32_t pat = BrushPixel(brush_, 0, 0).value_or(0);
+  const bool plainCopy = rop == SRCCOPY && srcMono == dstMono && sb != bitmap_;
+  for (int64_t yy = y0; yy < y1; ++yy) {
+    const uint32_t* srow = sb->Row(int32_t(yy + offY));
+    uint32_t* drow = bitmap_->Row(int32_t(yy));
+    if (plainCopy) {
+      std::memcpy(drow + x0, srow + (x0 + offX), size_t(x1 - x0) * sizeof(uint32_t));
+      continue;
+    }
+    // Overlapping copies within one bitmap go through a row buffer.
+    std::vector<uint32_t> tmp;
+    if (sb == bitmap_) {
+      tmp.assign(srow + (x0 + offX), srow + (x1 + offX));
+      srow = tmp.data() - (x0 + offX);
+    }
+    for (int64_t xx = x0; xx < x1; ++xx) {
+      uint32_t s = srow[xx + offX];
+      if (!srcMono && dstMono) s = s == srcBk ? 0xFFFFFF : 0x000000;
+      else if (srcMono && !dstMono) s = s ? dstBk : dstText;
+      uint32_t p = brush_.kind == BrushKind::Hatched
+                       ? BrushPixel(brush_, int32_t(xx), int32_t(yy)).value_or(drow[xx])
+                       : pat;
+      drow[xx] = bitmap_->Quantise(ApplyRop3(rop, p, s, drow[xx]));
+    }
+  }
+  return true;
+}
+
+}  // namespace zun::platform

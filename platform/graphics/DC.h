@@ -1,0 +1,147 @@
+#pragma once
+// A device context with GDI's semantics, drawing into one Bitmap. Pens, brushes and fonts are
+// plain values set on the context, so nothing is ever leaked on an error path. Coordinates are
+// logical: the viewport origin is added to reach device pixels, and everything is clipped to
+// the bitmap and to the clip rectangle (device coordinates) when one is set.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Types.h"
+
+namespace zun::platform {
+
+// Raster operations (ROP3 codes as GDI numbers them).
+inline constexpr uint32_t SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6,
+                          SRCINVERT = 0x00660046, SRCERASE = 0x00440328,
+                          NOTSRCCOPY = 0x00330008, NOTSRCERASE = 0x001100A6,
+                          MERGECOPY = 0x00C000CA, MERGEPAINT = 0x00BB0226,
+                          PATCOPY = 0x00F00021, PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049,
+                          DSTINVERT = 0x00550009, BLACKNESS = 0x00000042,
+                          WHITENESS = 0x00FF0062;
+
+// Mix modes for pens (SetROP2).
+enum Rop2 : int {
+  R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT, R2_XORPEN,
+  R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN, R2_COPYPEN, R2_MERGEPENNOT,
+  R2_MERGEPEN, R2_WHITE
+};
+
+enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
+enum StretchMode : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
+
+enum class PenStyle : int { Solid = 0, Dash, Dot, DashDot, DashDotDot, Null, InsideFrame };
+struct LogPen {
+  PenStyle style = PenStyle::Solid;
+  int32_t width = 1;
+  COLORREF color = 0x000000;
+  friend bool operator==(const LogPen&, const LogPen&) = default;
+};
+
+enum class BrushKind : int { Solid = 0, Hollow = 1, Hatched = 2 };
+enum HatchStyle : int {
+  HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4,
+  HS_DIAGCROSS = 5
+};
+struct LogBrush {
+  BrushKind kind = BrushKind::Solid;
+  COLORREF color = 0xFFFFFF;
+  int hatch = HS_HORIZONTAL;
+  friend bool operator==(const LogBrush&, const LogBrush&) = default;
+};
+
+// True where an 8x8 hatch cell, seen from the surface origin, has a line at device (x, y).
+bool HatchBit(int hatch, int32_t x, int32_t y);
+
+class DeviceContext {
+ public:
+  // A context without a bitmap draws nothing (as a memory DC before SelectObject).
+  DeviceContext() = default;
+  explicit DeviceContext(Bitmap* target) : bitmap_(target) {}
+  DeviceContext(const DeviceContext&) = delete;
+  DeviceContext& operator=(const DeviceContext&) = delete;
+
+  Bitmap* SelectBitmap(Bitmap* target);  // returns the previous one
+  Bitmap* GetBitmap() const { return bitmap_; }
+
+  // Objects and attributes; each setter returns the previous value, as GDI does.
+  LogPen SelectPen(const LogPen& pen);
+  const LogPen& Pen() const { return pen_; }
+  LogBrush SelectBrush(const LogBrush& brush);
+  const LogBrush& Brush() const { return brush_; }
+  COLORREF SetTextColor(COLORREF c);
+  COLORREF GetTextColor() const { return textColor_; }
+  COLORREF SetBkColor(COLORREF c);
+  COLORREF GetBkColor() const { return bkColor_; }
+  int SetBkMode(int mode);
+  int GetBkMode() const { return bkMode_; }
+  int SetROP2(int mode);
+  int GetROP2() const { return rop2_; }
+  int SetStretchBltMode(int mode);
+  int GetStretchBltMode() const { return stretchMode_; }
+  TPoint SetViewportOrg(int32_t x, int32_t y);
+  TPoint GetViewportOrg() const { return viewportOrg_; }
+  TPoint SetBrushOrg(int32_t x, int32_t y);
+  TPoint GetBrushOrg() const { return brushOrg_; }
+  // Clip rectangle in device coordinates; nullopt means the whole bitmap.
+  void SetClipRect(std::optional<TRect> deviceRect);
+  std::optional<TRect> GetClipRect() const { return clip_; }
+  // The rectangle (device coordinates) that drawing can reach: bitmap and clip intersected.
+  TRect DeviceLimits() const;
+
+  // Primitives.
+  TPoint MoveTo(int32_t x, int32_t y);  // returns the previous position
+  TPoint CurrentPosition() const { return position_; }
+  bool LineTo(int32_t x, int32_t y);
+  bool Rectangle(int32_t l, int32_t t, int32_t r, int32_t b);
+  bool Ellipse(int32_t l, int32_t t, int32_t r, int32_t b);
+  bool RoundRect(int32_t l, int32_t t, int32_t r, int32_t b, int32_t cw, int32_t ch);
+  // FillRect with the given brush (the selected one is unchanged), as USER's FillRect.
+  void FillRect(const TRect& r, const LogBrush& brush);
+  bool PatBlt(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop);
+  COLORREF SetPixel(int32_t x, int32_t y, COLORREF c);
+  COLORREF GetPixel(int32_t x, int32_t y) const;  // CLR_INVALID outside
+  bool BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const DeviceContext& src, int32_t sx,
+              int32_t sy, uint32_t rop);
+  bool StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const DeviceContext& src,
+                  int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t rop);
+  // Copies src; wherever a source pixel equals key (exact RGB), writes this context's brush.
+  bool ReplaceColorBlt(int32_t x, int32_t y, int32_t w, int32_t h, const DeviceContext& src,
+                       int32_t sx, int32_t sy, COLORREF key);
+
+  static constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+  // --- text (DCText.cpp) ---
+
+ private:
+  // The colour a brush paints at device (x, y), or nullopt where it leaves the pixel alone.
+  std::optional<uint32_t> BrushPixel(const LogBrush& brush, int32_t x, int32_t y) const;
+  // Applies the pen's mix mode to one device pixel, clipped.
+  void PlotPen(int32_t dx, int32_t dy, uint32_t penPixel);
+  // Runs a fill of a device rectangle (already ordered) with the given brush and ROP3.
+  void FillDeviceRect(TRect dev, const LogBrush& brush, uint32_t rop);
+
+  Bitmap* bitmap_ = nullptr;
+  LogPen pen_{};
+  LogBrush brush_{};
+  COLORREF textColor_ = 0x000000;
+  COLORREF bkColor_ = 0xFFFFFF;
+  int bkMode_ = OPAQUE;
+  int rop2_ = R2_COPYPEN;
+  int stretchMode_ = BLACKONWHITE;
+  TPoint viewportOrg_{};
+  TPoint brushOrg_{};
+  TPoint position_{};
+  std::optional<TRect> clip_;
+};
+
+using HDC = DeviceContext*;
+
+// Combines pattern, source and destination pixels by a ROP3 code's truth table.
+uint32_t ApplyRop3(uint32_t rop, uint32_t p, uint32_t s, uint32_t d);
+// Combines a pen pixel with the destination by a mix mode.
+uint32_t ApplyRop2(int mode, uint32_t pen, uint32_t d);
+
+}  // namespace zun::platform

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/classes/SysUtils.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Types.h"
+
+using namespace zun::platform;
+
+TEST(Color, ToStringUsesFirstTableNameElseHex) {
+  EXPECT_EQ(ColorToString(clBlack), "clBlack");
+  EXPECT_EQ(ColorToString(clBtnFace), "clBtnFace");
+  EXPECT_EQ(ColorToString(clNone), "clNone");
+  EXPECT_EQ(ColorToString(0x00123456), "$00123456");
+  EXPECT_EQ(ColorToString(0x80000019), "$80000019");
+}
+
+TEST(Color, FromStringNamesAndLiterals) {
+  struct Row { const char* text; TColor value; } rows[] = {
+      {"clred", clRed}, {"CLBTNSHADOW", clBtnShadow}, {"255", 255}, {"  +16", 16},
+      {"$FF", 0xFF}, {"-1", 0xFFFFFFFF}, {"$80000005", clWindow}, {"-$10", TColor(-16)},
+  };
+  for (const auto& r : rows) EXPECT_EQ(StringToColor(r.text), r.value) << r.text;
+}
+
+TEST(Color, FromStringRejectsWithExactMessage) {
+  for (const char* bad : {"", " ", "$", "12 ", "0x10", "clNothing", "1e3", "2147483648"}) {
+    try {
+      StringToColor(bad);
+      ADD_FAILURE() << "accepted '" << bad << "'";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), std::string("'") + bad + "' is not a valid integer value");
+    }
+  }
+}
+
+TEST(Color, SystemColoursResolveThroughTheCurrentTable) {
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGB(0xC0, 0xC0, 0xC0));
+  EXPECT_EQ(ColorToRGB(clInfoBk), RGB(0xFF, 0xFF, 0xE1));
+  EXPECT_EQ(ColorToRGB(clNone), 0xFFFFFFu);
+  SetSysColor(COLOR_BTNFACE, RGB(1, 2, 3));
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGB(1, 2, 3));
+  ResetSysColors();
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGB(0xC0, 0xC0, 0xC0));
+}
+
+TEST(Rounding, MulDivAndHalfEven) {
+  EXPECT_EQ(MulDiv(1, 101, 2), 51);
+  EXPECT_EQ(MulDiv(1, -101, 2), -51);
+  EXPECT_EQ(MulDiv(3, 101, 2), 152);
+  EXPECT_EQ(MulDiv(5, 7, 0), -1);
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  EXPECT_EQ(RoundHalfEven(3.5), 4);
+  EXPECT_EQ(RoundHalfEven(50.5), 50);
+  EXPECT_EQ(RoundHalfEven(-0.5), 0);
+}

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The main job for now: render the example drawing cases into PNG files.
+set -euo pipefail
+build=${1:-build}
+out=out/demo
+mkdir -p "$out"
+"$build/bin/zun-paint" examples/primitives.cases "$out"
+echo "Pictures are in $(cd "$out" && pwd)"

@@ -1,0 +1,59 @@
+#pragma once
+// Case lines of the drawing-case files: `key=value` tokens, one case per line. Each kind is a
+// function registered by name; zun-paint and the reference tests run the same functions.
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Color.h"
+
+namespace zun::paint {
+
+struct Case {
+  int line = 0;
+  std::map<std::string, std::string> keys;
+
+  bool Has(const std::string& k) const { return keys.count(k) != 0; }
+  // Each getter raises CaseError naming the key when it is missing or malformed.
+  const std::string& Str(const std::string& k) const;
+  std::string Str(const std::string& k, const std::string& fallback) const;
+  int Int(const std::string& k) const;
+  int Int(const std::string& k, int fallback) const;
+  // RRGGBB as written in case files, returned as a COLORREF (0x00BBGGRR).
+  platform::COLORREF Color(const std::string& k) const;
+  // `none` gives clNone; otherwise as Color.
+  platform::TColor ColorOrNone(const std::string& k) const;
+  std::vector<std::string> List(const std::string& k) const;
+  std::vector<int> IntList(const std::string& k) const;
+  std::vector<platform::COLORREF> ColorList(const std::string& k) const;
+};
+
+struct CaseError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Parses one line; returns false for blank and comment lines. Raises CaseError.
+bool ParseCaseLine(const std::string& text, int lineNo, Case& out);
+
+// The destination surface of a case: w x h filled with bg, with the optional stripes.
+platform::Bitmap MakeDestination(const Case& c);
+// The generated source image of the image keys (iw ih pat cell cols).
+platform::Bitmap MakeSourceImage(const Case& c);
+
+// A kind draws the case onto the destination. Extra files (such as <name>.rect) go into outdir
+// when it is not empty.
+using KindFn = std::function<void(const Case&, platform::Bitmap& dest, const std::string& outdir)>;
+void RegisterKind(const std::string& kind, KindFn fn);
+const KindFn* FindKind(const std::string& kind);
+
+struct KindRegistrar {
+  KindRegistrar(const std::string& kind, KindFn fn) { RegisterKind(kind, std::move(fn)); }
+};
+
+// Renders one case: makes the destination and runs its kind. Raises CaseError for unknown kinds.
+platform::Bitmap RenderCase(const Case& c, const std::string& outdir);
+
+}  // namespace zun::paint

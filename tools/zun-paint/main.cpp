@@ -1,0 +1,58 @@
+// zun-paint CASES OUTDIR: renders every case of a drawing-case file into OUTDIR/<name>.png.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+#include "platform/classes/SysUtils.h"
+#include "platform/graphics/Image.h"
+#include "tools/zun-paint/kinds/Cases.h"
+
+using namespace zun;
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::cout << "usage: zun-paint CASES OUTDIR\n"
+                 "Renders every case whose kind is known into OUTDIR/<name>.png.\n";
+    return 0;
+  }
+  if (argc != 3) {
+    std::cerr << "usage: zun-paint CASES OUTDIR\n";
+    return 2;
+  }
+  const std::string casesPath = argv[1], outdir = argv[2];
+  std::ifstream in(casesPath);
+  if (!in) {
+    std::cerr << casesPath << ": cannot open\n";
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(outdir, ec);
+  if (ec) {
+    std::cerr << outdir << ": " << ec.message() << "\n";
+    return 1;
+  }
+  std::string line;
+  int lineNo = 0, rendered = 0, failed = 0;
+  std::set<std::string> unknown;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    paint::Case c;
+    try {
+      if (!paint::ParseCaseLine(line, lineNo, c)) continue;
+      if (!paint::FindKind(c.Str("kind"))) {
+        unknown.insert(c.Str("kind"));
+        continue;
+      }
+      platform::Bitmap out = paint::RenderCase(c, outdir);
+      platform::SavePNG(out, outdir + "/" + c.Str("name") + ".png");
+      ++rendered;
+    } catch (const std::exception& e) {
+      std::cerr << casesPath << ":" << lineNo << ": " << e.what() << "\n";
+      ++failed;
+    }
+  }
+  for (const auto& k : unknown) std::cerr << "skipped unknown kind: " << k << "\n";
+  std::cout << rendered << " rendered, " << failed << " failed, written to " << outdir << "\n";
+  return failed ? 1 : 0;
+}
