@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "RendererPixels.h"
+#include "support/PixelCompare.h"
+#include "decoration/FrameRenderer.h"
+
+namespace {
+using namespace zun;
+using namespace zun::platform;
+using zun::test::FromMap;
+
+// Actual first, as the tests read; the comparison labels them.
+::testing::AssertionResult Drew(const Bitmap& actual, const Bitmap& expected) {
+  return zun::test::SamePixels(expected, actual);
+}
+
+constexpr uint32_t kBg = 0x563412, kHl = 0xFFE080, kSh = 0x204080, kSolid = 0xC02020,
+                   kBlack = 0x000000, kStripe = 0xA0A0FF;
+const std::map<char, uint32_t> kColours = {{'.', kBg}, {'H', kHl},      {'S', kSh},
+                                           {'O', kSolid}, {'K', kBlack}, {'/', kStripe}};
+
+struct Drawn {
+  Bitmap bitmap;
+  TRect rect;
+  int ringsLeft;
+};
+
+// Draws on a w x h surface of kBg, optionally striped where (x + y) mod 3 = 0.
+Drawn Draw(TFrameStyle style, int fw, int offset, TRect r, int w, int h, TColor hl = kHl,
+           TColor sh = kSh, TColor solid = kSolid, bool striped = false) {
+  Drawn d{Bitmap(w, h), r, 77};
+  d.bitmap.Fill(kBg);
+  if (striped)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if ((x + y) % 3 == 0) d.bitmap.Row(y)[x] = kStripe;
+  DeviceContext dc(&d.bitmap);
+  // Colours given as 0x00RRGGBB here; frames take TColor (0x00BBGGRR).
+  auto tc = [](TColor c) { return c == clNone ? clNone : PixelToColorRef(c); };
+  DrawFrameSettings(style, fw, offset, tc(hl), tc(sh), tc(solid), d.ringsLeft, &dc, d.rect);
+  return d;
+}
+
+TEST(DrawFrame, WorkedRaisedExample) {
+  Drawn d = Draw(TFrameStyle::frameRaised, 2, 0, Rect(0, 0, 10, 6), 10, 6);
+  EXPECT_TRUE(Drew(d.bitmap, FromMap({"HHHHHHHHHS",
+                                            "HHHHHHHHSS",
+                                            "HH......SS",
+                                            "HH......SS",
+                                            "HSSSSSSSSS",
+                                            "SSSSSSSSSS"},
+                                           kColours)));
+  EXPECT_EQ(d.rect, Rect(2, 2, 8, 4));
+  EXPECT_EQ(d.ringsLeft, 0);
+}
+
+TEST(DrawFrame, PanelUpFourByFour) {
+  Drawn d = Draw(TFrameStyle::framePanelUp, 1, 0, Rect(0, 0, 4, 4), 4, 4);
+  EXPECT_TRUE(Drew(d.bitmap, FromMap({"HHHK",
+                                            "H.SK",
+                                            "HSSK",
+                                            "KKKK"},
+                                           kColours)));
+  EXPECT_EQ(d.rect, Rect(2, 2, 2, 2));
+}
+
+TEST(DrawFrame, LightBorderedOuterRingsHaveOnlyTheirShadowHalves) {
+  Drawn d = Draw(TFrameStyle::frameLightBordered, 2, 0, Rect(0, 0, 12, 10), 12, 10);
+  EXPECT_TRUE(Drew(d.bitmap, FromMap({"...........S",
+                                            "..........SS",
+                                            "..HHHHHHHHSS",
+                                            "..HHHHHHHHSS",
+                                            "..HH....HHSS",
+                                            "..HH....HHSS",
+                                            "..HHHHHHHHSS",
+                                            "..HHHHHHHHSS",
+                                            ".SSSSSSSSSSS",
+                                            "SSSSSSSSSSSS"},
+                                           kColours)));
+  EXPECT_EQ(d.rect, Rect(4, 4, 8, 6));
+}
+
+TEST(DrawFrame, FramedStylesKeepWhatTheGapHeld) {
+  Drawn d = Draw(TFrameStyle::frameFramedDown, 1, 3, Rect(0, 0, 12, 12), 12, 12, kHl, kSh,
+                 kSolid, true);
+  EXPECT_TRUE(Drew(d.bitmap, FromMap({"SSSSSSSSSSSH",
+                                             "S./../../..H",
+                                             "S/../../../H",
+                                             "S../../../.H",
+                                             "S./.HHHS/..H",
+                                             "S/..H..S../H",
+                                             "S../H./S./.H",
+                                             "S./.SSSS/..H",
+                                             "S/../../../H",
+                                             "S../../../.H",
+                                             "S./../../..H",
+                                             "HHHHHHHHHHHH"},
+                                           kColours)));
+  EXPECT_EQ(d.rect, Rect(5, 5, 7, 7));
+
+  // Without a gap the two ring sets touch.
+  Drawn touching = Draw(TFrameStyle::frameFramedUp, 1, 0, Rect(0, 0, 5, 5), 5, 5);
+  EXPECT_TRUE(Drew(touching.bitmap, FromMap({"HHHHS",
+                                                   "HSSHS",
+                                                   "HS.HS",
+                                                   "HHHHS",
+                                                   "SSSSS"},
+                                                  kColours)));
+  EXPECT_EQ(touching.rect, Rect(2, 2, 3, 3));
+}
+
+TEST(DrawFrame, NoneHalvesAreSkipped) {
+  // No shadow: each ring's top-right corner stays, its bottom-left corner is the highlight.
+  Drawn noShadow = Draw(TFrameStyle::frameRaised, 2, 0, Rect(0, 0, 6, 5), 6, 5, kHl, clNone);
+  EXPECT_TRUE(Drew(noShadow.bitmap, FromMap({"HHHHH.",
+                                                   "HHHH..",
+                                                   "HH....",
+                                                   "HH....",
+                                                   "H.....",},
+                                                  kColours)));
+  // No solid colour: nothing drawn, yet the rectangle shrinks.
+  Drawn noSolid = Draw(TFrameStyle::frameSolid, 3, 0, Rect(1, 1, 9, 9), 10, 10, kHl, kSh, clNone);
+  Bitmap untouched(10, 10);
+  untouched.Fill(kBg);
+  EXPECT_TRUE(Drew(noSolid.bitmap, untouched));
+  EXPECT_EQ(noSolid.rect, Rect(4, 4, 6, 6));
+}
+
+TEST(DrawFrame, NoneStyleDrawsNothingAndKeepsTheRectangle) {
+  Drawn d = Draw(TFrameStyle::frameNone, 5, 4, Rect(1, 2, 7, 8), 8, 8);
+  Bitmap untouched(8, 8);
+  untouched.Fill(kBg);
+  EXPECT_TRUE(Drew(d.bitmap, untouched));
+  EXPECT_EQ(d.rect, Rect(1, 2, 7, 8));
+}
+
+TEST(DrawFrame, OnePixelWideRectangleEndsInTheShadowColour) {
+  Drawn d = Draw(TFrameStyle::frameRaised, 1, 0, Rect(1, 0, 2, 4), 3, 4);
+  EXPECT_TRUE(Drew(d.bitmap, FromMap({".S.", ".S.", ".S.", ".S."}, kColours)));
+  EXPECT_EQ(d.rect, Rect(2, 1, 1, 3));  // inverted: no checks
+}
+
+TEST(DrawFrame, RectangleShrinksByTheTotalWidthOfEveryStyle) {
+  const struct {
+    TFrameStyle style;
+    int total;
+  } rows[] = {
+      {TFrameStyle::frameSolid, 3},         {TFrameStyle::frameRaised, 3},
+      {TFrameStyle::frameLowered, 3},       {TFrameStyle::frameNone, 0},
+      {TFrameStyle::frameFramedUp, 8},      {TFrameStyle::frameFramedDown, 8},
+      {TFrameStyle::framePanelUp, 6},       {TFrameStyle::framePanelDown, 6},
+      {TFrameStyle::frameLightBordered, 6},
+  };
+  for (const auto& r : rows) {
+    // Also small rectangles, which come back inverted.
+    for (TRect in : {Rect(-5, 3, 40, 31), Rect(2, 2, 5, 4)}) {
+      Drawn d = Draw(r.style, 3, 2, in, 20, 20);
+      EXPECT_EQ(d.rect, Rect(in.Left + r.total, in.Top + r.total, in.Right - r.total,
+                             in.Bottom - r.total))
+          << int(r.style);
+      EXPECT_EQ(FrameTotalWidth(r.style, 3, 2), r.total) << int(r.style);
+      // The counter is back at 0 after drawing; frameNone does not touch it.
+      EXPECT_EQ(d.ringsLeft, r.style == TFrameStyle::frameNone ? 77 : 0);
+    }
+  }
+}
+
+TEST(DrawFrame, UsesItsOwnPenAndResolvesSystemColours) {
+  Bitmap b(6, 6);
+  DeviceContext dc(&b);
+  const LogPen callers{PenStyle::Dash, 3, RGB(1, 2, 3)};
+  dc.SelectPen(callers);
+  dc.SetROP2(R2_XORPEN);
+  SetSysColor(COLOR_BTNHIGHLIGHT, RGB(0x12, 0x34, 0x56));
+  TRect r = Rect(0, 0, 6, 6);
+  int rings = 0;
+  DrawFrameSettings(TFrameStyle::frameRaised, 1, 0, clBtnHighlight, clBtnShadow, clBlack, rings,
+                    &dc, r);
+  ResetSysColors();
+  EXPECT_EQ(dc.Pen(), callers);
+  EXPECT_EQ(b.Pixel(0, 0), 0x123456u);  // copied, not XORed, in the current highlight
+  EXPECT_EQ(b.Pixel(5, 5), 0x808080u);
+}
+
+TEST(DrawFrame, HugeWidthsFinishWithTheSamePixels) {
+  // Crossed inner rings keep drawing while they can reach the surface. The same frame drawn
+  // 40 rings wide into the middle of a big surface shows what every ring does.
+  Bitmap big(200, 200);
+  big.Fill(kBg);
+  DeviceContext bigDC(&big);
+  bigDC.SetViewportOrg(80, 80);
+  TRect r = Rect(3, 2, 13, 8);
+  int rings = 0;
+  DrawFrameSettings(TFrameStyle::frameRaised, 40, 0, PixelToColorRef(kHl), PixelToColorRef(kSh),
+                    0, rings, &bigDC, r);
+  Bitmap window(20, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) window.Row(y)[x] = big.Pixel(80 + x, 80 + y);
+
+  Drawn d = Draw(TFrameStyle::frameRaised, INT_MAX, 0, Rect(3, 2, 13, 8), 20, 12);
+  EXPECT_TRUE(Drew(d.bitmap, window));
+  EXPECT_EQ(d.rect, Rect(INT_MAX, INT_MAX, 13 - INT_MAX, 8 - INT_MAX));  // held at the range
+  EXPECT_EQ(d.ringsLeft, 0);
+  Drawn framed = Draw(TFrameStyle::frameFramedUp, INT_MAX, INT_MAX, Rect(0, 0, 10, 6), 10, 6);
+  EXPECT_EQ(framed.rect, Rect(INT_MAX, INT_MAX, INT_MIN, INT_MIN));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Every handed-out reference case of the renderers must come out pixel for pixel as the
+// reference platform drew it, frames with the same rectangle back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/PixelCompare.h"
+#include "platform/graphics/Image.h"
+#include "tools/zun-paint/kinds/Cases.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace zun;
+
+// The kinds whose reference pictures are handed out.
+const char* const kKinds[] = {"frame"};
+
+struct RefCase {
+  std::string kind, name;
+  paint::Case c;
+};
+
+std::vector<RefCase> LoadCases() {
+  std::vector<RefCase> out;
+  for (const char* kind : kKinds) {
+    std::ifstream in(fs::path(ZUN_TEST_REFERENCE_DIR) / kind / "cases.txt");
+    std::string line;
+    int no = 0;
+    while (std::getline(in, line)) {
+      paint::Case c;
+      if (paint::ParseCaseLine(line, ++no, c)) out.push_back({kind, c.Str("name"), c});
+    }
+  }
+  return out;
+}
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RefCase& rc, std::ostream* os) { *os << rc.kind << " case " << rc.name; }
+
+class RendererReference : public ::testing::TestWithParam<RefCase> {};
+
+TEST_P(RendererReference, MatchesExactly) {
+  const RefCase& rc = GetParam();
+  const fs::path dir = fs::path(ZUN_TEST_REFERENCE_DIR) / rc.kind;
+  const fs::path out = fs::path(::testing::TempDir()) / ("zun_ref_" + rc.name);
+  fs::create_directories(out);
+  const platform::Bitmap actual = paint::RenderCase(rc.c, out.string());
+  const platform::Bitmap expected = platform::LoadPNG((dir / (rc.name + ".png")).string());
+  EXPECT_TRUE(zun::test::SamePixels(expected, actual)) << rc.name;
+  if (rc.kind == "frame") {
+    auto slurp = [](const fs::path& p) {
+      std::ifstream f(p);
+      std::stringstream s;
+      s << f.rdbuf();
+      return s.str();
+    };
+    const std::string want = slurp(dir / (rc.name + ".rect"));
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(slurp(out / (rc.name + ".rect")), want) << rc.name;
+  }
+  fs::remove_all(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandedOut, RendererReference, ::testing::ValuesIn(LoadCases()),
+                         [](const ::testing::TestParamInfo<RefCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST(RendererReferenceSet, EveryKindHasCases) {
+  std::map<std::string, int> perKind;
+  for (const auto& rc : LoadCases()) ++perKind[rc.kind];
+  for (const char* kind : kKinds)
+    EXPECT_GT(perKind[kind], 0) << kind << " reference cases missing";
+}
+
+}  // namespace
