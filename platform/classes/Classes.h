@@ -1,0 +1,300 @@
+#pragma once
+// The object model: TPersistent, TComponent, string lists, TList, TDataModule.
+//
+// How a class publishes its properties (one line each, in streaming order):
+//
+//   // Widget.h
+//   class TWidget : public TComponent {
+//     ZUN_CLASS(TWidget, TComponent)
+//    public:
+//     explicit TWidget(TComponent* owner);
+//     int Size() const;               void SetSize(int v);        // setter may validate
+//     TFrame* Frame() const;          void SetFrame(TFrame* v);   // nested persistent
+//     TWidget* Buddy() const;         void SetBuddy(TWidget* v);  // component reference
+//     TNotifyEvent OnChange() const;  void SetOnChange(TNotifyEvent v);
+//     TStrings* Lines() const;        void SetLines(TStrings* v);
+//    protected:
+//     void Notification(TComponent* c, TOperation op) override;   // clears Buddy on opRemove
+//   };
+//
+//   // Widget.cpp (inside the class's namespace, class name unqualified)
+//   ZUN_PUBLISHED(TWidget,
+//       IntProp("Size", &TWidget::Size, &TWidget::SetSize).Default(10),
+//       EnumProp("Align", &TWidget::Align, &TWidget::SetAlign, {"alNone", "alTop"}).Default(alNone),
+//       ColorProp("Color", &TWidget::Color, &TWidget::SetColor).Stored(&TWidget::IsColorStored),
+//       ObjectProp("Frame", &TWidget::Frame, &TWidget::SetFrame),
+//       RefProp("Buddy", &TWidget::Buddy, &TWidget::SetBuddy),
+//       EventProp("OnChange", &TWidget::OnChange, &TWidget::SetOnChange),
+//       StringsProp("Lines", &TWidget::Lines, &TWidget::SetLines),
+//       PublishedMethod("WidgetClick", &TWidget::WidgetClick))  // a handler a layout may name
+//   ZUN_REGISTER_CLASS(TWidget)  // so layouts can create it
+//
+// Other kinds: BoolProp, SetProp (a TSet<E> with its element names), FloatProp, StringProp,
+// BinaryProp (defined `Data = {...}` with write/read/has-data members), TextListProp.
+// `.Default(v)` is the streamed default (a value equal to it is not written); a property
+// without one is always written. A reference property's setter should call
+// `v->FreeNotification(this)` so that Notification(v, opRemove) can clear it before v dies.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/classes/SysUtils.h"
+#include "platform/classes/TypInfo.h"
+
+namespace zun::platform {
+
+class TPersistent : public TObject {
+  ZUN_CLASS(TPersistent, TObject)
+ public:
+  TPersistent() = default;
+  TPersistent(const TPersistent&) = delete;
+  TPersistent& operator=(const TPersistent&) = delete;
+  ~TPersistent() override = default;
+
+  // Copies from source; the base asks source->AssignTo, which fails with the assignment error.
+  virtual void Assign(const TPersistent* source);
+  // The object that owns this one in a layout path (for GetNamePath).
+  virtual TPersistent* GetOwner() const { return nullptr; }
+  virtual std::string GetNamePath() const;
+
+ protected:
+  virtual void AssignTo(TPersistent* dest) const;
+  // Raises EConvertError "Cannot assign a <source or nil> to a <this class>".
+  [[noreturn]] void AssignError(const TPersistent* source) const;
+};
+
+enum class TOperation { opInsert, opRemove };
+using enum TOperation;
+
+enum class TComponentStateFlag {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance
+};
+using enum TComponentStateFlag;
+using TComponentState = TSet<TComponentStateFlag>;
+
+class TComponent;
+using TGetChildProc = std::function<void(TComponent*)>;
+
+// A component: owned by its owner (which frees it), named uniquely among its owner's
+// components, told about insertions and removals. Removal notices about a dying component
+// may arrive from ~TComponent; receivers compare and clear pointers only, unless the dying
+// component was released through Free (or its owner), which notifies while it is whole.
+class TComponent : public TPersistent {
+  ZUN_CLASS(TComponent, TPersistent)
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+
+  // Notifies and leaves the owner while the object is still whole, then deletes it.
+  static void Free(TComponent* component);
+
+  TComponent* Owner() const { return owner_; }
+  int ComponentCount() const { return int(components_.size()); }
+  TComponent* Components(int index) const;
+  int ComponentIndex() const;
+  TComponent* FindComponent(std::string_view name) const;  // letter case ignored
+
+  const std::string& Name() const { return name_; }
+  virtual void SetName(const std::string& name);
+  int32_t Tag() const { return tag_; }
+  void SetTag(int32_t tag) { tag_ = tag; }
+
+  TComponentState ComponentState() const { return state_; }
+  bool Loading() const { return state_.Contains(csLoading); }
+  bool Designing() const { return state_.Contains(csDesigning); }
+  bool IsDestroying() const { return state_.Contains(csDestroying); }
+  void SetDesigning(bool value, bool setChildren = true);
+  void SetState(TComponentStateFlag flag, bool on);  // used by the layout reader
+
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
+  void DestroyComponents();
+  void Destroying();
+
+  // Asks for Notification(this, opRemove) on `component` before this one is destroyed.
+  void FreeNotification(TComponent* component);
+  void RemoveFreeNotification(TComponent* component);
+
+  virtual void Loaded();
+  virtual void Notification(TComponent* component, TOperation operation);
+
+  // Streaming hooks: what the writer writes as children, and the parent a reader sets.
+  virtual void GetChildren(const TGetChildProc& proc, TComponent* root) const;
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent*) {}
+
+  // Design position of non-visual components (streamed as Left/Top when not 0).
+  int32_t DesignLeft() const { return designLeft_; }
+  void SetDesignLeft(int32_t v) { designLeft_ = v; }
+  int32_t DesignTop() const { return designTop_; }
+  void SetDesignTop(int32_t v) { designTop_ = v; }
+
+  TPersistent* GetOwner() const override { return owner_; }
+  std::string GetNamePath() const override { return name_; }
+
+ protected:
+  virtual void ValidateRename(TComponent* component, const std::string& curName,
+                              const std::string& newName);
+  virtual void BeforeDestruction();
+
+ private:
+  void Insert(TComponent* c);
+  void Remove(TComponent* c);
+
+  TComponent* owner_ = nullptr;
+  std::vector<TComponent*> components_;
+  std::vector<TComponent*> freeNotifies_;
+  std::string name_;
+  int32_t tag_ = 0;
+  int32_t designLeft_ = 0;
+  int32_t designTop_ = 0;
+  TComponentState state_;
+  bool released_ = false;
+};
+
+// Deleter for top-level components held by callers.
+struct TComponentDeleter {
+  void operator()(TComponent* c) const { TComponent::Free(c); }
+};
+template <class T>
+using TComponentPtr = std::unique_ptr<T, TComponentDeleter>;
+
+// A list of strings. Subclasses store; the base builds everything else on five operations.
+class TStrings : public TPersistent {
+  ZUN_CLASS(TStrings, TPersistent)
+ public:
+  virtual int Count() const = 0;
+  virtual std::string Get(int index) const = 0;
+  virtual void Put(int index, const std::string& s);
+  virtual void Insert(int index, const std::string& s) = 0;
+  virtual void Delete(int index) = 0;
+  virtual void Clear() = 0;
+
+  std::string Strings(int index) const { return Get(index); }
+  std::string operator[](int index) const { return Get(index); }
+  virtual int Add(const std::string& s);
+  void AddStrings(const TStrings& other);
+  void Append(const std::string& s) { Add(s); }
+  virtual int IndexOf(const std::string& s) const;  // letter case ignored
+  std::string Text() const;  // each line followed by CRLF
+  void SetText(const std::string& text);  // lines end at CR, LF or CRLF
+  std::string CommaText() const;
+  std::vector<std::string> ToVector() const;
+  void SetVector(const std::vector<std::string>& lines);  // clears, then adds: one change
+
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return updateCount_; }
+
+  void Assign(const TPersistent* source) override;
+
+ protected:
+  virtual void SetUpdateState(bool updating);
+
+ private:
+  int updateCount_ = 0;
+};
+
+enum class TDuplicates { dupIgnore, dupAccept, dupError };
+using enum TDuplicates;
+
+class TStringList : public TStrings {
+  ZUN_CLASS(TStringList, TStrings)
+ public:
+  TStringList() = default;
+
+  int Count() const override { return int(items_.size()); }
+  std::string Get(int index) const override;
+  void Put(int index, const std::string& s) override;
+  void Insert(int index, const std::string& s) override;
+  void Delete(int index) override;
+  void Clear() override;
+  int Add(const std::string& s) override;
+  int IndexOf(const std::string& s) const override;
+
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool value);
+  TDuplicates Duplicates() const { return duplicates_; }
+  void SetDuplicates(TDuplicates d) { duplicates_ = d; }
+  bool Find(const std::string& s, int& index) const;
+  void Sort();
+
+  TNotifyEvent OnChange() const { return onChange_; }
+  void SetOnChange(TNotifyEvent e) { onChange_ = e; }
+  TNotifyEvent OnChanging() const { return onChanging_; }
+  void SetOnChanging(TNotifyEvent e) { onChanging_ = e; }
+
+ protected:
+  void SetUpdateState(bool updating) override;
+  virtual void Changed();
+  virtual void Changing();
+
+ private:
+  void CheckIndex(int index, int limit) const;
+  std::vector<std::string> items_;
+  bool sorted_ = false;
+  TDuplicates duplicates_ = dupIgnore;
+  TNotifyEvent onChange_;
+  TNotifyEvent onChanging_;
+};
+
+// An ordered list of untyped references, as the class library's TList.
+class TList {
+ public:
+  int Count() const { return int(items_.size()); }
+  void* Items(int index) const;
+  void* operator[](int index) const { return Items(index); }
+  void SetItem(int index, void* p);
+  int Add(void* p);
+  void Insert(int index, void* p);
+  void Delete(int index);
+  int Remove(void* p);  // index it had, or -1
+  int IndexOf(void* p) const;
+  void Clear() { items_.clear(); }
+  void* First() const { return Items(0); }
+  void* Last() const { return Items(Count() - 1); }
+
+ private:
+  void CheckIndex(int index, int limit) const;
+  std::vector<void*> items_;
+};
+
+// A non-visual root container: its layout holds components that have no parent.
+class TDataModule : public TComponent {
+  ZUN_CLASS(TDataModule, TComponent)
+ public:
+  explicit TDataModule(TComponent* owner);
+  ~TDataModule() override;
+
+  TNotifyEvent OnCreate() const { return onCreate_; }
+  void SetOnCreate(TNotifyEvent e) { onCreate_ = e; }
+  TNotifyEvent OnDestroy() const { return onDestroy_; }
+  void SetOnDestroy(TNotifyEvent e) { onDestroy_ = e; }
+
+  void GetChildren(const TGetChildProc& proc, TComponent* root) const override;
+  // OnCreate fires once its layout has been read.
+  void Loaded() override;
+
+ protected:
+  // OnDestroy fires here, while the handler's object is whole: release roots with Free
+  // (or TComponentPtr), not plain delete.
+  void BeforeDestruction() override;
+
+ private:
+  TNotifyEvent onCreate_;
+  TNotifyEvent onDestroy_;
+  bool destroyNotified_ = false;
+};
+
+}  // namespace zun::platform
