@@ -170,35 +170,56 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Dev
   int64_t y1 = std::min<int64_t>({dy0 + h, lim.Bottom, dy0 - sy0 + sb->Height()});
   if (x0 >= x1 || y0 >= y1) return true;
   const int64_t offX = sx0 - dx0, offY = sy0 - dy0;
+  const size_t n = size_t(x1 - x0);
+  const bool sameBitmap = sb == bitmap_;
   const bool srcMono = sb->Monochrome(), dstMono = bitmap_->Monochrome();
-  const uint32_t srcBk = ColorRefToPixel(src.bkColor_);
-  const uint32_t dstBk = ColorRefToPixel(bkColor_), dstText = ColorRefToPixel(textColor_);
-  const uint32_t pat = BrushPixel(brush_, 0, 0).value_or(0);
-  const bool plainCopy = rop == SRCCOPY && srcMono == dstMono && sb != bitmap_;
-  for (int64_t yy = y0; yy < y1; ++yy) {
-    const uint32_t* srow = sb->Row(int32_t(yy + offY));
-    uint32_t* drow = bitmap_->Row(int32_t(yy));
-    if (plainCopy) {
-      std::memcpy(drow + x0, srow + (x0 + offX), size_t(x1 - x0) * sizeof(uint32_t));
+  const SourceConversion conv = ConversionFrom(src);
+  // Within one bitmap a source row lying above its destination row must be read before it is
+  // overwritten, so such copies run bottom-up; a row copy that overlaps itself goes through a
+  // buffer.
+  const bool bottomUp = sameBitmap && offY < 0;
+  std::vector<uint32_t> tmp;
+  for (int64_t i = 0; i < y1 - y0; ++i) {
+    const int64_t yy = bottomUp ? y1 - 1 - i : y0 + i;
+    const uint32_t* srow = sb->Row(int32_t(yy + offY)) + (x0 + offX);
+    uint32_t* drow = bitmap_->Row(int32_t(yy)) + x0;
+    if (sameBitmap && offY == 0) {
+      tmp.assign(srow, srow + n);
+      srow = tmp.data();
+    }
+    if (srcMono == dstMono && (rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT)) {
+      if (rop == SRCCOPY) std::memmove(drow, srow, n * sizeof(uint32_t));
+      else if (rop == SRCAND) for (size_t k = 0; k < n; ++k) drow[k] &= srow[k];
+      else for (size_t k = 0; k < n; ++k) drow[k] |= srow[k];
       continue;
     }
-    // Overlapping copies within one bitmap go through a row buffer.
-    std::vector<uint32_t> tmp;
-    if (sb == bitmap_) {
-      tmp.assign(srow + (x0 + offX), srow + (x1 + offX));
-      srow = tmp.data() - (x0 + offX);
+    if (!srcMono && dstMono && rop == SRCCOPY) {
+      const uint32_t bk = conv.srcBk;
+      for (size_t k = 0; k < n; ++k) drow[k] = (srow[k] & 0xFFFFFF) == bk ? 0xFFFFFF : 0x000000;
+      continue;
     }
-    for (int64_t xx = x0; xx < x1; ++xx) {
-      uint32_t s = srow[xx + offX];
-      if (!srcMono && dstMono) s = s == srcBk ? 0xFFFFFF : 0x000000;
-      else if (srcMono && !dstMono) s = s ? dstBk : dstText;
-      uint32_t p = brush_.kind == BrushKind::Hatched
-                       ? BrushPixel(brush_, int32_t(xx), int32_t(yy)).value_or(drow[xx])
-                       : pat;
-      drow[xx] = bitmap_->Quantise(ApplyRop3(rop, p, s, drow[xx]));
+    for (size_t k = 0; k < n; ++k) {
+      const int64_t xx = x0 + int64_t(k);
+      const uint32_t p = PatternPixel(int32_t(xx), int32_t(yy), drow[k]);
+      drow[k] = bitmap_->Quantise(ApplyRop3(rop, p, conv(srow[k]), drow[k]));
     }
   }
   return true;
+}
+
+DeviceContext::SourceConversion DeviceContext::ConversionFrom(const DeviceContext& src) const {
+  SourceConversion c;
+  c.srcMono = src.bitmap_ && src.bitmap_->Monochrome();
+  c.dstMono = bitmap_ && bitmap_->Monochrome();
+  c.srcBk = ColorRefToPixel(src.bkColor_);
+  c.dstBk = ColorRefToPixel(bkColor_);
+  c.dstText = ColorRefToPixel(textColor_);
+  return c;
+}
+
+uint32_t DeviceContext::PatternPixel(int32_t x, int32_t y, uint32_t dst) const {
+  // A hatch's gaps in transparent mode let the destination through.
+  return BrushPixel(brush_, x, y).value_or(brush_.kind == BrushKind::Hatched ? dst : 0);
 }
 
 }  // namespace zun::platform

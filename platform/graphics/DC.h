@@ -120,8 +120,30 @@ class DeviceContext {
   std::optional<uint32_t> BrushPixel(const LogBrush& brush, int32_t x, int32_t y) const;
   // Applies the pen's mix mode to one device pixel, clipped.
   void PlotPen(int32_t dx, int32_t dy, uint32_t penPixel);
+  // How a source pixel reads on this surface: colour->monochrome gives white where the source
+  // has its background colour; monochrome->colour turns white into this surface's background
+  // colour and black into its text colour.
+  struct SourceConversion {
+    bool srcMono = false, dstMono = false;
+    uint32_t srcBk = 0, dstBk = 0, dstText = 0;
+    uint32_t operator()(uint32_t s) const {
+      if (!srcMono && dstMono) return (s & 0xFFFFFF) == srcBk ? 0xFFFFFF : 0x000000;
+      if (srcMono && !dstMono) return s ? dstBk : dstText;
+      return s & 0xFFFFFF;
+    }
+  };
+  SourceConversion ConversionFrom(const DeviceContext& src) const;
+  // The brush's pattern pixel for raster operations at device (x, y).
+  uint32_t PatternPixel(int32_t x, int32_t y, uint32_t dst) const;
   // Runs a fill of a device rectangle (already ordered) with the given brush and ROP3.
   void FillDeviceRect(TRect dev, const LogBrush& brush, uint32_t rop);
+  // A rectangle (device, ordered, non-empty) with corners of a cw x ch ellipse (cw or ch <= 0:
+  // square corners); outline with the pen when `outline`, inside with the brush.
+  void DrawRoundShape(int64_t l, int64_t t, int64_t r, int64_t b, int64_t cw, int64_t ch,
+                      bool outline);
+  // Ellipse and RoundRect in logical coordinates (ellipse: the corners span the whole box).
+  bool CurveShape(int32_t l, int32_t t, int32_t r, int32_t b, int32_t cw, int32_t ch,
+                  bool ellipse);
 
   Bitmap* bitmap_ = nullptr;
   LogPen pen_{};

@@ -1,6 +1,7 @@
 // Lines, rectangles, ellipses, rounded rectangles and the scaled and colour-keyed copies.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,56 @@ uint32_t Rop2AsRop3(int mode) {
 TRect ClampRect(int64_t l, int64_t t, int64_t r, int64_t b) {
   return TRect{ClampCoord(l), ClampCoord(t), ClampCoord(r), ClampCoord(b)};
 }
+
+
+// The right-hand extents of an ellipse inscribed in a w x h box (w, h >= 1), for the rows of
+// its lower half that `rows` lists (ascending; row h/2 is the first of the lower half). The
+// upper half mirrors the lower one, the left side the right one. The boundary is traced from the
+// widest row towards the bottom with an integer error term (second-order differences of the
+// implicit ellipse equation, scaled by 8 so that everything stays integral), one pixel step at
+// a time, as the platform's own ellipses are drawn. A row the trace never reaches is empty
+// (-1): narrow tall ellipses leave their top and bottom rows blank.
+std::vector<int64_t> EllipseExtents(int64_t w, int64_t h, const std::vector<int64_t>& rows) {
+  std::vector<int64_t> out(rows.size(), -1);
+  if (rows.empty()) return out;
+  if (w <= 2) {  // one or two columns: the box itself
+    std::fill(out.begin(), out.end(), w - 1);
+    return out;
+  }
+  const i128 a = w - 1, b = h - 1, odd = b % 2;
+  const i128 asq = 8 * a * a, bsq = 8 * b * b;
+  i128 dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + odd), err = dx + dy + a * a * odd;
+  int64_t x = int64_t(a), y = h / 2, lastY = -1;
+  size_t i = 0;
+  while (x >= w / 2 && i < rows.size()) {
+    if (y != lastY) {  // the first point of a row is its widest
+      lastY = y;
+      while (i < rows.size() && rows[i] < y) ++i;
+      if (i < rows.size() && rows[i] == y) out[i++] = x;
+    }
+    const i128 e2 = 2 * err;
+    if (e2 >= dx) {
+      --x;
+      dx += bsq;
+      err += dx;
+    }
+    if (e2 <= dy) {
+      ++y;
+      dy += asq;
+      err += dy;
+    }
+  }
+  return out;
+}
+
+// Coordinates beyond this magnitude are rejected by the curve primitives, as the platform's
+// 28-bit device space does; it also bounds the trace to a sane number of steps.
+constexpr int64_t kMaxCurveCoord = int64_t(1) << 27;
+
+struct Span {
+  int64_t x0 = 0, x1 = -1;  // inclusive; empty when x1 < x0
+  bool Empty() const { return x1 < x0; }
+};
 
 }  // namespace
 
@@ -109,6 +160,247 @@ bool DeviceContext::Rectangle(int32_t l, int32_t t, int32_t r, int32_t b) {
   if (B - T > 2) {
     FillDeviceRect(ClampRect(L, T + 1, L + 1, B - 1), penBrush, rop);
     if (R - L > 1) FillDeviceRect(ClampRect(R - 1, T + 1, R, B - 1), penBrush, rop);
+  }
+  return true;
+}
+
+}  // namespace zun::platform
+
+namespace zun::platform {
+
+void DeviceContext::DrawRoundShape(int64_t L, int64_t T, int64_t R, int64_t B, int64_t cw,
+                                   int64_t ch, bool outline) {
+  const TRect lim = DeviceLimits();
+  const int64_t y0 = std::max<int64_t>(T, lim.Top), y1 = std::min<int64_t>(B, lim.Bottom);
+  if (y0 >= y1 || lim.IsEmpty()) return;
+  cw = std::min(cw, R - L);
+  ch = std::min(ch, B - T);
+  const bool round = cw > 0 && ch > 0;
+  // Spans of the visible rows and of one row on either side (for the outline test).
+  const int64_t r0 = std::max(T, y0 - 1), r1 = std::min(B, y1 + 1);
+  const size_t n = size_t(r1 - r0);
+  // The row of the corner ellipse's lower half that output row Y takes its width from: the
+  // corners' own rows at the top and bottom, the widest row for the straight sides between.
+  auto cornerRow = [&](int64_t Y) {
+    const int64_t half = (ch + 1) / 2, fromTop = Y - T, fromBottom = B - 1 - Y;
+    const int64_t y = fromTop < half ? fromTop : fromBottom < half ? ch - 1 - fromBottom : ch / 2;
+    return y >= ch / 2 ? y : ch - 1 - y;
+  };
+  std::vector<Span> spans(n);
+  if (round) {
+    std::vector<int64_t> rows(n);
+    for (size_t i = 0; i < n; ++i) rows[i] = cornerRow(r0 + int64_t(i));
+    std::vector<int64_t> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const std::vector<int64_t> ext = EllipseExtents(cw, ch, sorted);
+    for (size_t i = 0; i < n; ++i) {
+      const int64_t x = ext[size_t(std::lower_bound(sorted.begin(), sorted.end(), rows[i]) -
+                                   sorted.begin())];
+      if (x >= 0) spans[i] = Span{L + (cw - 1 - x), R - cw + x};
+    }
+  } else {
+    std::fill(spans.begin(), spans.end(), Span{L, R - 1});
+  }
+  const uint32_t rop = Rop2AsRop3(rop2_);
+  const LogBrush penBrush{BrushKind::Solid, pen_.color, 0};
+  const bool fill = brush_.kind != BrushKind::Hollow;
+  auto run = [&](int64_t xa, int64_t xb, int64_t Y, const LogBrush& with) {
+    if (xa <= xb) FillDeviceRect(ClampRect(xa, Y, xb + 1, Y + 1), with, rop);
+  };
+  for (int64_t Y = y0; Y < y1; ++Y) {
+    const Span sp = spans[size_t(Y - r0)];
+    if (sp.Empty()) continue;
+    if (!outline) {
+      if (fill) run(sp.x0, sp.x1, Y, brush_);
+      continue;
+    }
+    // Outline pixels are those of the shape with a four-neighbour outside it.
+    const Span up = Y - 1 >= r0 ? spans[size_t(Y - 1 - r0)] : Span{};
+    const Span dn = Y + 1 < r1 ? spans[size_t(Y + 1 - r0)] : Span{};
+    Span in{};
+    if (!up.Empty() && !dn.Empty())
+      in = Span{std::max({sp.x0 + 1, up.x0, dn.x0}), std::min({sp.x1 - 1, up.x1, dn.x1})};
+    if (in.Empty()) {
+      run(sp.x0, sp.x1, Y, penBrush);
+      continue;
+    }
+    if (fill) run(in.x0, in.x1, Y, brush_);
+    run(sp.x0, in.x0 - 1, Y, penBrush);
+    run(in.x1 + 1, sp.x1, Y, penBrush);
+  }
+}
+
+bool DeviceContext::Ellipse(int32_t l, int32_t t, int32_t r, int32_t b) {
+  return CurveShape(l, t, r, b, 0, 0, true);
+}
+
+bool DeviceContext::RoundRect(int32_t l, int32_t t, int32_t r, int32_t b, int32_t cw, int32_t ch) {
+  return CurveShape(l, t, r, b, cw, ch, false);
+}
+
+bool DeviceContext::CurveShape(int32_t l, int32_t t, int32_t r, int32_t b, int32_t cw,
+                               int32_t ch, bool ellipse) {
+  if (!bitmap_) return true;
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  int64_t L = int64_t(l) + viewportOrg_.X, T = int64_t(t) + viewportOrg_.Y;
+  int64_t R = int64_t(r) + viewportOrg_.X, B = int64_t(b) + viewportOrg_.Y;
+  for (int64_t v : {L, T, R, B})
+    if (v < -kMaxCurveCoord || v > kMaxCurveCoord) return false;
+  const bool outline = pen_.style != PenStyle::Null;
+  if (!outline) {
+    // Without a pen the shape is one pixel smaller each way, as in GDI.
+    --R;
+    --B;
+    if (brush_.kind == BrushKind::Hollow) return true;
+  }
+  if (R <= L || B <= T) return true;
+  if (ellipse && R - L == 1 && B - T == 1) return true;  // a 1x1 ellipse draws nothing
+  DrawRoundShape(L, T, R, B, ellipse ? R - L : cw, ellipse ? B - T : ch, outline);
+  return true;
+}
+
+}  // namespace zun::platform
+
+namespace zun::platform {
+
+namespace {
+
+// One axis of a scaled copy: for each visible destination index, the source indices it takes
+// (first..last, relative to the source rectangle) and the one that stands for them all.
+struct AxisMap {
+  std::vector<int64_t> first, last, pick;
+};
+
+// Pixel centres of the finer grid are mapped onto the coarser one; a centre lying exactly on a
+// boundary belongs to the lower cell. Enlarging repeats a source pixel; shrinking gives every
+// destination pixel the run of source pixels whose centres fall into it. When one pixel must
+// stand for a run, columns keep the run's last pixel and rows its first, as the platform does.
+AxisMap MapAxis(int64_t dstLen, int64_t srcLen, int64_t from, int64_t to, bool mirror,
+                bool rows) {
+  AxisMap m;
+  const size_t n = size_t(to - from);
+  m.first.resize(n), m.last.resize(n), m.pick.resize(n);
+  const i128 D = dstLen, S = srcLen;
+  // Smallest source index whose centre maps to destination index i or beyond.
+  auto start = [&](i128 i) -> int64_t {
+    if (i <= 0) return 0;
+    if (i >= D) return srcLen;
+    return int64_t(FloorDiv(2 * i * S - D, 2 * D) + 1);
+  };
+  for (size_t k = 0; k < n; ++k) {
+    int64_t i = from + int64_t(k);
+    if (mirror) i = dstLen - 1 - i;
+    int64_t lo, hi;
+    if (dstLen >= srcLen) {
+      lo = hi = int64_t(FloorDiv(2 * i128(i) * S + S + 2 * D - 1, 2 * D)) - 1;  // ceil - 1
+    } else {
+      lo = start(i);
+      hi = start(i128(i) + 1) - 1;
+    }
+    if (mirror) {
+      const int64_t l2 = srcLen - 1 - hi, h2 = srcLen - 1 - lo;
+      lo = l2, hi = h2;
+    }
+    m.first[k] = lo, m.last[k] = hi;
+    m.pick[k] = rows ? (mirror ? hi : lo) : (mirror ? lo : hi);
+  }
+  return m;
+}
+
+}  // namespace
+
+bool DeviceContext::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h,
+                               const DeviceContext& src, int32_t sx, int32_t sy, int32_t sw,
+                               int32_t sh, uint32_t rop) {
+  if (!bitmap_) return true;
+  if (!src.bitmap_) return false;
+  if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
+  // Negative extents cover the pixels x + w + 1 .. x (as PatBlt) and mirror the picture when
+  // the signs of the two sides differ.
+  int64_t dx0 = int64_t(x) + viewportOrg_.X, dy0 = int64_t(y) + viewportOrg_.Y;
+  int64_t sx0 = int64_t(sx) + src.viewportOrg_.X, sy0 = int64_t(sy) + src.viewportOrg_.Y;
+  int64_t dw = w, dh = h, swl = sw, shl = sh;
+  bool mirrorX = false, mirrorY = false;
+  if (dw < 0) dx0 += dw + 1, dw = -dw, mirrorX = !mirrorX;
+  if (dh < 0) dy0 += dh + 1, dh = -dh, mirrorY = !mirrorY;
+  if (swl < 0) sx0 += swl + 1, swl = -swl, mirrorX = !mirrorX;
+  if (shl < 0) sy0 += shl + 1, shl = -shl, mirrorY = !mirrorY;
+  const TRect lim = DeviceLimits();
+  const int64_t vx0 = std::max<int64_t>(dx0, lim.Left), vx1 = std::min<int64_t>(dx0 + dw, lim.Right);
+  const int64_t vy0 = std::max<int64_t>(dy0, lim.Top), vy1 = std::min<int64_t>(dy0 + dh, lim.Bottom);
+  if (vx0 >= vx1 || vy0 >= vy1) return true;
+  const AxisMap mx = MapAxis(dw, swl, vx0 - dx0, vx1 - dx0, mirrorX, false);
+  const AxisMap my = MapAxis(dh, shl, vy0 - dy0, vy1 - dy0, mirrorY, true);
+  // Copying within one bitmap reads from a snapshot, so overlapping parts come out right.
+  std::optional<Bitmap> snapshot;
+  if (src.bitmap_ == bitmap_) snapshot.emplace(*bitmap_);
+  const Bitmap& sb = snapshot ? *snapshot : *src.bitmap_;
+  const SourceConversion conv = ConversionFrom(src);
+  const int mode = stretchMode_;
+  const bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK;
+  auto inside = [&](int64_t px, int64_t py) {
+    return px >= 0 && py >= 0 && px < sb.Width() && py < sb.Height();
+  };
+  for (size_t j = 0; j < my.pick.size(); ++j) {
+    const int64_t yy = vy0 + int64_t(j);
+    uint32_t* drow = bitmap_->Row(int32_t(yy));
+    for (size_t i = 0; i < mx.pick.size(); ++i) {
+      const int64_t xx = vx0 + int64_t(i);
+      const int64_t px = sx0 + mx.pick[i], py = sy0 + my.pick[j];
+      if (!inside(px, py)) continue;
+      uint32_t s = sb.Pixel(int32_t(px), int32_t(py));
+      if (combine && (mx.first[i] != mx.last[i] || my.first[j] != my.last[j])) {
+        // Dropped pixels are ANDed (BLACKONWHITE) or ORed (WHITEONBLACK) into the kept one.
+        const int64_t ya = std::max<int64_t>(sy0 + my.first[j], 0);
+        const int64_t yb = std::min<int64_t>(sy0 + my.last[j], sb.Height() - 1);
+        const int64_t xa = std::max<int64_t>(sx0 + mx.first[i], 0);
+        const int64_t xb = std::min<int64_t>(sx0 + mx.last[i], sb.Width() - 1);
+        for (int64_t qy = ya; qy <= yb; ++qy) {
+          const uint32_t* srow = sb.Row(int32_t(qy));
+          for (int64_t qx = xa; qx <= xb; ++qx) s = mode == BLACKONWHITE ? (s & srow[qx]) : (s | srow[qx]);
+        }
+      }
+      const uint32_t cs = conv(s);
+      drow[xx] = rop == SRCCOPY ? bitmap_->Quantise(cs)
+                                : bitmap_->Quantise(ApplyRop3(rop, PatternPixel(int32_t(xx), int32_t(yy), drow[xx]), cs, drow[xx]));
+    }
+  }
+  return true;
+}
+
+bool DeviceContext::ReplaceColorBlt(int32_t x, int32_t y, int32_t w, int32_t h,
+                                    const DeviceContext& src, int32_t sx, int32_t sy,
+                                    COLORREF key) {
+  if (!bitmap_ || w <= 0 || h <= 0) return w >= 0 && h >= 0;
+  if (!src.bitmap_) return false;
+  int64_t dx0 = int64_t(x) + viewportOrg_.X, dy0 = int64_t(y) + viewportOrg_.Y;
+  int64_t sx0 = int64_t(sx) + src.viewportOrg_.X, sy0 = int64_t(sy) + src.viewportOrg_.Y;
+  const Bitmap& sbRef = *src.bitmap_;
+  const TRect lim = DeviceLimits();
+  const int64_t x0 = std::max<int64_t>({dx0, lim.Left, dx0 - sx0});
+  const int64_t y0 = std::max<int64_t>({dy0, lim.Top, dy0 - sy0});
+  const int64_t x1 = std::min<int64_t>({dx0 + w, lim.Right, dx0 - sx0 + sbRef.Width()});
+  const int64_t y1 = std::min<int64_t>({dy0 + h, lim.Bottom, dy0 - sy0 + sbRef.Height()});
+  if (x0 >= x1 || y0 >= y1) return true;
+  std::optional<Bitmap> snapshot;
+  if (&sbRef == bitmap_) snapshot.emplace(*bitmap_);
+  const Bitmap& sb = snapshot ? *snapshot : sbRef;
+  const SourceConversion conv = ConversionFrom(src);
+  const uint32_t keyPx = ColorRefToPixel(key & 0xFFFFFF);
+  for (int64_t yy = y0; yy < y1; ++yy) {
+    const uint32_t* srow = sb.Row(int32_t(yy - dy0 + sy0));
+    uint32_t* drow = bitmap_->Row(int32_t(yy));
+    for (int64_t xx = x0; xx < x1; ++xx) {
+      const uint32_t s = srow[xx - dx0 + sx0] & 0xFFFFFF;
+      if (s == keyPx) {
+        // The brush goes where the key colour was; a hollow brush leaves the pixel alone.
+        if (auto p = BrushPixel(brush_, int32_t(xx), int32_t(yy))) drow[xx] = bitmap_->Quantise(*p);
+      } else {
+        drow[xx] = bitmap_->Quantise(conv(s));
+      }
+    }
   }
   return true;
 }

@@ -9,6 +9,11 @@ using namespace zun::platform;
 
 namespace {
 
+LogBrush SolidOrHollow(const Case& c, const std::string& key) {
+  if (c.Str(key) == "none") return LogBrush{BrushKind::Hollow, 0, 0};
+  return LogBrush{BrushKind::Solid, c.Color(key), 0};
+}
+
 int HatchByName(const std::string& name) {
   static const char* const names[] = {"HS_HORIZONTAL", "HS_VERTICAL", "HS_FDIAGONAL",
                                       "HS_BDIAGONAL",  "HS_CROSS",    "HS_DIAGCROSS"};
@@ -28,7 +33,14 @@ uint32_t RopByName(const std::string& name) {
 void DrawPrim(const Case& c, Bitmap& dest, const std::string&) {
   DeviceContext dc(&dest);
   const std::string op = c.Str("op");
-  if (op == "line") {
+  if (op == "ellipse" || op == "roundrect") {
+    dc.SelectPen(LogPen{PenStyle::Solid, 1, c.Color("pen")});
+    dc.SelectBrush(SolidOrHollow(c, "brush"));
+    if (op == "ellipse")
+      dc.Ellipse(c.Int("l"), c.Int("t"), c.Int("r"), c.Int("b"));
+    else
+      dc.RoundRect(c.Int("l"), c.Int("t"), c.Int("r"), c.Int("b"), c.Int("cw"), c.Int("ch"));
+  } else if (op == "line") {
     const std::vector<int> pts = c.IntList("pts");
     if (pts.size() < 4 || pts.size() % 2) throw CaseError("'pts' needs at least two x,y pairs");
     dc.SelectPen(LogPen{PenStyle::Solid, 1, c.Color("pen")});
@@ -70,6 +82,14 @@ void DrawPrim(const Case& c, Bitmap& dest, const std::string&) {
     dc.SetBkColor(c.Color("bkc"));
     dc.BitBlt(c.Int("x"), c.Int("y"), mono.Width(), mono.Height(), mdc, 0, 0,
               RopByName(c.Str("rop")));
+  } else if (op == "stretch") {
+    Bitmap src = MakeSourceImage(c);
+    DeviceContext sdc(&src);
+    const std::string mode = c.Str("smode");
+    if (mode == "COLORONCOLOR") dc.SetStretchBltMode(COLORONCOLOR);
+    else if (mode != "default") throw CaseError("unknown smode '" + mode + "'");
+    dc.StretchBlt(c.Int("x"), c.Int("y"), c.Int("dw"), c.Int("dh"), sdc, c.Int("srcx"),
+                  c.Int("srcy"), c.Int("srcw"), c.Int("srch"), SRCCOPY);
   } else {
     throw CaseError("unknown prim op '" + op + "'");
   }
