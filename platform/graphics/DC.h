@@ -4,11 +4,13 @@
 // logical: the viewport origin is added to reach device pixels, and everything is clipped to
 // the bitmap and to the clip rectangle (device coordinates) when one is set.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Types.h"
 
 namespace zun::platform {
@@ -114,6 +116,23 @@ class DeviceContext {
   static constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
   // --- text (DCText.cpp) ---
+  // The selected font; selecting returns the previous one, as SelectObject does.
+  LogFont SelectFont(const LogFont& font);
+  const LogFont& Font() const { return font_; }
+  // Lays text out in rect by the DT_ flags and draws it in the text colour, filling each line's
+  // cell with the background colour first in OPAQUE mode. Returns the text height (with
+  // DT_VCENTER or DT_BOTTOM: from rect.Top to the bottom of the text). With DT_CALCRECT nothing
+  // is drawn and rect is set to the text's bounds. Text is UTF-8.
+  int DrawText(const std::string& text, TRect& rect, uint32_t format);
+  int DrawTextEx(const std::string& text, TRect& rect, uint32_t format,
+                 DRAWTEXTPARAMS* params = nullptr);
+  // One line: width = sum of advances, height = the font's cell height.
+  TSize GetTextExtent(const std::string& text);
+  TEXTMETRIC GetTextMetrics();
+  // One line with its cell's top-left corner at (x, y); control characters draw nothing.
+  bool TextOut(int32_t x, int32_t y, const std::string& text);
+  // The realised selected font (metrics, glyphs, the file fontconfig chose).
+  FontInstance& RealisedFont();
 
  private:
   // The colour a brush paints at device (x, y), or nullopt where it leaves the pixel alone.
@@ -157,6 +176,13 @@ class DeviceContext {
   TPoint brushOrg_{};
   TPoint position_{};
   std::optional<TRect> clip_;
+
+  // Text state (DCText.cpp).
+  struct TextLine;
+  void DrawTextLine(FontInstance& fi, const TextLine& line, int64_t x, int64_t y,
+                    const TRect& clipDev);
+  LogFont font_{};
+  std::shared_ptr<FontInstance> fontInstance_;
 };
 
 using HDC = DeviceContext*;

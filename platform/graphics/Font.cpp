@@ -1,0 +1,458 @@
+#include "platform/graphics/Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <list>
+#include <unordered_map>
+
+#include "platform/classes/SysUtils.h"
+#include "platform/graphics/Types.h"
+
+namespace zun::platform {
+
+int32_t HeightFromPoints(int32_t points, int32_t pixelsPerInch) {
+  return -MulDiv(points, pixelsPerInch, 72);
+}
+int32_t PointsFromHeight(int32_t height, int32_t pixelsPerInch) {
+  return -MulDiv(height, 72, pixelsPerInch);
+}
+int32_t LogFont::Size() const { return PointsFromHeight(Height); }
+void LogFont::SetSize(int32_t points) { Height = HeightFromPoints(points); }
+
+std::u32string DecodeUtf8(const std::string& text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    int len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    char32_t cp = len == 4 ? c & 0x07 : len == 3 ? c & 0x0F : c & 0x1F;
+    bool ok = len != 0 && i + size_t(len) <= n;
+    for (int k = 1; ok && k < len; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+    if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+               (cp >= 0xD800 && cp <= 0xDFFF)))
+      ok = false;
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += size_t(len);
+  }
+  return out;
+}
+
+namespace {
+
+constexpr int32_t kMaxPixelSize = 1024;  // larger requests are drawn at this size
+constexpr int32_t kDefaultPixelSize = 12;  // Height 0
+// The slant of a synthesised italic, 16.16 (about 12 degrees).
+constexpr FT_Fixed kObliqueShear = 0x0366A;
+
+int32_t Scale(int64_t units, int32_t ppem, int32_t upem) {
+  if (upem <= 0) return 0;
+  const int64_t num = units * ppem;
+  // Halves away from zero, as MulDiv.
+  return int32_t(num >= 0 ? (num + upem / 2) / upem : -((-num + upem / 2) / upem));
+}
+
+// FreeType's library, shared by every face and freed after the last of them.
+struct Library {
+  FT_Library lib = nullptr;
+  Library() {
+    if (FT_Init_FreeType(&lib) != 0) throw EOutOfResources(SOutOfResources);
+    // Pin the TrueType interpreter so that hinting, and with it every pixel, does not depend
+    // on FREETYPE_PROPERTIES or on the library's build default.
+    FT_UInt version = TT_INTERPRETER_VERSION_35;
+    if (FT_Property_Set(lib, "truetype", "interpreter-version", &version) != 0) {
+      version = TT_INTERPRETER_VERSION_40;
+      FT_Property_Set(lib, "truetype", "interpreter-version", &version);
+    }
+  }
+  ~Library() { FT_Done_FreeType(lib); }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  static std::shared_ptr<Library> Get() {
+    static auto* instance = new std::shared_ptr<Library>(std::make_shared<Library>());
+    return *instance;
+  }
+};
+
+const char* LangForCharset(uint8_t cs) {
+  switch (cs) {
+    case SHIFTJIS_CHARSET: return "ja";
+    case HANGEUL_CHARSET: case JOHAB_CHARSET: return "ko";
+    case GB2312_CHARSET: return "zh-cn";
+    case CHINESEBIG5_CHARSET: return "zh-tw";
+    case GREEK_CHARSET: return "el";
+    case TURKISH_CHARSET: return "tr";
+    case VIETNAMESE_CHARSET: return "vi";
+    case HEBREW_CHARSET: return "he";
+    case ARABIC_CHARSET: return "ar";
+    case BALTIC_CHARSET: return "lt";
+    case RUSSIAN_CHARSET: return "ru";
+    case THAI_CHARSET: return "th";
+    case EASTEUROPE_CHARSET: return "pl";
+    default: return nullptr;
+  }
+}
+
+std::string PatternString(FcPattern* p, const char* object) {
+  FcChar8* v = nullptr;
+  if (FcPatternGetString(p, object, 0, &v) == FcResultMatch && v)
+    return reinterpret_cast<const char*>(v);
+  return {};
+}
+
+// Converts FreeType's rendered bitmap into a 0/1 mask; smoothed sources are thresholded.
+void CopyBitmap(const FT_Bitmap& bm, Glyph& g) {
+  g.width = int32_t(bm.width);
+  g.rows = int32_t(bm.rows);
+  g.mask.assign(size_t(g.width) * size_t(g.rows), 0);
+  if (!bm.buffer || g.width == 0 || g.rows == 0) return;
+  const unsigned char* base = bm.buffer;
+  if (bm.pitch < 0) base -= ptrdiff_t(bm.pitch) * (g.rows - 1);
+  for (int32_t y = 0; y < g.rows; ++y) {
+    const unsigned char* row = base + ptrdiff_t(bm.pitch) * y;
+    uint8_t* out = g.mask.data() + size_t(y) * size_t(g.width);
+    for (int32_t x = 0; x < g.width; ++x) {
+      bool ink = false;
+      switch (bm.pixel_mode) {
+        case FT_PIXEL_MODE_MONO: ink = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
+        case FT_PIXEL_MODE_GRAY: ink = row[x] >= 128; break;
+        case FT_PIXEL_MODE_BGRA: ink = row[4 * x + 3] >= 128; break;
+        default: break;
+      }
+      out[x] = ink ? 1 : 0;
+    }
+  }
+}
+
+// A synthesised bold overstrikes the glyph one pixel to the right, as GDI's simulation does.
+void Embolden(Glyph& g) {
+  if (g.width > 0 && g.rows > 0) {
+    std::vector<uint8_t> wide(size_t(g.width + 1) * size_t(g.rows), 0);
+    for (int32_t y = 0; y < g.rows; ++y) {
+      const uint8_t* src = g.mask.data() + size_t(y) * size_t(g.width);
+      uint8_t* dst = wide.data() + size_t(y) * size_t(g.width + 1);
+      for (int32_t x = 0; x < g.width; ++x) {
+        dst[x] |= src[x];
+        dst[x + 1] |= src[x];
+      }
+    }
+    g.mask = std::move(wide);
+    g.width += 1;
+  }
+  if (g.advance > 0) g.advance += 1;
+}
+
+const Glyph& EmptyGlyph() {
+  static const Glyph empty{};
+  return empty;
+}
+
+}  // namespace
+
+struct FontInstance::Impl {
+  std::shared_ptr<Library> library;
+  FT_Face face = nullptr;
+  std::unordered_map<char32_t, std::unique_ptr<Glyph>> others;
+  size_t bytes = 0;
+  size_t count = 0;
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+// The one cache of realised fonts: most recently used first, bounded in instances and in the
+// bytes of glyph masks. Single-threaded, like the GUI thread that draws.
+class FontCache {
+ public:
+  struct Key {
+    std::string name;
+    int32_t height;
+    bool bold, italic;
+    TFontPitch pitch;
+    uint8_t charset;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+
+  // Never destroyed: instances held by long-lived contexts may be released during exit.
+  static FontCache& Get() {
+    static FontCache* cache = new FontCache;
+    return *cache;
+  }
+
+  std::shared_ptr<FontInstance> Realise(const LogFont& f) {
+    Key key{f.Name, f.Height, f.Has(fsBold), f.Has(fsItalic), f.Pitch, f.Charset};
+    for (auto it = lru_.begin(); it != lru_.end(); ++it) {
+      if (it->key == key) {
+        if (it != lru_.begin()) lru_.splice(lru_.begin(), lru_, it);
+        return lru_.front().instance;
+      }
+    }
+    std::shared_ptr<FontInstance> inst(
+        new FontInstance(MatchFont(f), f.Height, TFontStyles(f.Style & (fsBold | fsItalic))));
+    lru_.push_front(Entry{key, inst});
+    while (lru_.size() > maxInstances_) lru_.pop_back();
+    return inst;
+  }
+
+  // Makes room for `need` more bytes of glyphs, dropping the glyphs of the least recently used
+  // instances first and those of `self` last.
+  void MakeRoom(FontInstance* self, size_t need) {
+    for (auto it = lru_.rbegin(); it != lru_.rend() && bytes_ + need > maxBytes_; ++it)
+      if (it->instance.get() != self) it->instance->DropGlyphs();
+    if (bytes_ + need > maxBytes_) self->DropGlyphs();
+  }
+
+  void Clear() { lru_.clear(); }
+
+  FontCacheStats Stats() const {
+    FontCacheStats s;
+    s.instances = lru_.size();
+    for (const auto& e : lru_) s.glyphs += e.instance->GlyphCount();
+    s.glyphBytes = bytes_;
+    s.renders = renders_;
+    return s;
+  }
+
+  size_t bytes_ = 0;
+  size_t renders_ = 0;
+  size_t maxInstances_ = 32;
+  size_t maxBytes_ = size_t(32) << 20;
+
+ private:
+  struct Entry {
+    Key key;
+    std::shared_ptr<FontInstance> instance;
+  };
+  std::list<Entry> lru_;
+};
+
+FontMatch MatchFont(const LogFont& font) {
+  // fontconfig's own caches are released at exit, so leak checkers see a clean end.
+  static const bool ready = FcInit() == FcTrue && std::atexit([] { FcFini(); }) == 0;
+  if (!ready) throw EOutOfResources(SOutOfResources);
+  FcPattern* pat = FcPatternCreate();
+  if (!pat) throw EOutOfResources(SOutOfResources);
+  const std::string family = font.Name.empty() ? std::string("sans-serif") : font.Name;
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pat, FC_WEIGHT, font.Has(fsBold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, font.Has(fsItalic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  if (font.Pitch == TFontPitch::fpFixed) FcPatternAddInteger(pat, FC_SPACING, FC_MONO);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  if (const char* lang = LangForCharset(font.Charset))
+    FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* m = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!m) throw EOutOfResources(SOutOfResources);
+  FontMatch out;
+  out.file = PatternString(m, FC_FILE);
+  out.family = PatternString(m, FC_FAMILY);
+  out.style = PatternString(m, FC_STYLE);
+  FcPatternGetInteger(m, FC_INDEX, 0, &out.index);
+  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(m, FC_SLANT, 0, &slant);
+  FcPatternDestroy(m);
+  if (out.file.empty()) throw EOutOfResources(SOutOfResources);
+  out.syntheticBold = font.Has(fsBold) && weight < FC_WEIGHT_DEMIBOLD;
+  out.syntheticItalic = font.Has(fsItalic) && slant == FC_SLANT_ROMAN;
+  return out;
+}
+
+FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles style)
+    : match_(match), impl_(std::make_unique<Impl>()), latin_(256) {
+  impl_->library = Library::Get();
+  if (FT_New_Face(impl_->library->lib, match.file.c_str(), match.index, &impl_->face) != 0)
+    throw EOutOfResources(SOutOfResources);
+  FT_Face face = impl_->face;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  const int32_t upem = face->units_per_EM;
+  int64_t winAscent = face->ascender, winDescent = -int64_t(face->descender);
+  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    winAscent = os2->usWinAscent;
+    winDescent = os2->usWinDescent;
+  }
+
+  if (FT_IS_SCALABLE(face) && upem > 0) {
+    int64_t ppem;
+    if (height < 0) ppem = -int64_t(height);
+    else if (height > 0) {
+      // The largest size whose cell fits the height asked for (the smallest when none does).
+      auto cell = [&](int64_t p) {
+        return int64_t(Scale(winAscent, int32_t(p), upem)) + Scale(winDescent, int32_t(p), upem);
+      };
+      const int64_t guess = std::clamp<int64_t>(
+          Scale(height, upem, int32_t(std::max<int64_t>(1, winAscent + winDescent))), 1,
+          kMaxPixelSize);
+      ppem = 1;
+      for (int64_t p = std::min<int64_t>(guess + 2, kMaxPixelSize); p >= 1; --p) {
+        if (cell(p) <= height) {
+          ppem = p;
+          break;
+        }
+      }
+    }
+    else ppem = kDefaultPixelSize;
+    ppem_ = int32_t(std::clamp<int64_t>(ppem, 1, kMaxPixelSize));
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem_)) != 0) throw EOutOfResources(SOutOfResources);
+    metrics_.tmAscent = Scale(winAscent, ppem_, upem);
+    metrics_.tmDescent = Scale(winDescent, ppem_, upem);
+    if (hhea) {
+      const int64_t gap =
+          hhea->Line_Gap - ((winAscent + winDescent) - (hhea->Ascender - hhea->Descender));
+      metrics_.tmExternalLeading = std::max(0, Scale(gap, ppem_, upem));
+    }
+    metrics_.tmAveCharWidth = os2 && os2->xAvgCharWidth > 0 ? Scale(os2->xAvgCharWidth, ppem_, upem) : 0;
+    metrics_.tmMaxCharWidth = Scale(face->max_advance_width, ppem_, upem);
+    const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+    int64_t ulPos = face->underline_position, ulThick = face->underline_thickness;
+    if (post) {
+      ulPos = post->underlinePosition;
+      ulThick = post->underlineThickness;
+    }
+    underlineThickness_ = std::max(1, Scale(ulThick, ppem_, upem));
+    underlineOffset_ = std::max(0, Scale(-ulPos, ppem_, upem) - underlineThickness_ / 2);
+    if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+      strikeoutThickness_ = std::max(1, Scale(os2->yStrikeoutSize, ppem_, upem));
+      strikeoutOffset_ = Scale(os2->yStrikeoutPosition, ppem_, upem);
+    } else {
+      strikeoutThickness_ = underlineThickness_;
+      strikeoutOffset_ = ppem_ * 3 / 10;
+    }
+  } else {
+    // A bitmap-only face: the strike nearest to the size asked for.
+    if (face->num_fixed_sizes <= 0) throw EOutOfResources(SOutOfResources);
+    const int64_t want = height < 0 ? -int64_t(height) : height > 0 ? height : kDefaultPixelSize;
+    int best = 0;
+    for (int i = 1; i < face->num_fixed_sizes; ++i)
+      if (std::llabs(face->available_sizes[i].height - want) <
+          std::llabs(face->available_sizes[best].height - want))
+        best = i;
+    if (FT_Select_Size(face, best) != 0) throw EOutOfResources(SOutOfResources);
+    ppem_ = int32_t(face->size->metrics.y_ppem);
+    metrics_.tmAscent = int32_t(face->size->metrics.ascender >> 6);
+    metrics_.tmDescent = int32_t(-face->size->metrics.descender >> 6);
+    metrics_.tmMaxCharWidth = int32_t(face->size->metrics.max_advance >> 6);
+    strikeoutOffset_ = metrics_.tmAscent / 3;
+  }
+  metrics_.tmHeight = metrics_.tmAscent + metrics_.tmDescent;
+  metrics_.tmInternalLeading = std::max(0, metrics_.tmHeight - ppem_);
+  // Keep the decorations inside the cell.
+  underlineOffset_ = std::clamp(underlineOffset_, 0,
+                                std::max(0, metrics_.tmDescent - underlineThickness_));
+  strikeoutOffset_ = std::clamp(strikeoutOffset_, 0, std::max(0, metrics_.tmAscent));
+  if (metrics_.tmAveCharWidth <= 0) metrics_.tmAveCharWidth = std::max(1, RenderFresh(U'x').advance);
+  if (match_.syntheticBold) {
+    metrics_.tmAveCharWidth += 1;
+    metrics_.tmMaxCharWidth += 1;
+  }
+  const bool bold = (style & fsBold) != 0;
+  metrics_.tmWeight = bold ? 700 : 400;
+  metrics_.tmItalic = (style & fsItalic) ? 1 : 0;
+  metrics_.tmPitchAndFamily = FT_IS_FIXED_WIDTH(face) ? 0 : 1;  // TMPF_FIXED_PITCH means variable
+}
+
+FontInstance::~FontInstance() {
+  FontCache::Get().bytes_ -= impl_ ? impl_->bytes : 0;
+}
+
+Glyph FontInstance::RenderFresh(char32_t cp) const {
+  Glyph g;
+  FT_Face face = impl_->face;
+  FT_UInt index = FT_Get_Char_Index(face, FT_ULong(cp));
+  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0 &&
+      (index == 0 || FT_Load_Glyph(face, 0, FT_LOAD_TARGET_MONO) != 0))
+    return g;
+  FT_GlyphSlot slot = face->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (match_.syntheticItalic) {
+      FT_Matrix shear{0x10000, kObliqueShear, 0, 0x10000};
+      FT_Outline_Transform(&slot->outline, &shear);
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
+  }
+  CopyBitmap(slot->bitmap, g);
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.advance = int32_t((slot->advance.x + 32) >> 6);
+  if (match_.syntheticBold) Embolden(g);
+  return g;
+}
+
+const Glyph& FontInstance::GlyphFor(char32_t cp) {
+  // Control characters are layout commands, never ink.
+  if (cp < 0x20 || cp == 0x7F) return EmptyGlyph();
+  if (cp < 256) {
+    if (const Glyph* g = latin_[cp].get()) return *g;
+  } else if (auto it = impl_->others.find(cp); it != impl_->others.end()) {
+    return *it->second;
+  }
+  return Store(cp, RenderFresh(cp));
+}
+
+const Glyph& FontInstance::Store(char32_t cp, Glyph g) {
+  FontCache& cache = FontCache::Get();
+  ++cache.renders_;
+  const size_t bytes = g.mask.size() + sizeof(Glyph);
+  cache.MakeRoom(this, bytes);
+  auto owned = std::make_unique<Glyph>(std::move(g));
+  const Glyph& ref = *owned;
+  if (cp < 256) latin_[cp] = std::move(owned);
+  else impl_->others[cp] = std::move(owned);
+  impl_->bytes += bytes;
+  impl_->count += 1;
+  cache.bytes_ += bytes;
+  return ref;
+}
+
+void FontInstance::DropGlyphs() {
+  for (auto& g : latin_) g.reset();
+  impl_->others.clear();
+  FontCache::Get().bytes_ -= impl_->bytes;
+  impl_->bytes = 0;
+  impl_->count = 0;
+}
+
+size_t FontInstance::GlyphCount() const { return impl_->count; }
+
+std::shared_ptr<FontInstance> RealiseFont(const LogFont& font) {
+  return FontCache::Get().Realise(font);
+}
+
+FontCacheStats GetFontCacheStats() { return FontCache::Get().Stats(); }
+void ClearFontCache() { FontCache::Get().Clear(); }
+void SetFontCacheLimits(size_t maxInstances, size_t maxGlyphBytes) {
+  FontCache& c = FontCache::Get();
+  c.maxInstances_ = std::max<size_t>(1, maxInstances);
+  c.maxBytes_ = maxGlyphBytes;
+}
+
+}  // namespace zun::platform
