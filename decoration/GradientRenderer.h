@@ -1,0 +1,51 @@
+#pragma once
+// The gradient renderer: paints a chain of colours (begin, in-between lines, end) as bands of one
+// of thirteen shapes into (0, 0)-(W, H) of a device context, composed off-screen and copied once.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/DC.h"
+
+namespace zun {
+
+// Streamed by value name, so order and spelling are part of the form-layout format.
+enum class TFStyle : uint8_t {
+  Circle,
+  Horizontal,
+  Vertical,
+  LeftBottom,
+  RoundMiddle,
+  SquareMiddle,
+  Spectral,
+  DoppelFlash,
+  Singleflash,
+  MiddleHBar,
+  MiddleVBar,
+  VerticalDoppelBar,
+  HorizontalDoppelBar,
+};
+
+inline constexpr std::array<const char*, 13> kTFStyleNames{
+    "Circle",      "Horizontal",  "Vertical",   "LeftBottom",        "RoundMiddle",
+    "SquareMiddle", "Spectral",   "DoppelFlash", "Singleflash",      "MiddleHBar",
+    "MiddleVBar",  "VerticalDoppelBar", "HorizontalDoppelBar"};
+
+inline const char* TFStyleName(TFStyle s) { return kTFStyleNames[size_t(s)]; }
+// Exact spelling, letter case included, as a form layout writes it.
+std::optional<TFStyle> TFStyleFromName(const std::string& name);
+
+// Paints the gradient of these settings. The ramp starts at beginColor when forward is true,
+// at endColor otherwise; the in-between lines keep their order either way and are read with
+// StringToColor for every band, so a bad line raises EConvertError and dest receives nothing.
+// noOfColors is the number of bands per segment (2 to 255). background has no visible effect:
+// the first ramp colour covers the picture before any band is drawn.
+void PaintGradientSettings(TFStyle fillStyle, platform::TColor beginColor,
+                           platform::TColor endColor, int noOfColors,
+                           const std::vector<std::string>& inBetween, platform::HDC dest, int W,
+                           int H, platform::TColor background, bool forward);
+
+}  // namespace zun
