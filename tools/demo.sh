@@ -4,5 +4,7 @@ set -euo pipefail
 build=${1:-build}
 out=out/demo
 mkdir -p "$out"
-"$build/bin/zun-paint" examples/primitives.cases "$out"
+for cases in examples/*.cases; do
+  "$build/bin/zun-paint" "$cases" "$out"
+done
 echo "Pictures are in $(cd "$out" && pwd)"
