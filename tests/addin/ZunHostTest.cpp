@@ -1,0 +1,107 @@
+// The real zun-host program with the real add-in library.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct HostRun {
+  int status;
+  std::string output;  // standard output and error together
+};
+
+HostRun ZunHost(const std::string& args) {
+  const std::string command = std::string(ZUN_BIN_DIR) + "/zun-host " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "popen failed"};
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(ZunHost, ListsTheThreeEntriesAtTheEndOfTheComponentMenu) {
+  const HostRun run = ZunHost("--list-menu");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto lines = Lines(run.output);
+  auto component = std::find(lines.begin(), lines.end(),
+                             "&Component  name=ComponentMenu  flags=$06(enabled,visible)  "
+                             "shortcut=none  handler=no");
+  ASSERT_NE(component, lines.end()) << run.output;
+  auto next = std::find_if(component + 1, lines.end(),
+                           [](const std::string& l) { return !l.starts_with("  "); });
+  ASSERT_GE(next - component, 4);
+  const std::vector<std::string> lastThree(next - 3, next);
+  const std::vector<std::string> expected = {
+      "  -  name=  flags=$06(enabled,visible)  shortcut=none  handler=no",
+      "  Zun Help...  name=HelpZunComponentsItem  flags=$06(enabled,visible)  shortcut=none  "
+      "handler=yes",
+      "  Zun About...  name=AboutZunComponentsItem  flags=$06(enabled,visible)  shortcut=none  "
+      "handler=yes"};
+  EXPECT_EQ(lastThree, expected);
+  EXPECT_TRUE(Contains(*(next - 4), "name=ComponentPaletteItem"));
+  EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
+}
+
+TEST(ZunHost, RunsCommandsAndReports) {
+  struct Row {
+    std::string args;
+    int status;
+    std::vector<std::string> parts;
+  } rows[] = {
+      {"--click AboutZunComponentsItem --click HelpZunComponentsItem", 0,
+       {"release report: 9 host object(s) handed out, each released exactly once"}},
+      {"--expert", 0, {"name: Project Explorer\nstyle: 3\nidentifier: Zun.Regform\n"}},
+      {"--click NoSuchItem", 1, {"zun-host: no menu item named 'NoSuchItem'"}},
+      {"--fail MainMenu.FindMenuItem:'menu is busy' --expert", 1,
+       {"zun-host: the add-in reported an error: menu is busy", "no expert registered",
+        "each released exactly once"}},
+      {"--answer-nothing MenuItem.GetParent --list-menu", 0,
+       {"Configure &Palette...  name=ComponentPaletteItem  flags=$06(enabled,visible)  "
+        "shortcut=none  handler=no\n&Tools"}},
+      {"--addin /nonexistent/libnone.so", 1,
+       {"/nonexistent/libnone.so: cannot load the add-in: "}},
+      {"--addin libm.so.6", 1, {"libm.so.6: the add-in has no entry INITEXPERT0016"}},
+      {"--click", 2, {"zun-host: unknown or incomplete option '--click'", "usage: zun-host"}},
+      {"--bogus", 2, {"unknown or incomplete option '--bogus'"}},
+      {"--help", 0, {"usage: zun-host", "--list-menu"}},
+  };
+  for (const Row& r : rows) {
+    const HostRun run = ZunHost(r.args);
+    EXPECT_EQ(run.status, r.status) << r.args << "\n" << run.output;
+    for (const auto& part : r.parts)
+      EXPECT_TRUE(Contains(run.output, part)) << r.args << ": missing '" << part << "' in\n"
+                                              << run.output;
+  }
+}
+
+TEST(ZunHost, TraceShowsTheCallsInOrder) {
+  const HostRun run = ZunHost("--trace");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(Contains(run.output,
+                       "ToolServices.GetParentHandle()\nToolServices.GetMainMenu()\n"
+                       "MainMenu.GetMenuItems()\nMainMenu.FindMenuItem(\"ComponentPaletteItem\")\n"))
+      << run.output;
+  EXPECT_TRUE(Contains(run.output, "Register(expert)\nMenuItem[HelpZunComponentsItem].Release()\n"
+                                   "MenuItem[AboutZunComponentsItem].Release()\n"))
+      << run.output;
+}

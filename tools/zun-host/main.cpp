@@ -1,0 +1,196 @@
+// zun-host: a substitute host IDE. It loads an add-in library, calls its entry with the host's
+// tool services, keeps the expert it registers, and lets a person or a test look at the menu
+// and choose items. On exit it hands the expert back and checks that the add-in released every
+// host object it was given exactly once.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host/AddInLibrary.h"
+#include "platform/host/SubstituteHost.h"
+
+using namespace zun::platform;
+
+namespace {
+
+const char* const kUsage =
+    "usage: zun-host [--addin PATH] [--list-menu] [--click NAME]... [--expert] [--trace]\n"
+    "                [--fail OPERATION[:MESSAGE]] [--answer-nothing OPERATION]\n";
+
+const char* const kHelp =
+    "Loads an add-in (default: libzunexpert.so in the folder above this program's own),\n"
+    "calls its entry INITEXPERT0016 and then, in the order given:\n"
+    "  --list-menu        prints the main menu: caption, name, flags, shortcut, handler\n"
+    "  --click NAME       runs the click handler of the menu item of that name\n"
+    "  --expert           prints each registered expert's name, style and identifier\n"
+    "Before the entry is called:\n"
+    "  --fail OP[:MSG]    makes the first call of a host operation raise an error, e.g.\n"
+    "                     --fail MainMenu.FindMenuItem:'no menu'\n"
+    "  --answer-nothing OP  makes the first call of a host operation answer none\n"
+    "At the end:\n"
+    "  --trace            prints every call the add-in made on host objects\n"
+    "On exit the expert is released and every host object handed out must have been released\n"
+    "exactly once. Exit status: 0 when all went well, 1 when the add-in could not be loaded,\n"
+    "reported an error, failed, or kept or over-released a host object, 2 on a usage error.\n";
+
+struct Action {
+  enum Kind { ListMenu, Click, Expert } kind;
+  std::string name;
+};
+
+std::string DefaultAddIn() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "libzunexpert.so";
+  return (exe.parent_path().parent_path() / "libzunexpert.so").string();
+}
+
+std::string FlagsText(TIMenuFlags flags) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "$%02X", flags);
+  std::string names;
+  auto add = [&](TIMenuFlags bit, const char* name) {
+    if (!(flags & bit)) return;
+    if (!names.empty()) names += ",";
+    names += name;
+  };
+  add(mfEnabled, "enabled");
+  add(mfVisible, "visible");
+  add(mfChecked, "checked");
+  return std::string(hex) + "(" + names + ")";
+}
+
+void ListMenu(const THostMenuNode& node, int depth) {
+  for (const auto& item : node.Items) {
+    const std::string shortCut = ShortCutToText(item->ShortCut);
+    std::cout << std::string(depth * 2, ' ') << item->Caption << "  name=" << item->Name
+              << "  flags=" << FlagsText(item->Flags)
+              << "  shortcut=" << (shortCut.empty() ? "none" : shortCut)
+              << "  handler=" << (item->OnClick ? "yes" : "no") << "\n";
+    ListMenu(*item, depth + 1);
+  }
+}
+
+void PrintExperts(const TSubstituteHost& host) {
+  if (host.Experts().empty()) std::cout << "no expert registered\n";
+  for (TIExpert* expert : host.Experts()) {
+    std::cout << "name: " << expert->GetName() << "\n";
+    std::cout << "style: " << expert->GetStyle() << "\n";
+    std::cout << "identifier: " << expert->GetIdentifier() << "\n";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string addinPath = DefaultAddIn();
+  std::vector<Action> actions;
+  std::vector<std::pair<std::string, std::optional<std::string>>> faults;
+  bool trace = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string(argv[++i]);
+    };
+    std::optional<std::string> v;
+    if (arg == "--help") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    } else if (arg == "--list-menu") {
+      actions.push_back({Action::ListMenu, ""});
+    } else if (arg == "--expert") {
+      actions.push_back({Action::Expert, ""});
+    } else if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--addin" && (v = value())) {
+      addinPath = *v;
+    } else if (arg == "--click" && (v = value())) {
+      actions.push_back({Action::Click, *v});
+    } else if (arg == "--fail" && (v = value())) {
+      const auto colon = v->find(':');
+      faults.push_back({v->substr(0, colon),
+                        colon == std::string::npos ? "host failure" : v->substr(colon + 1)});
+    } else if (arg == "--answer-nothing" && (v = value())) {
+      faults.push_back({*v, std::nullopt});
+    } else {
+      std::cerr << "zun-host: unknown or incomplete option '" << arg << "'\n" << kUsage;
+      return 2;
+    }
+  }
+
+  std::unique_ptr<TAddInLibrary> library;
+  try {
+    library = std::make_unique<TAddInLibrary>(addinPath);
+  } catch (const EAddInError& e) {
+    std::cerr << addinPath << ": " << e.Message() << "\n";
+    return 1;
+  }
+
+  int status = 0;
+  std::vector<std::string> calls, problems;
+  size_t handedOut = 0;
+  {
+    // Goes before the library is unloaded: its menu holds handlers of the add-in.
+    TSubstituteHost host;
+    host.BuildStandardMenu();
+    host.OnError = [&](const std::string& message) {
+      std::cerr << "zun-host: the add-in reported an error: " << message << "\n";
+      status = 1;
+    };
+    for (const auto& [operation, message] : faults) {
+      if (message)
+        host.FailOn(operation, *message);
+      else
+        host.AnswerNothingOn(operation);
+    }
+
+    try {
+      if (!host.CallEntry(library->Entry())) {
+        std::cerr << "zun-host: the add-in's entry answered false\n";
+        status = 1;
+      }
+      for (const Action& action : actions) {
+        switch (action.kind) {
+          case Action::ListMenu:
+            ListMenu(host.Menu(), 0);
+            break;
+          case Action::Expert:
+            PrintExperts(host);
+            break;
+          case Action::Click:
+            if (!host.Click(action.name)) {
+              std::cerr << "zun-host: no menu item named '" << action.name << "'\n";
+              status = 1;
+            }
+            break;
+        }
+      }
+    } catch (const std::exception& e) {
+      std::cerr << "zun-host: " << e.what() << "\n";
+      status = 1;
+    }
+
+    host.ReleaseExperts();
+    if (TExpertTerminateProc terminate = host.TerminateSlot()) terminate();
+    calls = host.Calls();
+    problems = host.ReleaseProblems();
+    handedOut = host.HandedOut();
+  }
+
+  if (trace)
+    for (const std::string& call : calls) std::cout << call << "\n";
+  if (problems.empty()) {
+    std::cerr << "release report: " << handedOut
+              << " host object(s) handed out, each released exactly once\n";
+  } else {
+    std::cerr << "release report: " << problems.size() << " problem(s)\n";
+    for (const std::string& p : problems) std::cerr << "  " << p << "\n";
+    status = 1;
+  }
+  return status;
+}
