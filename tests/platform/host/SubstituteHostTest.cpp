@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 
 #include "platform/classes/SysUtils.h"
@@ -212,7 +215,8 @@ TEST(SubstituteHost, ClickPassesTheItemAndTakesItBack) {
 }
 
 TEST(AddInLibrary, LoadFailuresSayWhat) {
-  const std::string garbage = testing::TempDir() + "/not-a-library.so";
+  const std::string garbage =
+      testing::TempDir() + "/not-a-library-" + std::to_string(getpid()) + ".so";
   std::ofstream(garbage) << "no ELF here";
   struct Row {
     std::string path, start;
@@ -229,4 +233,5 @@ TEST(AddInLibrary, LoadFailuresSayWhat) {
       EXPECT_EQ(e.Message().substr(0, r.start.size()), r.start) << e.Message();
     }
   }
+  std::remove(garbage.c_str());
 }
