@@ -128,12 +128,25 @@ bool DeviceContext::LineTo(int32_t x, int32_t y) {
     k1 = std::min<int64_t>(n, m1 - lo + 1);
   }
   const int64_t mlo = xMajor ? lim.Top : lim.Left, mhi = xMajor ? lim.Bottom : lim.Right;
+  if (k0 >= k1) return true;
+  // The minor offset RoundHalfDown(dMinor * k, n) is floor((2 dMinor k + n - 1) / 2n): keep the
+  // quotient and remainder and step them instead of dividing for every pixel. |2 dMinor| is at
+  // most 2n, so one correction per step suffices.
+  const int64_t den = 2 * n, inc = 2 * dMinor;
+  int64_t q = RoundHalfDown(i128(dMinor) * k0, n);
+  int64_t rem = int64_t(i128(inc) * k0 + n - 1 - i128(q) * den);
+  const bool copy = rop2_ == R2_COPYPEN;
   for (int64_t k = k0; k < k1; ++k) {
     const int64_t major = m1 + step * k;
-    const int64_t minor = minor1 + RoundHalfDown(i128(dMinor) * k, n);
+    const int64_t minor = minor1 + q;
+    rem += inc;
+    if (rem >= den) rem -= den, ++q;
+    else if (rem < 0) rem += den, --q;
     if (minor < mlo || minor >= mhi) continue;
-    if (xMajor) PlotPen(int32_t(major), int32_t(minor), pen);
-    else PlotPen(int32_t(minor), int32_t(major), pen);
+    const int32_t px = int32_t(xMajor ? major : minor), py = int32_t(xMajor ? minor : major);
+    // Both coordinates lie inside the limits here, so the pixel is written directly.
+    uint32_t& d = bitmap_->Row(py)[px];
+    d = copy ? pen : bitmap_->Quantise(ApplyRop2(rop2_, pen, d));
   }
   return true;
 }

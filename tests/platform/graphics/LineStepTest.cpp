@@ -1,0 +1,71 @@
+// LineTo walks its minor coordinate incrementally; every pixel must still be the one that the
+// rounding rule puts there (nearest, halves to the smaller coordinate), clipped or not.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/DC.h"
+#include "support/PixelCompare.h"
+
+namespace {
+using namespace zun::platform;
+
+using i128 = __int128;
+
+i128 FloorDiv(i128 a, i128 b) { return a / b - ((a % b != 0) && (a < 0)); }
+
+// The line from (x1, y1) to (x2, y2), end excluded, pixel by pixel from the rule itself; only
+// the steps whose major coordinate falls on the bitmap are visited.
+void ReferenceLine(Bitmap& b, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t px) {
+  const int64_t dx = x2 - x1, dy = y2 - y1, n = std::max(std::llabs(dx), std::llabs(dy));
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const int64_t dMinor = xMajor ? dy : dx, dMajor = xMajor ? dx : dy;
+  const int64_t start = xMajor ? x1 : y1, size = xMajor ? b.Width() : b.Height();
+  // k such that start +- k lies in [0, size)
+  int64_t lo = dMajor > 0 ? -start : start - size + 1, hi = dMajor > 0 ? size - start : start + 1;
+  lo = std::max<int64_t>(lo, 0), hi = std::min<int64_t>(hi, n);
+  for (int64_t k = lo; k < hi; ++k) {
+    const int64_t minor = int64_t(FloorDiv(i128(2) * dMinor * k + n - 1, i128(2) * n));
+    const int64_t major = dMajor > 0 ? k : -k;
+    const int64_t x = x1 + (xMajor ? major : minor), y = y1 + (xMajor ? minor : major);
+    if (x >= 0 && y >= 0 && x < b.Width() && y < b.Height()) b.Row(int32_t(y))[x] = px;
+  }
+}
+
+TEST(LineStep, EveryPixelFollowsTheRoundingRule) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> coord(-40, 80), offset(-5, 5);
+  for (int round = 0; round < 3000; ++round) {
+    Bitmap got(37, 23), want(37, 23);
+    DeviceContext dc(&got);
+    const int ox = offset(rng), oy = offset(rng);
+    dc.SetViewportOrg(ox, oy);
+    dc.SelectPen(LogPen{PenStyle::Solid, 1, RGB(200, 10, 30)});
+    const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+    ReferenceLine(want, x1 + ox, y1 + oy, x2 + ox, y2 + oy, 0xC80A1E);
+    ASSERT_TRUE(zun::test::SamePixels(want, got))
+        << "(" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") origin " << ox << "," << oy;
+  }
+}
+
+TEST(LineStep, FarEndpointsStayExact) {
+  // Long lines whose visible part starts far from their start pixel.
+  const struct { int x1, y1, x2, y2; } lines[] = {
+      {-1000000, -3, 1000000, 20}, {2000000000, 11, -2000000000, 5}, {3, -1999999999, 30, 2000000000},
+      {-7, 2147483000, 40, -2147483000}};
+  for (const auto& l : lines) {
+    Bitmap got(37, 23), want(37, 23);
+    DeviceContext dc(&got);
+    dc.MoveTo(l.x1, l.y1);
+    dc.LineTo(l.x2, l.y2);
+    ReferenceLine(want, l.x1, l.y1, l.x2, l.y2, 0x000000);
+    EXPECT_NE(want, Bitmap(37, 23)) << "the line should cross the bitmap";
+    EXPECT_TRUE(zun::test::SamePixels(want, got)) << l.x1 << "," << l.y1;
+  }
+}
+
+}  // namespace
