@@ -67,8 +67,8 @@ BENCHMARK(BM_DrawTextWarm)->UseManualTime();
 
 void BM_DrawTextWordBreak(benchmark::State& state) {
   std::string text;
-  const std::string words[] = {"decorated ", "panels ", "draw ", "their ", "captions ",
-                               "with ", "three ", "dimensional ", "text "};
+  const std::string words[] = {"decorated ", "panels ", "draw ",        "their ", "captions ",
+                               "with ",      "three ",  "dimensional ", "text "};
   for (size_t i = 0; text.size() < 200; ++i) text += words[i % 9];
   text.resize(200);
   Bitmap dest(400, 300);

@@ -117,8 +117,10 @@ void DeviceContext::DrawTextLine(FontInstance& fi, const TextLine& line, int64_t
     if (line.drawGlyphs && cp != U'\t') {
       const Glyph& g = fi.GlyphFor(cp);
       const int64_t gx = pen + g.left, gy = baseline - g.top;
-      const int64_t x0 = std::max<int64_t>(gx, clip.Left), x1 = std::min<int64_t>(gx + g.width, clip.Right);
-      const int64_t y0 = std::max<int64_t>(gy, clip.Top), y1 = std::min<int64_t>(gy + g.rows, clip.Bottom);
+      const int64_t x0 = std::max<int64_t>(gx, clip.Left),
+                    x1 = std::min<int64_t>(gx + g.width, clip.Right);
+      const int64_t y0 = std::max<int64_t>(gy, clip.Top),
+                    y1 = std::min<int64_t>(gy + g.rows, clip.Bottom);
       for (int64_t yy = y0; yy < y1; ++yy) {
         const uint8_t* m = g.mask.data() + size_t(yy - gy) * size_t(g.width);
         uint32_t* row = bitmap_->Row(int32_t(yy));
@@ -254,8 +256,10 @@ int DeviceContext::DrawTextEx(const std::string& text, TRect& rect, uint32_t for
   const int64_t total = int64_t(lineHeight) * int64_t(lines.size());
   int64_t y = rect.Top;
   if (singleLine && !lines.empty()) {
-    if (format & DT_VCENTER) y = int64_t(rect.Top) + (int64_t(rect.Bottom) - rect.Top - lineHeight) / 2;
-    else if (format & DT_BOTTOM) y = int64_t(rect.Bottom) - lineHeight;
+    if (format & DT_VCENTER)
+      y = int64_t(rect.Top) + (int64_t(rect.Bottom) - rect.Top - lineHeight) / 2;
+    else if (format & DT_BOTTOM)
+      y = int64_t(rect.Bottom) - lineHeight;
   }
   const int64_t result = lines.empty() ? 0
                          : (singleLine && (format & (DT_VCENTER | DT_BOTTOM)))
@@ -280,8 +284,10 @@ int DeviceContext::DrawTextEx(const std::string& text, TRect& rect, uint32_t for
   }
   for (const TextLine& l : lines) {
     int64_t x = left;
-    if (format & DT_CENTER) x = left + (maxWidth - l.width) / 2;
-    else if (format & DT_RIGHT) x = right - l.width;
+    if (format & DT_CENTER)
+      x = left + (maxWidth - l.width) / 2;
+    else if (format & DT_RIGHT)
+      x = right - l.width;
     DrawTextLine(fi, l, x, y, clip);
     y += lineHeight;
   }

@@ -44,8 +44,10 @@ std::u32string DecodeUtf8(const std::string& text) {
     char32_t cp = len == 4 ? c & 0x07 : len == 3 ? c & 0x0F : c & 0x1F;
     bool ok = len != 0 && i + size_t(len) <= n;
     for (int k = 1; ok && k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (s[i + k] & 0x3F);
+      if ((s[i + k] & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (s[i + k] & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are malformed too.
     if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
@@ -64,7 +66,7 @@ std::u32string DecodeUtf8(const std::string& text) {
 
 namespace {
 
-constexpr int32_t kMaxPixelSize = 1024;  // larger requests are drawn at this size
+constexpr int32_t kMaxPixelSize = 1024;    // larger requests are drawn at this size
 constexpr int32_t kDefaultPixelSize = 12;  // Height 0
 // The slant of a synthesised italic, 16.16 (about 12 degrees).
 constexpr FT_Fixed kObliqueShear = 0x0366A;
@@ -101,20 +103,35 @@ struct Library {
 
 const char* LangForCharset(uint8_t cs) {
   switch (cs) {
-    case SHIFTJIS_CHARSET: return "ja";
-    case HANGEUL_CHARSET: case JOHAB_CHARSET: return "ko";
-    case GB2312_CHARSET: return "zh-cn";
-    case CHINESEBIG5_CHARSET: return "zh-tw";
-    case GREEK_CHARSET: return "el";
-    case TURKISH_CHARSET: return "tr";
-    case VIETNAMESE_CHARSET: return "vi";
-    case HEBREW_CHARSET: return "he";
-    case ARABIC_CHARSET: return "ar";
-    case BALTIC_CHARSET: return "lt";
-    case RUSSIAN_CHARSET: return "ru";
-    case THAI_CHARSET: return "th";
-    case EASTEUROPE_CHARSET: return "pl";
-    default: return nullptr;
+    case SHIFTJIS_CHARSET:
+      return "ja";
+    case HANGEUL_CHARSET:
+    case JOHAB_CHARSET:
+      return "ko";
+    case GB2312_CHARSET:
+      return "zh-cn";
+    case CHINESEBIG5_CHARSET:
+      return "zh-tw";
+    case GREEK_CHARSET:
+      return "el";
+    case TURKISH_CHARSET:
+      return "tr";
+    case VIETNAMESE_CHARSET:
+      return "vi";
+    case HEBREW_CHARSET:
+      return "he";
+    case ARABIC_CHARSET:
+      return "ar";
+    case BALTIC_CHARSET:
+      return "lt";
+    case RUSSIAN_CHARSET:
+      return "ru";
+    case THAI_CHARSET:
+      return "th";
+    case EASTEUROPE_CHARSET:
+      return "pl";
+    default:
+      return nullptr;
   }
 }
 
@@ -139,10 +156,17 @@ void CopyBitmap(const FT_Bitmap& bm, Glyph& g) {
     for (int32_t x = 0; x < g.width; ++x) {
       bool ink = false;
       switch (bm.pixel_mode) {
-        case FT_PIXEL_MODE_MONO: ink = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
-        case FT_PIXEL_MODE_GRAY: ink = row[x] >= 128; break;
-        case FT_PIXEL_MODE_BGRA: ink = row[4 * x + 3] >= 128; break;
-        default: break;
+        case FT_PIXEL_MODE_MONO:
+          ink = (row[x >> 3] >> (7 - (x & 7))) & 1;
+          break;
+        case FT_PIXEL_MODE_GRAY:
+          ink = row[x] >= 128;
+          break;
+        case FT_PIXEL_MODE_BGRA:
+          ink = row[4 * x + 3] >= 128;
+          break;
+        default:
+          break;
       }
       out[x] = ink ? 1 : 0;
     }
@@ -303,7 +327,8 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
 
   if (FT_IS_SCALABLE(face) && upem > 0) {
     int64_t ppem;
-    if (height < 0) ppem = -int64_t(height);
+    if (height < 0)
+      ppem = -int64_t(height);
     else if (height > 0) {
       // The largest size whose cell fits the height asked for (the smallest when none does).
       auto cell = [&](int64_t p) {
@@ -319,8 +344,8 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
           break;
         }
       }
-    }
-    else ppem = kDefaultPixelSize;
+    } else
+      ppem = kDefaultPixelSize;
     ppem_ = int32_t(std::clamp<int64_t>(ppem, 1, kMaxPixelSize));
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem_)) != 0) throw EOutOfResources(SOutOfResources);
     metrics_.tmAscent = Scale(winAscent, ppem_, upem);
@@ -330,7 +355,8 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
           hhea->Line_Gap - ((winAscent + winDescent) - (hhea->Ascender - hhea->Descender));
       metrics_.tmExternalLeading = std::max(0, Scale(gap, ppem_, upem));
     }
-    metrics_.tmAveCharWidth = os2 && os2->xAvgCharWidth > 0 ? Scale(os2->xAvgCharWidth, ppem_, upem) : 0;
+    metrics_.tmAveCharWidth =
+        os2 && os2->xAvgCharWidth > 0 ? Scale(os2->xAvgCharWidth, ppem_, upem) : 0;
     metrics_.tmMaxCharWidth = Scale(face->max_advance_width, ppem_, upem);
     const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
     int64_t ulPos = face->underline_position, ulThick = face->underline_thickness;
@@ -366,10 +392,11 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
   metrics_.tmHeight = metrics_.tmAscent + metrics_.tmDescent;
   metrics_.tmInternalLeading = std::max(0, metrics_.tmHeight - ppem_);
   // Keep the decorations inside the cell.
-  underlineOffset_ = std::clamp(underlineOffset_, 0,
-                                std::max(0, metrics_.tmDescent - underlineThickness_));
+  underlineOffset_ =
+      std::clamp(underlineOffset_, 0, std::max(0, metrics_.tmDescent - underlineThickness_));
   strikeoutOffset_ = std::clamp(strikeoutOffset_, 0, std::max(0, metrics_.tmAscent));
-  if (metrics_.tmAveCharWidth <= 0) metrics_.tmAveCharWidth = std::max(1, RenderFresh(U'x').advance);
+  if (metrics_.tmAveCharWidth <= 0)
+    metrics_.tmAveCharWidth = std::max(1, RenderFresh(U'x').advance);
   if (match_.syntheticBold) {
     metrics_.tmAveCharWidth += 1;
     metrics_.tmMaxCharWidth += 1;
@@ -380,9 +407,7 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
   metrics_.tmPitchAndFamily = FT_IS_FIXED_WIDTH(face) ? 0 : 1;  // TMPF_FIXED_PITCH means variable
 }
 
-FontInstance::~FontInstance() {
-  FontCache::Get().bytes_ -= impl_ ? impl_->bytes : 0;
-}
+FontInstance::~FontInstance() { FontCache::Get().bytes_ -= impl_ ? impl_->bytes : 0; }
 
 Glyph FontInstance::RenderFresh(char32_t cp) const {
   Glyph g;
@@ -425,8 +450,10 @@ const Glyph& FontInstance::Store(char32_t cp, Glyph g) {
   cache.MakeRoom(this, bytes);
   auto owned = std::make_unique<Glyph>(std::move(g));
   const Glyph& ref = *owned;
-  if (cp < 256) latin_[cp] = std::move(owned);
-  else impl_->others[cp] = std::move(owned);
+  if (cp < 256)
+    latin_[cp] = std::move(owned);
+  else
+    impl_->others[cp] = std::move(owned);
   impl_->bytes += bytes;
   impl_->count += 1;
   cache.bytes_ += bytes;

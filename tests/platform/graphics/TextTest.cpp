@@ -2,7 +2,10 @@
 // fontconfig. Layout rules are checked by drawing the expected pieces with TextOut at the
 // positions the rule gives and comparing pictures pixel for pixel.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -10,9 +13,12 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/DC.h"
+#include "platform/graphics/Image.h"
 #include "tools/zun-paint/kinds/Cases.h"
 
 using namespace zun::platform;
+
+extern char** environ;
 
 namespace {
 
@@ -56,7 +62,9 @@ std::string Ascii(const Bitmap& b, uint32_t bg) {
 // Equal pictures, or a failure that shows both.
 ::testing::AssertionResult SamePicture(const Bitmap& got, const Bitmap& want, uint32_t bg = kGrey) {
   if (got == want) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got:\n" << Ascii(got, bg) << "want:\n" << Ascii(want, bg);
+  return ::testing::AssertionFailure() << "got:\n"
+                                       << Ascii(got, bg) << "want:\n"
+                                       << Ascii(want, bg);
 }
 
 // The smallest rectangle holding every pixel that is not bg (empty when there is none).
@@ -147,7 +155,8 @@ TEST(Text, GlyphsAreUnsmoothed) {
           colours.insert(s.bmp.Pixel(x, y));
           ink += s.bmp.Pixel(x, y) == kRedPx;
         }
-      EXPECT_EQ(colours, (std::set<uint32_t>{kGrey, kRedPx})) << "height " << h << " style " << int(style);
+      EXPECT_EQ(colours, (std::set<uint32_t>{kGrey, kRedPx}))
+          << "height " << h << " style " << int(style);
       EXPECT_GT(ink, 20);
     }
   }
@@ -180,7 +189,11 @@ TEST(Text, TransparentAndOpaqueBackground) {
 TEST(Text, SingleLineAlignment) {
   const std::string text = "Align";
   const TRect r{5, 4, 85, 34};
-  struct Row { uint32_t flags; char h; char v; } rows[] = {
+  struct Row {
+    uint32_t flags;
+    char h;
+    char v;
+  } rows[] = {
       {DT_LEFT | DT_TOP | DT_SINGLELINE, 'l', 't'},
       {DT_CENTER | DT_SINGLELINE, 'c', 't'},
       {DT_RIGHT | DT_SINGLELINE, 'r', 't'},
@@ -198,8 +211,12 @@ TEST(Text, SingleLineAlignment) {
     const int ret = got.dc.DrawText(text, rr, row.flags);
     EXPECT_EQ(rr, r);
     const TSize sz = want.dc.GetTextExtent(text);
-    const int32_t x = row.h == 'l' ? r.Left : row.h == 'c' ? r.Left + (80 - sz.cx) / 2 : r.Right - sz.cx;
-    const int32_t y = row.v == 't' ? r.Top : row.v == 'c' ? r.Top + (30 - sz.cy) / 2 : r.Bottom - sz.cy;
+    const int32_t x = row.h == 'l'   ? r.Left
+                      : row.h == 'c' ? r.Left + (80 - sz.cx) / 2
+                                     : r.Right - sz.cx;
+    const int32_t y = row.v == 't'   ? r.Top
+                      : row.v == 'c' ? r.Top + (30 - sz.cy) / 2
+                                     : r.Bottom - sz.cy;
     want.dc.TextOut(x, y, text);
     EXPECT_TRUE(SamePicture(got.bmp, want.bmp)) << "flags " << row.flags;
     // The height, or with vertical placement the distance from the top to the text's bottom.
@@ -235,7 +252,9 @@ TEST(Text, WordBreakAtBlanksAndInsideLongWords) {
     for (const std::string& line : row.lines) {
       const int32_t w = ext(line);
       widest = std::max(widest, w);
-      const int32_t x = row.align == DT_LEFT ? 2 : row.align == DT_CENTER ? 2 + (row.width - w) / 2 : 2 + row.width - w;
+      const int32_t x = row.align == DT_LEFT     ? 2
+                        : row.align == DT_CENTER ? 2 + (row.width - w) / 2
+                                                 : 2 + row.width - w;
       want.dc.TextOut(x, y, line);
       y += lh;
     }
@@ -303,7 +322,13 @@ TEST(Text, AcceleratorPrefixes) {
   Surface probe(8, 8);
   FontInstance& fi = probe.dc.RealisedFont();
   const int32_t ulRow = fi.Metrics().tmAscent + fi.UnderlineOffset();
-  struct Row { const char* text; uint32_t flags; const char* shown; int underFrom; int underTo; } rows[] = {
+  struct Row {
+    const char* text;
+    uint32_t flags;
+    const char* shown;
+    int underFrom;
+    int underTo;
+  } rows[] = {
       {"&File", 0, "File", 0, 1},
       {"Fi&le", 0, "File", 2, 3},
       {"A&&B", 0, "A&B", -1, -1},
@@ -434,8 +459,10 @@ TEST(FontCache, StaysWithinItsLimits) {
       // The instance the context still holds may be out of the cache's list, but its bytes count.
       EXPECT_LE(st.glyphBytes, 20000u);
     }
-    if (round == 0) first = s.bmp;
-    else EXPECT_TRUE(SamePicture(s.bmp, first));
+    if (round == 0)
+      first = s.bmp;
+    else
+      EXPECT_TRUE(SamePicture(s.bmp, first));
   }
   SetFontCacheLimits(32, size_t(32) << 20);
 }
@@ -443,7 +470,8 @@ TEST(FontCache, StaysWithinItsLimits) {
 TEST(Text, GdiShapedEntryPoints) {
   Surface a(80, 20), b(80, 20);
   TRect r{0, 0, 80, 20};
-  EXPECT_EQ(DrawTextEx(&a.dc, "Entry&point", -1, &r, DT_LEFT, nullptr), a.dc.GetTextMetrics().tmHeight);
+  EXPECT_EQ(DrawTextEx(&a.dc, "Entry&point", -1, &r, DT_LEFT, nullptr),
+            a.dc.GetTextMetrics().tmHeight);
   TRect r2{0, 0, 80, 20};
   b.dc.DrawText("Entry", r2, DT_LEFT);
   TRect r3{0, 0, 80, 20};
@@ -466,7 +494,9 @@ TEST(Text, GdiShapedEntryPoints) {
 TEST(Text, MalformedUtf8IsShownNotDropped) {
   EXPECT_EQ(DecodeUtf8("a\xC3\xA9z"), U"a\u00E9z");
   EXPECT_EQ(DecodeUtf8("\xE2\x96\x88"), U"\u2588");
-  EXPECT_EQ(DecodeUtf8("a\xFF" "b\xC3"), U"a\uFFFDb\uFFFD");
+  EXPECT_EQ(DecodeUtf8("a\xFF"
+                       "b\xC3"),
+            U"a\uFFFDb\uFFFD");
   EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");  // overlong
 }
 
@@ -505,11 +535,109 @@ TEST(TextKind, CaseLineDrawsAndWritesTheHeightAndRectangle) {
   EXPECT_EQ(height, sz.cy);
   EXPECT_EQ(calc, (TRect{1, 2, 1 + sz.cx, 2 + sz.cy}));
 
-  for (const char* bad : {"flags=DT_BOGUS text=x", "flags=DT_LEFT text=%4", "flags=DT_LEFT text=%GG"}) {
+  for (const char* bad :
+       {"flags=DT_BOGUS text=x", "flags=DT_LEFT text=%4", "flags=DT_LEFT text=%GG"}) {
     ASSERT_TRUE(zun::paint::ParseCaseLine(
         std::string("name=k3 kind=text w=10 h=10 bg=FFFFFF font=DejaVu_Sans height=-11 style= "
-                    "color=000000 bkmode=transparent bkcolor=FFFFFF l=0 t=0 r=9 b=9 ") + bad,
+                    "color=000000 bkmode=transparent bkcolor=FFFFFF l=0 t=0 r=9 b=9 ") +
+            bad,
         3, c));
     EXPECT_THROW(zun::paint::RenderCase(c, dir), zun::paint::CaseError) << bad;
   }
+}
+
+namespace {
+// Runs zun-paint on a case file with fontconfig limited to the given configuration file.
+int RunPaintWithFontconfig(const std::string& conf, const std::string& cases,
+                           const std::string& out) {
+  const std::string tool = std::string(ZUN_BIN_DIR) + "/zun-paint";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "FONTCONFIG_", 11) != 0) env.emplace_back(*e);
+  env.push_back("FONTCONFIG_FILE=" + conf);
+  std::vector<char*> envp, argv{const_cast<char*>(tool.c_str()), const_cast<char*>(cases.c_str()),
+                                const_cast<char*>(out.c_str()), nullptr};
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(Font, MissingBoldAndItalicFacesAreSynthesised) {
+  // A fontconfig that knows only the regular DejaVu Sans file.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "synthetic-fonts";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "fonts");
+  fs::copy_file(MatchFont(Dejavu()).file, dir / "fonts" / "DejaVuSans.ttf");
+  {
+    std::ofstream conf(dir / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+         << "  <dir>" << (dir / "fonts").string() << "</dir>\n"
+         << "  <cachedir>" << (dir / "cache").string() << "</cachedir>\n</fontconfig>\n";
+    std::ofstream cases(dir / "cases.txt");
+    for (const char* style : {"", "b", "i"})
+      cases
+          << "name=l" << style
+          << " kind=text w=40 h=30 bg=C0C0C0 font=DejaVu_Sans height=-20 style=" << style
+          << " color=FF0000 bkmode=transparent bkcolor=FFFFFF l=4 t=2 r=40 b=30 flags=0 text=Hl\n";
+  }
+  ASSERT_EQ(RunPaintWithFontconfig((dir / "fonts.conf").string(), (dir / "cases.txt").string(),
+                                   (dir / "out").string()),
+            0);
+  const Bitmap regular = LoadPNG((dir / "out" / "l.png").string());
+  const Bitmap bold = LoadPNG((dir / "out" / "lb.png").string());
+  const Bitmap italic = LoadPNG((dir / "out" / "li.png").string());
+
+  // Bold: each glyph overstruck one pixel to the right, each advance one pixel longer.
+  Surface probe(8, 8, Dejavu(-20));
+  const int32_t hAdvance = probe.dc.RealisedFont().Advance(U'H');
+  Bitmap want(40, 30);
+  want.Fill(kGrey);
+  for (int32_t y = 0; y < 30; ++y)
+    for (int32_t x = 0; x < 40; ++x) {
+      if (regular.Pixel(x, y) != kRedPx) continue;
+      const int32_t shift = x >= 4 + hAdvance ? 1 : 0;  // the 'l' follows a wider 'H'
+      for (int32_t d : {0, 1})
+        if (x + shift + d < 40) want.Row(y)[x + shift + d] = kRedPx;
+    }
+  EXPECT_TRUE(SamePicture(bold, want));
+
+  // Italic: slanted to the right, so the top of the letters moves right and the baseline stays.
+  const TRect r = InkBox(regular), i = InkBox(italic);
+  EXPECT_EQ(i.Top, r.Top);
+  EXPECT_EQ(i.Bottom, r.Bottom);
+  auto firstInk = [](const Bitmap& b, int32_t y) {
+    for (int32_t x = 0; x < b.Width(); ++x)
+      if (b.Pixel(x, y) == kRedPx) return x;
+    return -1;
+  };
+  EXPECT_GE(firstInk(italic, r.Top) - firstInk(regular, r.Top), 2);
+  EXPECT_LE(std::abs(firstInk(italic, r.Bottom - 1) - firstInk(regular, r.Bottom - 1)), 1);
+  std::set<uint32_t> colours(italic.Data(), italic.Data() + 40 * 30);
+  EXPECT_EQ(colours, (std::set<uint32_t>{kGrey, kRedPx}));
+}
+
+TEST(Font, NoFontAtAllIsAnErrorNotABlankPicture) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "no-fonts";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "fonts");
+  {
+    std::ofstream conf(dir / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+         << "  <dir>" << (dir / "fonts").string() << "</dir>\n"
+         << "  <cachedir>" << (dir / "cache").string() << "</cachedir>\n</fontconfig>\n";
+    std::ofstream cases(dir / "cases.txt");
+    cases << "name=none kind=text w=40 h=30 bg=C0C0C0 font=DejaVu_Sans height=-20 style= "
+             "color=FF0000 bkmode=transparent bkcolor=FFFFFF l=4 t=2 r=40 b=30 flags=0 text=Hl\n";
+  }
+  EXPECT_EQ(RunPaintWithFontconfig((dir / "fonts.conf").string(), (dir / "cases.txt").string(),
+                                   (dir / "out").string()),
+            1);
+  EXPECT_FALSE(fs::exists(dir / "out" / "none.png"));
 }

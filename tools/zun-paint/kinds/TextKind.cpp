@@ -34,14 +34,22 @@ std::string PercentDecode(const std::string& v) {
 
 uint32_t ParseTextFlags(const std::string& v) {
   static const std::pair<const char*, uint32_t> names[] = {
-      {"DT_TOP", DT_TOP},           {"DT_LEFT", DT_LEFT},
-      {"DT_CENTER", DT_CENTER},     {"DT_RIGHT", DT_RIGHT},
-      {"DT_VCENTER", DT_VCENTER},   {"DT_BOTTOM", DT_BOTTOM},
-      {"DT_WORDBREAK", DT_WORDBREAK}, {"DT_SINGLELINE", DT_SINGLELINE},
-      {"DT_EXPANDTABS", DT_EXPANDTABS}, {"DT_TABSTOP", DT_TABSTOP},
-      {"DT_NOCLIP", DT_NOCLIP},     {"DT_EXTERNALLEADING", DT_EXTERNALLEADING},
-      {"DT_CALCRECT", DT_CALCRECT}, {"DT_NOPREFIX", DT_NOPREFIX},
-      {"DT_HIDEPREFIX", DT_HIDEPREFIX}, {"DT_PREFIXONLY", DT_PREFIXONLY},
+      {"DT_TOP", DT_TOP},
+      {"DT_LEFT", DT_LEFT},
+      {"DT_CENTER", DT_CENTER},
+      {"DT_RIGHT", DT_RIGHT},
+      {"DT_VCENTER", DT_VCENTER},
+      {"DT_BOTTOM", DT_BOTTOM},
+      {"DT_WORDBREAK", DT_WORDBREAK},
+      {"DT_SINGLELINE", DT_SINGLELINE},
+      {"DT_EXPANDTABS", DT_EXPANDTABS},
+      {"DT_TABSTOP", DT_TABSTOP},
+      {"DT_NOCLIP", DT_NOCLIP},
+      {"DT_EXTERNALLEADING", DT_EXTERNALLEADING},
+      {"DT_CALCRECT", DT_CALCRECT},
+      {"DT_NOPREFIX", DT_NOPREFIX},
+      {"DT_HIDEPREFIX", DT_HIDEPREFIX},
+      {"DT_PREFIXONLY", DT_PREFIXONLY},
   };
   uint32_t flags = 0;
   if (v.empty() || v == "0") return 0;
@@ -70,11 +78,20 @@ LogFont CaseFont(const Case& c) {
   f.Style = 0;
   for (char ch : c.Str("style", "")) {
     switch (ch) {
-      case 'b': f.Style |= fsBold; break;
-      case 'i': f.Style |= fsItalic; break;
-      case 'u': f.Style |= fsUnderline; break;
-      case 's': f.Style |= fsStrikeOut; break;
-      default: throw CaseError(std::string("unknown style letter '") + ch + "'");
+      case 'b':
+        f.Style |= fsBold;
+        break;
+      case 'i':
+        f.Style |= fsItalic;
+        break;
+      case 'u':
+        f.Style |= fsUnderline;
+        break;
+      case 's':
+        f.Style |= fsStrikeOut;
+        break;
+      default:
+        throw CaseError(std::string("unknown style letter '") + ch + "'");
     }
   }
   f.Color = c.Color("color");
@@ -89,9 +106,12 @@ void DrawTextCase(const Case& c, Bitmap& dest, const std::string& outdir) {
   dc.SelectFont(f);
   dc.SetTextColor(f.Color);
   const std::string mode = c.Str("bkmode");
-  if (mode == "transparent") dc.SetBkMode(TRANSPARENT);
-  else if (mode == "opaque") dc.SetBkMode(OPAQUE);
-  else throw CaseError("bad bkmode '" + mode + "'");
+  if (mode == "transparent")
+    dc.SetBkMode(TRANSPARENT);
+  else if (mode == "opaque")
+    dc.SetBkMode(OPAQUE);
+  else
+    throw CaseError("bad bkmode '" + mode + "'");
   dc.SetBkColor(c.Color("bkcolor"));
   TRect r{c.Int("l"), c.Int("t"), c.Int("r"), c.Int("b")};
   const uint32_t flags = ParseTextFlags(c.Str("flags"));
@@ -100,7 +120,8 @@ void DrawTextCase(const Case& c, Bitmap& dest, const std::string& outdir) {
   const std::string path = outdir + "/" + c.Str("name") + ".txt";
   std::ofstream out(path);
   out << height << "\n";
-  if (flags & DT_CALCRECT) out << r.Left << " " << r.Top << " " << r.Right << " " << r.Bottom << "\n";
+  if (flags & DT_CALCRECT)
+    out << r.Left << " " << r.Top << " " << r.Right << " " << r.Bottom << "\n";
   if (!out) throw CaseError(path + ": cannot write");
 }
 
