@@ -30,9 +30,9 @@ enum class TFStyle : uint8_t {
 };
 
 inline constexpr std::array<const char*, 13> kTFStyleNames{
-    "Circle",      "Horizontal",  "Vertical",   "LeftBottom",        "RoundMiddle",
-    "SquareMiddle", "Spectral",   "DoppelFlash", "Singleflash",      "MiddleHBar",
-    "MiddleVBar",  "VerticalDoppelBar", "HorizontalDoppelBar"};
+    "Circle",       "Horizontal",        "Vertical",           "LeftBottom",  "RoundMiddle",
+    "SquareMiddle", "Spectral",          "DoppelFlash",        "Singleflash", "MiddleHBar",
+    "MiddleVBar",   "VerticalDoppelBar", "HorizontalDoppelBar"};
 
 inline const char* TFStyleName(TFStyle s) { return kTFStyleNames[size_t(s)]; }
 // Exact spelling, letter case included, as a form layout writes it.

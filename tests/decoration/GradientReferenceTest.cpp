@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/PixelCompare.h"
 #include "platform/graphics/Image.h"
+#include "support/PixelCompare.h"
 #include "tools/zun-paint/kinds/Cases.h"
 
 namespace zun::paint {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/PixelCompare.h"
 #include "decoration/GradientRenderer.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DC.h"
+#include "support/PixelCompare.h"
 
 namespace {
 using namespace zun;
@@ -85,8 +85,8 @@ TEST(PaintGradient, WorkedExamples) {
 TEST(PaintGradient, DirectionSwapsOnlyTheEnds) {
   // Horizontal, H = 12, N = 2, three segments: rows 0-2 show ramp entry 0, rows 3-7 entry 1,
   // rows 8-11 entry 2.
-  Settings s{.W = 1, .H = 12, .N = 2, .begin = clRed, .end = clBlue,
-             .between = {"clLime", "clYellow"}};
+  Settings s{
+      .W = 1, .H = 12, .N = 2, .begin = clRed, .end = clBlue, .between = {"clLime", "clYellow"}};
   auto column = [](const Bitmap& b) {
     return std::vector<uint32_t>{b.Pixel(0, 0), b.Pixel(0, 3), b.Pixel(0, 8)};
   };
@@ -125,7 +125,13 @@ TEST(PaintGradient, SystemColoursResolveAtPaintTimeAndNoneIsWhite) {
 
 TEST(PaintGradient, BadRampEntryRaisesAndLeavesTheDestinationUntouched) {
   const std::vector<std::vector<std::string>> lists{
-      {"red"}, {""}, {"clRed "}, {" clRed"}, {"$"}, {"12abc"}, {"0x10"},
+      {"red"},
+      {""},
+      {"clRed "},
+      {" clRed"},
+      {"$"},
+      {"12abc"},
+      {"0x10"},
       // found only when the last segment is reached, after earlier bands were drawn
       {"clRed", "clLime", "bogus"}};
   for (TFStyle style : {TFStyle::Horizontal, TFStyle::RoundMiddle, TFStyle::Circle}) {
@@ -136,8 +142,8 @@ TEST(PaintGradient, BadRampEntryRaisesAndLeavesTheDestinationUntouched) {
       const Bitmap before = dest;
       DeviceContext dc(&dest);
       try {
-        PaintGradientSettings(s.style, s.begin, s.end, s.N, s.between, &dc, s.W, s.H,
-                              s.background, s.forward);
+        PaintGradientSettings(s.style, s.begin, s.end, s.N, s.between, &dc, s.W, s.H, s.background,
+                              s.forward);
         ADD_FAILURE() << "accepted '" << list.back() << "'";
       } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), "'" + list.back() + "' is not a valid integer value");
@@ -202,9 +208,9 @@ TEST(PaintGradient, BandCountOutsideTwoTo255TakesTheNearestValidCount) {
 
 TEST(TFStyle, ValueNamesInStreamOrder) {
   const std::vector<std::string> names{
-      "Circle",      "Horizontal",  "Vertical",    "LeftBottom", "RoundMiddle",
-      "SquareMiddle", "Spectral",   "DoppelFlash", "Singleflash", "MiddleHBar",
-      "MiddleVBar",  "VerticalDoppelBar", "HorizontalDoppelBar"};
+      "Circle",       "Horizontal",        "Vertical",           "LeftBottom",  "RoundMiddle",
+      "SquareMiddle", "Spectral",          "DoppelFlash",        "Singleflash", "MiddleHBar",
+      "MiddleVBar",   "VerticalDoppelBar", "HorizontalDoppelBar"};
   ASSERT_EQ(kTFStyleNames.size(), names.size());
   for (size_t k = 0; k < names.size(); ++k) {
     EXPECT_EQ(TFStyleName(TFStyle(k)), names[k]);

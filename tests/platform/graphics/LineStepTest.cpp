@@ -54,9 +54,12 @@ TEST(LineStep, EveryPixelFollowsTheRoundingRule) {
 
 TEST(LineStep, FarEndpointsStayExact) {
   // Long lines whose visible part starts far from their start pixel.
-  const struct { int x1, y1, x2, y2; } lines[] = {
-      {-1000000, -3, 1000000, 20}, {2000000000, 11, -2000000000, 5}, {3, -1999999999, 30, 2000000000},
-      {-7, 2147483000, 40, -2147483000}};
+  const struct {
+    int x1, y1, x2, y2;
+  } lines[] = {{-1000000, -3, 1000000, 20},
+               {2000000000, 11, -2000000000, 5},
+               {3, -1999999999, 30, 2000000000},
+               {-7, 2147483000, 40, -2147483000}};
   for (const auto& l : lines) {
     Bitmap got(37, 23), want(37, 23);
     DeviceContext dc(&got);
