@@ -290,8 +290,8 @@ struct AxisMap {
 // boundary belongs to the lower cell. Enlarging repeats a source pixel; shrinking gives every
 // destination pixel the run of source pixels whose centres fall into it. When one pixel must
 // stand for a run, columns keep the run's last pixel and rows its first, as the platform does.
-AxisMap MapAxis(int64_t dstLen, int64_t srcLen, int64_t from, int64_t to, bool mirror,
-                bool rows) {
+AxisMap MapAxis(int64_t dstLen, int64_t srcLen, int64_t from, int64_t to, bool mirrorDst,
+                bool mirrorSrc, bool rows) {
   AxisMap m;
   const size_t n = size_t(to - from);
   m.first.resize(n), m.last.resize(n), m.pick.resize(n);
@@ -303,8 +303,8 @@ AxisMap MapAxis(int64_t dstLen, int64_t srcLen, int64_t from, int64_t to, bool m
     return int64_t(FloorDiv(2 * i * S - D, 2 * D) + 1);
   };
   for (size_t k = 0; k < n; ++k) {
-    int64_t i = from + int64_t(k);
-    if (mirror) i = dstLen - 1 - i;
+    // Index along the destination from its origin, which is the far end when mirrored.
+    const int64_t i = mirrorDst ? dstLen - 1 - (from + int64_t(k)) : from + int64_t(k);
     int64_t lo, hi;
     if (dstLen >= srcLen) {
       lo = hi = int64_t(FloorDiv(2 * i128(i) * S + S + 2 * D - 1, 2 * D)) - 1;  // ceil - 1
@@ -312,12 +312,12 @@ AxisMap MapAxis(int64_t dstLen, int64_t srcLen, int64_t from, int64_t to, bool m
       lo = start(i);
       hi = start(i128(i) + 1) - 1;
     }
-    if (mirror) {
+    int64_t pick = rows ? lo : hi;
+    if (mirrorSrc) {
       const int64_t l2 = srcLen - 1 - hi, h2 = srcLen - 1 - lo;
-      lo = l2, hi = h2;
+      lo = l2, hi = h2, pick = srcLen - 1 - pick;
     }
-    m.first[k] = lo, m.last[k] = hi;
-    m.pick[k] = rows ? (mirror ? hi : lo) : (mirror ? lo : hi);
+    m.first[k] = lo, m.last[k] = hi, m.pick[k] = pick;
   }
   return m;
 }
@@ -335,17 +335,17 @@ bool DeviceContext::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h,
   int64_t dx0 = int64_t(x) + viewportOrg_.X, dy0 = int64_t(y) + viewportOrg_.Y;
   int64_t sx0 = int64_t(sx) + src.viewportOrg_.X, sy0 = int64_t(sy) + src.viewportOrg_.Y;
   int64_t dw = w, dh = h, swl = sw, shl = sh;
-  bool mirrorX = false, mirrorY = false;
-  if (dw < 0) dx0 += dw + 1, dw = -dw, mirrorX = !mirrorX;
-  if (dh < 0) dy0 += dh + 1, dh = -dh, mirrorY = !mirrorY;
-  if (swl < 0) sx0 += swl + 1, swl = -swl, mirrorX = !mirrorX;
-  if (shl < 0) sy0 += shl + 1, shl = -shl, mirrorY = !mirrorY;
+  const bool flipDx = dw < 0, flipDy = dh < 0, flipSx = swl < 0, flipSy = shl < 0;
+  if (flipDx) dx0 += dw + 1, dw = -dw;
+  if (flipDy) dy0 += dh + 1, dh = -dh;
+  if (flipSx) sx0 += swl + 1, swl = -swl;
+  if (flipSy) sy0 += shl + 1, shl = -shl;
   const TRect lim = DeviceLimits();
   const int64_t vx0 = std::max<int64_t>(dx0, lim.Left), vx1 = std::min<int64_t>(dx0 + dw, lim.Right);
   const int64_t vy0 = std::max<int64_t>(dy0, lim.Top), vy1 = std::min<int64_t>(dy0 + dh, lim.Bottom);
   if (vx0 >= vx1 || vy0 >= vy1) return true;
-  const AxisMap mx = MapAxis(dw, swl, vx0 - dx0, vx1 - dx0, mirrorX, false);
-  const AxisMap my = MapAxis(dh, shl, vy0 - dy0, vy1 - dy0, mirrorY, true);
+  const AxisMap mx = MapAxis(dw, swl, vx0 - dx0, vx1 - dx0, flipDx, flipSx, false);
+  const AxisMap my = MapAxis(dh, shl, vy0 - dy0, vy1 - dy0, flipDy, flipSy, true);
   // Copying within one bitmap reads from a snapshot, so overlapping parts come out right.
   std::optional<Bitmap> snapshot;
   if (src.bitmap_ == bitmap_) snapshot.emplace(*bitmap_);
