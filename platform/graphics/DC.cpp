@@ -1,5 +1,7 @@
 #include "platform/graphics/DC.h"
 
+#include "platform/graphics/PixelOps.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -106,7 +108,11 @@ void DeviceContext::FillDeviceRect(TRect dev, const LogBrush& brush, uint32_t ro
   if (brush.kind == BrushKind::Solid && (rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS)) {
     uint32_t v = rop == BLACKNESS ? 0 : rop == WHITENESS ? 0xFFFFFF : ColorRefToPixel(brush.color);
     v = bitmap_->Quantise(v);
-    for (int32_t y = dev.Top; y < dev.Bottom; ++y) std::fill_n(bitmap_->Row(y) + dev.Left, w, v);
+    if (w == bitmap_->Width()) {  // whole rows: one run over the block
+      pixelops::Fill(bitmap_->Row(dev.Top), size_t(w) * size_t(dev.Height()), v);
+      return;
+    }
+    for (int32_t y = dev.Top; y < dev.Bottom; ++y) pixelops::Fill(bitmap_->Row(y) + dev.Left, size_t(w), v);
     return;
   }
   for (int32_t y = dev.Top; y < dev.Bottom; ++y) {
@@ -189,13 +195,12 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Dev
     }
     if (srcMono == dstMono && (rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT)) {
       if (rop == SRCCOPY) std::memmove(drow, srow, n * sizeof(uint32_t));
-      else if (rop == SRCAND) for (size_t k = 0; k < n; ++k) drow[k] &= srow[k];
-      else for (size_t k = 0; k < n; ++k) drow[k] |= srow[k];
+      else if (rop == SRCAND) pixelops::And(drow, srow, n);
+      else pixelops::Or(drow, srow, n);
       continue;
     }
     if (!srcMono && dstMono && rop == SRCCOPY) {
-      const uint32_t bk = conv.srcBk;
-      for (size_t k = 0; k < n; ++k) drow[k] = (srow[k] & 0xFFFFFF) == bk ? 0xFFFFFF : 0x000000;
+      pixelops::MonoFromColour(drow, srow, n, conv.srcBk);
       continue;
     }
     for (size_t k = 0; k < n; ++k) {

@@ -1,0 +1,95 @@
+#pragma once
+// Row loops of the raster fast paths, four pixels at a time where SSE2 is there (every x86-64),
+// so that fills and copies run at memory speed rather than one store per pixel.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZUN_PIXELOPS_AVX 1
+#endif
+
+namespace zun::platform::pixelops {
+
+#if defined(ZUN_PIXELOPS_AVX)
+// 32-byte stores where the processor has them (checked once at run time).
+__attribute__((target("avx"))) inline void FillAvx(uint32_t* d, size_t n, uint32_t v) {
+  const __m256i vv = _mm256_set1_epi32(int32_t(v));
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), vv);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8), vv);
+  }
+  for (; i < n; ++i) d[i] = v;
+}
+inline bool HaveAvx() {
+  static const bool have = __builtin_cpu_supports("avx");
+  return have;
+}
+#endif
+
+inline void Fill(uint32_t* d, size_t n, uint32_t v) {
+  const uint8_t b = uint8_t(v);
+  if (v == (uint32_t(b) * 0x01010101u)) {  // every byte alike: memset is fastest
+    std::memset(d, b, n * sizeof(uint32_t));
+    return;
+  }
+#if defined(ZUN_PIXELOPS_AVX)
+  if (n >= 64 && HaveAvx()) {
+    FillAvx(d, n, v);
+    return;
+  }
+#endif
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i vv = _mm_set1_epi32(int32_t(v));
+  for (; i + 8 <= n; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), vv);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), vv);
+  }
+#endif
+  for (; i < n; ++i) d[i] = v;
+}
+
+inline void And(uint32_t* d, const uint32_t* s, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(a, b));
+  }
+#endif
+  for (; i < n; ++i) d[i] &= s[i];
+}
+
+inline void Or(uint32_t* d, const uint32_t* s, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(a, b));
+  }
+#endif
+  for (; i < n; ++i) d[i] |= s[i];
+}
+
+// Colour -> monochrome: white where the pixel (its low 24 bits) equals bk, black elsewhere.
+inline void MonoFromColour(uint32_t* d, const uint32_t* s, size_t n, uint32_t bk) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i mask = _mm_set1_epi32(0xFFFFFF), key = _mm_set1_epi32(int32_t(bk & 0xFFFFFF));
+  for (; i + 4 <= n; i += 4) {
+    __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), mask);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_cmpeq_epi32(p, key), mask));
+  }
+#endif
+  for (; i < n; ++i) d[i] = (s[i] & 0xFFFFFF) == (bk & 0xFFFFFF) ? 0xFFFFFF : 0x000000;
+}
+
+}  // namespace zun::platform::pixelops
