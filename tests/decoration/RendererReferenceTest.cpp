@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using namespace zun;
 
 // The kinds whose reference pictures are handed out.
-const char* const kKinds[] = {"frame"};
+const char* const kKinds[] = {"frame", "texture", "transparent"};
 
 struct RefCase {
   std::string kind, name;
