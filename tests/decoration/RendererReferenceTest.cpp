@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using namespace zun;
 
 // The kinds whose reference pictures are handed out.
-const char* const kKinds[] = {"frame", "texture", "transparent"};
+const char* const kKinds[] = {"frame", "texture", "transparent", "led"};
 
 struct RefCase {
   std::string kind, name;
