@@ -1,0 +1,93 @@
+// The decoration renderers beside the plain raster work they stand for, timed in the same run;
+// the counter "ratio" is the renderer's time over its baseline's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "decoration/FrameRenderer.h"
+#include "decoration/TextureRenderer.h"
+
+namespace {
+using namespace zun;
+using namespace zun::platform;
+using Clock = std::chrono::steady_clock;
+
+// Runs op and baseline alternately; the benchmark's time is op's, the ratio op over baseline.
+template <class Op, class Base>
+void Measure(benchmark::State& state, Op op, Base baseline) {
+  double opSeconds = 0, baseSeconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    op();
+    auto t1 = Clock::now();
+    baseline();
+    auto t2 = Clock::now();
+    const double o = std::chrono::duration<double>(t1 - t0).count();
+    opSeconds += o;
+    baseSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(o);
+  }
+  state.counters["ratio"] = baseSeconds > 0 ? opSeconds / baseSeconds : 0;
+}
+
+Bitmap Picture(int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.Row(y)[x] = uint32_t((x * 7 + y * 3) % 5 == 0 ? 0x00FF00 : x * y);
+  return b;
+}
+
+// Baseline: PatBlt of the four bands the frame covers.
+void BM_DrawFrame(benchmark::State& state) {
+  const auto style = TFrameStyle(state.range(0));
+  Bitmap dest(367, 187);
+  DeviceContext dc(&dest);
+  const int fw = 2, offset = 2, total = FrameTotalWidth(style, fw, offset);
+  int ringsLeft = 0;
+  Measure(
+      state,
+      [&] {
+        TRect r{0, 0, 367, 187};
+        DrawFrameSettings(style, fw, offset, clBtnHighlight, clBtnShadow, clBlack, ringsLeft, &dc,
+                          r);
+        benchmark::DoNotOptimize(r);
+      },
+      [&] {
+        dc.SelectBrush(LogBrush{BrushKind::Solid, 0x808080});
+        dc.PatBlt(0, 0, 367, total, PATCOPY);
+        dc.PatBlt(0, 187 - total, 367, total, PATCOPY);
+        dc.PatBlt(0, total, total, 187 - 2 * total, PATCOPY);
+        dc.PatBlt(367 - total, total, total, 187 - 2 * total, PATCOPY);
+      });
+  benchmark::DoNotOptimize(dest.Data());
+}
+BENCHMARK(BM_DrawFrame)->DenseRange(0, 8)->UseManualTime();
+
+// Baseline: eight plain SRCCOPY blits of the same size.
+void BM_DrawTransparent(benchmark::State& state) {
+  const Bitmap pic = Picture(100, 25);
+  Bitmap dest(367, 187), src = pic;
+  DeviceContext dc(&dest), sdc(&src);
+  Measure(
+      state, [&] { DrawTransparent(&dc, pic, 20, 30, RGB(0, 0xFF, 0)); },
+      [&] {
+        for (int i = 0; i < 8; ++i) dc.BitBlt(20, 30, 100, 25, sdc, 0, 0, SRCCOPY);
+      });
+  benchmark::DoNotOptimize(dest.Data());
+}
+BENCHMARK(BM_DrawTransparent)->UseManualTime();
+
+// Baseline: one SRCCOPY of the whole rectangle.
+void BM_PaintTextureTile(benchmark::State& state) {
+  const Bitmap tile = Picture(32, 32);
+  Bitmap dest(367, 187), full = Picture(367, 187);
+  DeviceContext dc(&dest), fdc(&full);
+  Measure(
+      state,
+      [&] { PaintTextureSettings(tile, TImgStyle::isTile, clNone, clBtnFace, &dc, 367, 187, 0); },
+      [&] { dc.BitBlt(0, 0, 367, 187, fdc, 0, 0, SRCCOPY); });
+  benchmark::DoNotOptimize(dest.Data());
+}
+BENCHMARK(BM_PaintTextureTile)->UseManualTime();
+
+}  // namespace
