@@ -203,6 +203,18 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Dev
       pixelops::MonoFromColour(drow, srow, n, conv.srcBk);
       continue;
     }
+    // The other source-only operations (the masks of transparent copies) skip the table walk.
+    auto each = [&](auto combine) {
+      for (size_t k = 0; k < n; ++k) drow[k] = bitmap_->Quantise(combine(conv(srow[k]), drow[k]));
+    };
+    switch (rop) {
+      case SRCCOPY: each([](uint32_t s, uint32_t) { return s; }); continue;
+      case SRCAND: each([](uint32_t s, uint32_t d) { return s & d; }); continue;
+      case SRCPAINT: each([](uint32_t s, uint32_t d) { return s | d; }); continue;
+      case SRCINVERT: each([](uint32_t s, uint32_t d) { return (s ^ d) & 0xFFFFFF; }); continue;
+      case NOTSRCCOPY: each([](uint32_t s, uint32_t) { return ~s & 0xFFFFFF; }); continue;
+      default: break;
+    }
     for (size_t k = 0; k < n; ++k) {
       const int64_t xx = x0 + int64_t(k);
       const uint32_t p = PatternPixel(int32_t(xx), int32_t(yy), drow[k]);
