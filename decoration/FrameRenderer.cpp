@@ -5,15 +5,19 @@ using namespace zun::platform;
 
 int FrameTotalWidth(TFrameStyle style, int frameWidth, int offset) {
   switch (style) {
-    case TFrameStyle::frameNone: return 0;
+    case TFrameStyle::frameNone:
+      return 0;
     case TFrameStyle::frameFramedUp:
-    case TFrameStyle::frameFramedDown: return ClampCoord(2 * int64_t(frameWidth) + offset);
+    case TFrameStyle::frameFramedDown:
+      return ClampCoord(2 * int64_t(frameWidth) + offset);
     case TFrameStyle::framePanelUp:
     case TFrameStyle::framePanelDown:
-    case TFrameStyle::frameLightBordered: return ClampCoord(2 * int64_t(frameWidth));
+    case TFrameStyle::frameLightBordered:
+      return ClampCoord(2 * int64_t(frameWidth));
     case TFrameStyle::frameSolid:
     case TFrameStyle::frameRaised:
-    case TFrameStyle::frameLowered: return frameWidth;
+    case TFrameStyle::frameLowered:
+      return frameWidth;
   }
   return 0;
 }
@@ -95,7 +99,9 @@ void DrawFrameSettings(TFrameStyle style, int frameWidth, int offset, TColor hig
   RingPainter rings(dc);
   Edges e{rect.Left, rect.Top, rect.Right, rect.Bottom};
   switch (style) {
-    case TFrameStyle::frameSolid: rings.RingSet(solid, solid, frameWidth, ringsLeft, e); break;
+    case TFrameStyle::frameSolid:
+      rings.RingSet(solid, solid, frameWidth, ringsLeft, e);
+      break;
     case TFrameStyle::frameRaised:
       rings.RingSet(highlight, shadow, frameWidth, ringsLeft, e);
       break;
@@ -124,7 +130,8 @@ void DrawFrameSettings(TFrameStyle style, int frameWidth, int offset, TColor hig
       rings.RingSet(clNone, shadow, frameWidth, ringsLeft, e);
       rings.RingSet(highlight, highlight, frameWidth, ringsLeft, e);
       break;
-    case TFrameStyle::frameNone: break;
+    case TFrameStyle::frameNone:
+      break;
   }
   dc->SelectPen(savedPen);
   rect = TRect{ClampCoord(e.left), ClampCoord(e.top), ClampCoord(e.right), ClampCoord(e.bottom)};

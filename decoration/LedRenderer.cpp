@@ -12,6 +12,7 @@ struct Dot {
 };
 
 // The arcs and the glint, in the order they are set; later pixels win.
+// clang-format off
 constexpr Dot kDots[] = {
     {8, 2, clSilver}, {4, 1, clSilver}, {5, 1, clSilver}, {6, 1, clSilver}, {7, 1, clSilver},
     {3, 2, clSilver}, {2, 3, clSilver}, {1, 4, clSilver}, {1, 5, clSilver}, {1, 6, clSilver},
@@ -21,6 +22,7 @@ constexpr Dot kDots[] = {
     {7, 10, clGray},  {3, 9, clGray},
     {4, 3, clSilver}, {3, 4, clSilver}, {4, 4, clSilver}, {5, 4, clSilver}, {4, 5, clSilver},
 };
+// clang-format on
 }  // namespace
 
 void DrawLed(HDC dc, int x, int y, TColor color) {

@@ -14,8 +14,7 @@ DeviceContext SourceContext(const Bitmap& bitmap) {
 
 // Index range [first, last] of tiles of the given size, starting at 0 and at most count, that
 // can touch the logical span [lo, hi). Tiles beyond the surface would draw nothing.
-bool TileRange(int64_t size, int64_t count, int64_t lo, int64_t hi, int64_t& first,
-               int64_t& last) {
+bool TileRange(int64_t size, int64_t count, int64_t lo, int64_t hi, int64_t& first, int64_t& last) {
   if (hi <= 0 || hi <= lo) return false;
   first = lo <= 0 ? 0 : lo / size;
   last = std::min(count, (hi - 1) / size);
@@ -57,8 +56,12 @@ void PaintTextureSettings(const Bitmap& image, TImgStyle style, TColor transpare
   }
 
   switch (style) {
-    case TImgStyle::isTile: Tile(dc, *src, iw, ih, W, H); break;
-    case TImgStyle::isStretched: dc->StretchBlt(0, 0, W, H, *src, 0, 0, iw, ih, SRCCOPY); break;
+    case TImgStyle::isTile:
+      Tile(dc, *src, iw, ih, W, H);
+      break;
+    case TImgStyle::isStretched:
+      dc->StretchBlt(0, 0, W, H, *src, 0, 0, iw, ih, SRCCOPY);
+      break;
     case TImgStyle::isCenter: {
       dc->SetBkColor(ColorToRGB(background));
       dc->SetBkMode(OPAQUE);

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "RendererPixels.h"
-#include "support/PixelCompare.h"
 #include "decoration/FrameRenderer.h"
+#include "support/PixelCompare.h"
 
 namespace {
 using namespace zun;
@@ -18,7 +18,7 @@ using zun::test::FromMap;
 
 constexpr uint32_t kBg = 0x563412, kHl = 0xFFE080, kSh = 0x204080, kSolid = 0xC02020,
                    kBlack = 0x000000, kStripe = 0xA0A0FF;
-const std::map<char, uint32_t> kColours = {{'.', kBg}, {'H', kHl},      {'S', kSh},
+const std::map<char, uint32_t> kColours = {{'.', kBg},    {'H', kHl},    {'S', kSh},
                                            {'O', kSolid}, {'K', kBlack}, {'/', kStripe}};
 
 struct Drawn {
@@ -45,81 +45,93 @@ Drawn Draw(TFrameStyle style, int fw, int offset, TRect r, int w, int h, TColor 
 
 TEST(DrawFrame, WorkedRaisedExample) {
   Drawn d = Draw(TFrameStyle::frameRaised, 2, 0, Rect(0, 0, 10, 6), 10, 6);
+  // clang-format off
   EXPECT_TRUE(Drew(d.bitmap, FromMap({"HHHHHHHHHS",
-                                            "HHHHHHHHSS",
-                                            "HH......SS",
-                                            "HH......SS",
-                                            "HSSSSSSSSS",
-                                            "SSSSSSSSSS"},
-                                           kColours)));
+                                      "HHHHHHHHSS",
+                                      "HH......SS",
+                                      "HH......SS",
+                                      "HSSSSSSSSS",
+                                      "SSSSSSSSSS"},
+                                     kColours)));
+  // clang-format on
   EXPECT_EQ(d.rect, Rect(2, 2, 8, 4));
   EXPECT_EQ(d.ringsLeft, 0);
 }
 
 TEST(DrawFrame, PanelUpFourByFour) {
   Drawn d = Draw(TFrameStyle::framePanelUp, 1, 0, Rect(0, 0, 4, 4), 4, 4);
+  // clang-format off
   EXPECT_TRUE(Drew(d.bitmap, FromMap({"HHHK",
-                                            "H.SK",
-                                            "HSSK",
-                                            "KKKK"},
-                                           kColours)));
+                                      "H.SK",
+                                      "HSSK",
+                                      "KKKK"},
+                                     kColours)));
+  // clang-format on
   EXPECT_EQ(d.rect, Rect(2, 2, 2, 2));
 }
 
 TEST(DrawFrame, LightBorderedOuterRingsHaveOnlyTheirShadowHalves) {
   Drawn d = Draw(TFrameStyle::frameLightBordered, 2, 0, Rect(0, 0, 12, 10), 12, 10);
+  // clang-format off
   EXPECT_TRUE(Drew(d.bitmap, FromMap({"...........S",
-                                            "..........SS",
-                                            "..HHHHHHHHSS",
-                                            "..HHHHHHHHSS",
-                                            "..HH....HHSS",
-                                            "..HH....HHSS",
-                                            "..HHHHHHHHSS",
-                                            "..HHHHHHHHSS",
-                                            ".SSSSSSSSSSS",
-                                            "SSSSSSSSSSSS"},
-                                           kColours)));
+                                      "..........SS",
+                                      "..HHHHHHHHSS",
+                                      "..HHHHHHHHSS",
+                                      "..HH....HHSS",
+                                      "..HH....HHSS",
+                                      "..HHHHHHHHSS",
+                                      "..HHHHHHHHSS",
+                                      ".SSSSSSSSSSS",
+                                      "SSSSSSSSSSSS"},
+                                     kColours)));
+  // clang-format on
   EXPECT_EQ(d.rect, Rect(4, 4, 8, 6));
 }
 
 TEST(DrawFrame, FramedStylesKeepWhatTheGapHeld) {
-  Drawn d = Draw(TFrameStyle::frameFramedDown, 1, 3, Rect(0, 0, 12, 12), 12, 12, kHl, kSh,
-                 kSolid, true);
+  Drawn d =
+      Draw(TFrameStyle::frameFramedDown, 1, 3, Rect(0, 0, 12, 12), 12, 12, kHl, kSh, kSolid, true);
+  // clang-format off
   EXPECT_TRUE(Drew(d.bitmap, FromMap({"SSSSSSSSSSSH",
-                                             "S./../../..H",
-                                             "S/../../../H",
-                                             "S../../../.H",
-                                             "S./.HHHS/..H",
-                                             "S/..H..S../H",
-                                             "S../H./S./.H",
-                                             "S./.SSSS/..H",
-                                             "S/../../../H",
-                                             "S../../../.H",
-                                             "S./../../..H",
-                                             "HHHHHHHHHHHH"},
-                                           kColours)));
+                                      "S./../../..H",
+                                      "S/../../../H",
+                                      "S../../../.H",
+                                      "S./.HHHS/..H",
+                                      "S/..H..S../H",
+                                      "S../H./S./.H",
+                                      "S./.SSSS/..H",
+                                      "S/../../../H",
+                                      "S../../../.H",
+                                      "S./../../..H",
+                                      "HHHHHHHHHHHH"},
+                                     kColours)));
+  // clang-format on
   EXPECT_EQ(d.rect, Rect(5, 5, 7, 7));
 
   // Without a gap the two ring sets touch.
   Drawn touching = Draw(TFrameStyle::frameFramedUp, 1, 0, Rect(0, 0, 5, 5), 5, 5);
+  // clang-format off
   EXPECT_TRUE(Drew(touching.bitmap, FromMap({"HHHHS",
-                                                   "HSSHS",
-                                                   "HS.HS",
-                                                   "HHHHS",
-                                                   "SSSSS"},
-                                                  kColours)));
+                                             "HSSHS",
+                                             "HS.HS",
+                                             "HHHHS",
+                                             "SSSSS"},
+                                            kColours)));
+  // clang-format on
   EXPECT_EQ(touching.rect, Rect(2, 2, 3, 3));
 }
 
 TEST(DrawFrame, NoneHalvesAreSkipped) {
   // No shadow: each ring's top-right corner stays, its bottom-left corner is the highlight.
   Drawn noShadow = Draw(TFrameStyle::frameRaised, 2, 0, Rect(0, 0, 6, 5), 6, 5, kHl, clNone);
+  // clang-format off
   EXPECT_TRUE(Drew(noShadow.bitmap, FromMap({"HHHHH.",
-                                                   "HHHH..",
-                                                   "HH....",
-                                                   "HH....",
-                                                   "H.....",},
-                                                  kColours)));
+                                             "HHHH..",
+                                             "HH....",
+                                             "HH....",
+                                             "H.....",},
+                                            kColours)));
+  // clang-format on
   // No solid colour: nothing drawn, yet the rectangle shrinks.
   Drawn noSolid = Draw(TFrameStyle::frameSolid, 3, 0, Rect(1, 1, 9, 9), 10, 10, kHl, kSh, clNone);
   Bitmap untouched(10, 10);
@@ -157,8 +169,8 @@ TEST(DrawFrame, RectangleShrinksByTheTotalWidthOfEveryStyle) {
     // Also small rectangles, which come back inverted.
     for (TRect in : {Rect(-5, 3, 40, 31), Rect(2, 2, 5, 4)}) {
       Drawn d = Draw(r.style, 3, 2, in, 20, 20);
-      EXPECT_EQ(d.rect, Rect(in.Left + r.total, in.Top + r.total, in.Right - r.total,
-                             in.Bottom - r.total))
+      EXPECT_EQ(d.rect,
+                Rect(in.Left + r.total, in.Top + r.total, in.Right - r.total, in.Bottom - r.total))
           << int(r.style);
       EXPECT_EQ(FrameTotalWidth(r.style, 3, 2), r.total) << int(r.style);
       // The counter is back at 0 after drawing; frameNone does not touch it.
@@ -193,8 +205,8 @@ TEST(DrawFrame, HugeWidthsFinishWithTheSamePixels) {
   bigDC.SetViewportOrg(80, 80);
   TRect r = Rect(3, 2, 13, 8);
   int rings = 0;
-  DrawFrameSettings(TFrameStyle::frameRaised, 40, 0, PixelToColorRef(kHl), PixelToColorRef(kSh),
-                    0, rings, &bigDC, r);
+  DrawFrameSettings(TFrameStyle::frameRaised, 40, 0, PixelToColorRef(kHl), PixelToColorRef(kSh), 0,
+                    rings, &bigDC, r);
   Bitmap window(20, 12);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 20; ++x) window.Row(y)[x] = big.Pixel(80 + x, 80 + y);

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "RendererPixels.h"
-#include "support/PixelCompare.h"
 #include "decoration/LedRenderer.h"
+#include "support/PixelCompare.h"
 
 namespace {
 using namespace zun;
@@ -16,10 +16,12 @@ using zun::test::FromMap;
   return zun::test::SamePixels(expected, actual);
 }
 
+// clang-format off
 const std::vector<std::string> kFigure = {
     "............", "....SSSS....", "...SCCCCS...", "..SCSCCCCG..",
     ".SCSSSCCCCG.", ".SCCSCCCCCG.", ".SCCCCCCCCG.", ".SCCCCCCCCG.",
     "..SCCCCCCG..", "...GCCCCG...", "....GGGG....", "............"};
+// clang-format on
 
 TEST(DrawLed, DrawsTheTwelveByTwelveFigure) {
   const struct {

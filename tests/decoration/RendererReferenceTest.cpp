@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/PixelCompare.h"
 #include "platform/graphics/Image.h"
+#include "support/PixelCompare.h"
 #include "tools/zun-paint/kinds/Cases.h"
 
 namespace {
@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(HandedOut, RendererReference, ::testing::ValuesIn(LoadC
 TEST(RendererReferenceSet, EveryKindHasCases) {
   std::map<std::string, int> perKind;
   for (const auto& rc : LoadCases()) ++perKind[rc.kind];
-  for (const char* kind : kKinds)
-    EXPECT_GT(perKind[kind], 0) << kind << " reference cases missing";
+  for (const char* kind : kKinds) EXPECT_GT(perKind[kind], 0) << kind << " reference cases missing";
 }
 
 }  // namespace

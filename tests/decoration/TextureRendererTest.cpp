@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "RendererPixels.h"
-#include "support/PixelCompare.h"
 #include "decoration/TextureRenderer.h"
+#include "support/PixelCompare.h"
 
 namespace {
 using namespace zun;
@@ -36,8 +36,8 @@ TEST(PaintTexture, TilesAreUnclippedAndFollowTheViewport) {
   const Bitmap image = Numbered(7, 5);
   const struct {
     int W, H, orgX, orgY;
-  } rows[] = {{25, 20, 0, 0},   {21, 10, 0, 0},  {0, 3, 0, 0},     {-3, 4, 0, 0},
-              {30, 30, -15, -12}, {30, 30, 9, 4}, {-7, 10, 0, 0},   {INT_MAX, INT_MAX, -60, -3}};
+  } rows[] = {{25, 20, 0, 0},     {21, 10, 0, 0}, {0, 3, 0, 0},   {-3, 4, 0, 0},
+              {30, 30, -15, -12}, {30, 30, 9, 4}, {-7, 10, 0, 0}, {INT_MAX, INT_MAX, -60, -3}};
   for (const auto& r : rows) {
     Bitmap dest = Plain(40, 30);
     DeviceContext dc(&dest);
@@ -97,8 +97,7 @@ TEST(PaintTexture, CentreLeavesTheSurroundAndTheBackgroundSettings) {
     Bitmap dest = Plain(30, 30);
     DeviceContext dc(&dest);
     dc.SetBkMode(TRANSPARENT);
-    PaintTextureSettings(image, TImgStyle::isCenter, clNone, clBtnFace, &dc, r.W, r.H,
-                         clBtnShadow);
+    PaintTextureSettings(image, TImgStyle::isCenter, clNone, clBtnFace, &dc, r.W, r.H, clBtnShadow);
     Bitmap want = Plain(30, 30);
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) want.Row(r.y + y)[r.x + x] = image.Pixel(x, y);
@@ -152,7 +151,8 @@ TEST(DrawTransparent, CopiesAllButTheKeyAndLeavesTheBitmapAlone) {
   } rows[] = {
       {3, 2, PixelToColorRef(keyPixel)},  // some pixels see-through
       {0, 0, RGB(1, 2, 3)},               // absent key: a plain copy
-      {-4, -3, PixelToColorRef(keyPixel)}, {10, 8, PixelToColorRef(keyPixel)},  // at the edges
+      {-4, -3, PixelToColorRef(keyPixel)},
+      {10, 8, PixelToColorRef(keyPixel)},  // at the edges
   };
   for (const auto& r : rows) {
     Bitmap dest = Numbered(14, 11, 99);

@@ -19,9 +19,8 @@ Bitmap Numbered(int w, int h, uint32_t seed, bool mono = false) {
 }
 
 TEST(BitBlt, EveryRopMatchesItsTruthTable) {
-  const uint32_t rops[] = {SRCCOPY,   SRCAND,      SRCPAINT,    SRCINVERT, NOTSRCCOPY,
-                           SRCERASE,  NOTSRCERASE, MERGEPAINT,  DSTINVERT, BLACKNESS,
-                           WHITENESS};
+  const uint32_t rops[] = {SRCCOPY,     SRCAND,     SRCPAINT,  SRCINVERT, NOTSRCCOPY, SRCERASE,
+                           NOTSRCERASE, MERGEPAINT, DSTINVERT, BLACKNESS, WHITENESS};
   const struct {
     bool srcMono, dstMono;
   } kinds[] = {{false, false}, {false, true}, {true, false}, {true, true}};

@@ -11,8 +11,8 @@ using namespace zun::platform;
 namespace {
 TFrameStyle ParseFrameStyle(const std::string& name) {
   static const std::array<const char*, 9> names = {
-      "frameSolid",      "frameRaised",    "frameLowered",   "frameNone",         "frameFramedUp",
-      "frameFramedDown", "framePanelUp",   "framePanelDown", "frameLightBordered"};
+      "frameSolid",      "frameRaised",  "frameLowered",   "frameNone",         "frameFramedUp",
+      "frameFramedDown", "framePanelUp", "framePanelDown", "frameLightBordered"};
   for (size_t i = 0; i < names.size(); ++i)
     if (name == names[i]) return TFrameStyle(i);
   throw CaseError("unknown frame style '" + name + "'");

@@ -24,13 +24,12 @@ const KindRegistrar textureKind("texture", [](const Case& c, Bitmap& dest, const
                        c.Color("tback"), &dc, c.Int("tw"), c.Int("th"), c.Color("solid"));
 });
 
-const KindRegistrar transparentKind("transparent",
-                                    [](const Case& c, Bitmap& dest, const std::string&) {
-                                      const Bitmap image = MakeSourceImage(c);
-                                      DeviceContext dc(&dest);
-                                      DrawTransparent(&dc, image, c.Int("x"), c.Int("y"),
-                                                      c.Color("key"));
-                                    });
+const KindRegistrar transparentKind("transparent", [](const Case& c, Bitmap& dest,
+                                                      const std::string&) {
+  const Bitmap image = MakeSourceImage(c);
+  DeviceContext dc(&dest);
+  DrawTransparent(&dc, image, c.Int("x"), c.Int("y"), c.Color("key"));
+});
 }  // namespace
 
 }  // namespace zun::paint
