@@ -2,6 +2,7 @@
 // reference platform drew it, frames with the same rectangle back.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,7 +66,11 @@ TEST_P(RendererReference, MatchesExactly) {
 
 INSTANTIATE_TEST_SUITE_P(HandedOut, RendererReference, ::testing::ValuesIn(LoadCases()),
                          [](const ::testing::TestParamInfo<RefCase>& info) {
-                           return info.param.name;
+                           // Test names allow letters, digits and '_' only.
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name + "_" + std::to_string(info.index);
                          });
 
 TEST(RendererReferenceSet, EveryKindHasCases) {
