@@ -1,0 +1,448 @@
+#include "platform/settings/RegFile.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/settings/RegText.h"
+
+namespace zun::platform {
+namespace {
+
+struct RootName {
+  const char* longName;
+  const char* shortName;
+  HKEY key;
+};
+constexpr RootName kRoots[] = {
+    {"HKEY_CLASSES_ROOT", "HKCR", HKEY_CLASSES_ROOT},
+    {"HKEY_CURRENT_USER", "HKCU", HKEY_CURRENT_USER},
+    {"HKEY_LOCAL_MACHINE", "HKLM", HKEY_LOCAL_MACHINE},
+    {"HKEY_USERS", "HKU", HKEY_USERS},
+    {"HKEY_CURRENT_CONFIG", "HKCC", HKEY_CURRENT_CONFIG},
+};
+
+bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool EndsWithZeroUnit(const std::string& d) {
+  return d.size() >= 2 && d.size() % 2 == 0 && d[d.size() - 1] == 0 && d[d.size() - 2] == 0;
+}
+
+struct Line {
+  std::string_view text;
+  int number;
+};
+
+// Splits at CR, LF and CRLF.
+std::vector<Line> SplitLines(std::string_view text) {
+  std::vector<Line> lines;
+  int number = 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      lines.push_back({text.substr(start, i - start), number++});
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  if (start < text.size()) lines.push_back({text.substr(start), number});
+  return lines;
+}
+
+class Importer {
+ public:
+  Importer(RegistryStore& store, std::vector<Line> lines, bool ansiData)
+      : store_(store), lines_(std::move(lines)), ansiData_(ansiData) {}
+
+  RegImportStats Run(std::size_t first, bool win31) {
+    RegistryStore::Transaction tx(store_, true);
+    for (index_ = first; index_ < lines_.size(); ++index_) {
+      std::string_view s = lines_[index_].text;
+      while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+      if (s.empty()) continue;
+      if (win31) {
+        Win31Line(s);
+      } else if (s.front() == '[') {
+        KeyLine(s);
+      } else if (s.front() == '@' || s.front() == '"') {
+        ValueLine(s);
+      }
+    }
+    tx.Commit();
+    return stats_;
+  }
+
+ private:
+  [[noreturn]] void Error(const std::string& reason) const {
+    throw ERegImportError(lines_[index_].number, reason);
+  }
+
+  // The key below HKEY_CURRENT_USER that a full path names; errors for other roots.
+  std::string KeyPath(std::string_view full) const {
+    const auto rp = SplitRootPath(full, false);
+    if (!rp) Error("'" + std::string(full) + "' does not start with a root key");
+    if (rp->root != HKEY_CURRENT_USER)
+      Error(rp->longName + " is not kept in the per-user registry");
+    return rp->path;
+  }
+
+  RegKeyId OpenPath(const std::string& path) {
+    RegKeyId id;
+    if (store_.CreateKey(RegistryStore::kCurrentUser, path, id) != RegStatus::Ok)
+      Error("invalid key name '" + path + "'");
+    return id;
+  }
+
+  void KeyLine(std::string_view s) {
+    current_.reset();
+    if (s.size() > 1 && IsBlank(s[1])) return;  // not a key line at all
+    const auto close = s.rfind(']');
+    if (close == std::string_view::npos) Error("missing ']' after the key name");
+    std::string_view name = s.substr(1, close - 1);
+    if (!name.empty() && name.front() == '-') {
+      const std::string path = KeyPath(name.substr(1));
+      if (path.empty()) Error("a root key cannot be deleted");
+      const auto st = store_.DeleteTree(RegistryStore::kCurrentUser, path);
+      if (st == RegStatus::InvalidName) Error("invalid key name '" + path + "'");
+      if (st == RegStatus::Ok) ++stats_.deleted;
+      return;
+    }
+    current_ = OpenPath(KeyPath(name));
+    ++stats_.keys;
+  }
+
+  // Reads a quoted text starting after its opening quote; pos ends after the closing quote.
+  std::string QuotedText(std::string_view s, std::size_t& pos) const {
+    std::string out;
+    while (true) {
+      if (pos >= s.size()) Error("missing closing quote");
+      const char c = s[pos++];
+      if (c == '"') return out;
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (pos >= s.size()) Error("missing closing quote");
+      const char e = s[pos++];
+      switch (e) {
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case '0': Error("'\\0' is not allowed in a string");
+        default:  // unknown escapes stay as written
+          out += '\\';
+          out += e;
+      }
+    }
+  }
+
+  void ExpectEnd(std::string_view s, std::size_t pos) const {
+    while (pos < s.size() && IsBlank(s[pos])) ++pos;
+    if (pos < s.size() && s[pos] != ';') Error("unexpected text after the data");
+  }
+
+  void ValueLine(std::string_view s) {
+    std::string name;
+    std::size_t pos = 1;
+    if (s.front() == '"') name = QuotedText(s, pos);
+    while (pos < s.size() && IsBlank(s[pos])) ++pos;
+    if (pos >= s.size() || s[pos] != '=') Error("missing '=' after the value name");
+    ++pos;
+    while (pos < s.size() && IsBlank(s[pos])) ++pos;
+    if (!RegistryStore::ValidValueName(name)) Error("invalid value name");
+
+    std::uint32_t type;
+    std::string data;
+    const std::string_view rest = s.substr(pos);
+    if (!rest.empty() && rest.front() == '-') {
+      ExpectEnd(s, pos + 1);
+      if (current_) {
+        const auto st = store_.DeleteValue(*current_, name);
+        if (st == RegStatus::Ok) ++stats_.deleted;
+      }
+      return;
+    }
+    if (!rest.empty() && rest.front() == '"') {
+      ++pos;
+      const std::string text = QuotedText(s, pos);
+      ExpectEnd(s, pos);
+      type = REG_SZ;
+      data = regtext::Utf8ToUtf16(text);
+      data.append(2, '\0');
+    } else if (rest.size() >= 6 && AsciiEqualNoCase(rest.substr(0, 6), "dword:")) {
+      pos += 6;
+      std::uint32_t v = 0;
+      int digits = 0;
+      while (pos < s.size() && HexDigit(s[pos]) >= 0) {
+        if (++digits > 8) Error("a dword holds at most 8 hexadecimal digits");
+        v = (v << 4) | std::uint32_t(HexDigit(s[pos++]));
+      }
+      if (digits == 0) Error("missing dword digits");
+      ExpectEnd(s, pos);
+      type = REG_DWORD;
+      for (int i = 0; i < 4; ++i) data += char((v >> (8 * i)) & 0xFF);
+    } else if (rest.size() >= 3 && AsciiEqualNoCase(rest.substr(0, 3), "hex")) {
+      pos += 3;
+      type = REG_BINARY;
+      if (pos < s.size() && s[pos] == '(') {
+        ++pos;
+        std::uint64_t t = 0;
+        int digits = 0;
+        while (pos < s.size() && HexDigit(s[pos]) >= 0) {
+          t = (t << 4) | std::uint64_t(HexDigit(s[pos++]));
+          if (++digits > 8) Error("invalid value type");
+        }
+        if (digits == 0 || pos >= s.size() || s[pos] != ')') Error("invalid value type");
+        ++pos;
+        type = std::uint32_t(t);
+      }
+      if (pos >= s.size() || s[pos] != ':') Error("missing ':' after the value type");
+      data = HexList(s, pos + 1);
+      if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
+        if (ansiData_) data = regtext::Utf8ToUtf16(regtext::AnsiToUtf8(data));
+        if (!EndsWithZeroUnit(data)) data.append(2, '\0');
+      }
+    } else {
+      Error("unrecognised value data");
+    }
+    if (!current_) return;  // a value before any key is not stored
+    if (store_.SetValue(*current_, name, type, data) != RegStatus::Ok)
+      Error("cannot store the value");
+    ++stats_.values;
+  }
+
+  // Bytes written as hex pairs separated by commas, continued after a trailing '\'.
+  std::string HexList(std::string_view s, std::size_t pos) {
+    std::string out;
+    bool needByte = false;  // after a comma
+    while (true) {
+      while (pos < s.size() && IsBlank(s[pos])) ++pos;
+      if (pos >= s.size() || s[pos] == ';') return out;
+      if (s[pos] == '\\') {
+        ExpectEnd(s, pos + 1);
+        // Blank lines and comment lines between the pieces are skipped.
+        while (true) {
+          if (index_ + 1 >= lines_.size()) return out;
+          ++index_;
+          s = lines_[index_].text;
+          pos = 0;
+          while (pos < s.size() && IsBlank(s[pos])) ++pos;
+          if (pos < s.size() && s[pos] != ';') break;
+        }
+        continue;
+      }
+      if (!out.empty() && !needByte) Error("missing ',' between bytes");
+      const int hi = HexDigit(s[pos]);
+      if (hi < 0) Error("invalid hexadecimal byte");
+      ++pos;
+      int value = hi;
+      if (pos < s.size() && HexDigit(s[pos]) >= 0) value = value * 16 + HexDigit(s[pos++]);
+      out += char(value);
+      needByte = false;
+      while (pos < s.size() && IsBlank(s[pos])) ++pos;
+      if (pos < s.size() && s[pos] == ',') {
+        ++pos;
+        needByte = true;
+      }
+    }
+  }
+
+  // REGEDIT (Windows 3.1): "HKEY_CLASSES_ROOT\path = text" sets the key's default value.
+  void Win31Line(std::string_view s) {
+    const auto eq = s.find(" = ");
+    std::string_view key = eq == s.npos ? s : s.substr(0, eq);
+    const RegKeyId id = OpenPath(KeyPath(key));
+    if (eq == s.npos) return;
+    std::string data = regtext::Utf8ToUtf16(s.substr(eq + 3));
+    data.append(2, '\0');
+    if (store_.SetValue(id, "", REG_SZ, data) != RegStatus::Ok) Error("cannot store the value");
+    ++stats_.values;
+  }
+
+  RegistryStore& store_;
+  std::vector<Line> lines_;
+  bool ansiData_;
+  std::size_t index_ = 0;
+  std::optional<RegKeyId> current_;
+  RegImportStats stats_;
+};
+
+std::string EscapeName(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The text of REG_SZ data when "..." reproduces it exactly on import; else nullopt.
+std::optional<std::string> QuotableString(const std::string& data) {
+  if (!EndsWithZeroUnit(data)) return std::nullopt;
+  const std::string_view body = std::string_view(data).substr(0, data.size() - 2);
+  for (std::size_t i = 0; i + 1 < body.size(); i += 2)
+    if (body[i] == 0 && body[i + 1] == 0) return std::nullopt;
+  std::string text = regtext::Utf16ToUtf8(body);
+  if (regtext::Utf8ToUtf16(text) != body) return std::nullopt;
+  if (text.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+  std::string out;
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+void ExportValue(std::string& out, const RegValue& v) {
+  const std::string name = v.Name.empty() ? "@=" : "\"" + EscapeName(v.Name) + "\"=";
+  if (v.Type == REG_SZ) {
+    if (const auto text = QuotableString(v.Data)) {
+      out += name + "\"" + *text + "\"\r\n";
+      return;
+    }
+  }
+  char buf[32];
+  if (v.Type == REG_DWORD && v.Data.size() == 4) {
+    std::uint32_t d = 0;
+    for (int i = 0; i < 4; ++i) d |= std::uint32_t(static_cast<unsigned char>(v.Data[i])) << (8 * i);
+    std::snprintf(buf, sizeof buf, "dword:%08x", d);
+    out += name + buf + "\r\n";
+    return;
+  }
+  std::string prefix = name;
+  if (v.Type == REG_BINARY) {
+    prefix += "hex:";
+  } else {
+    std::snprintf(buf, sizeof buf, "hex(%x):", v.Type);
+    prefix += buf;
+  }
+  out += prefix;
+  std::size_t count = regtext::Utf16Length(prefix);
+  for (std::size_t i = 0; i < v.Data.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%02x", static_cast<unsigned char>(v.Data[i]));
+    out += buf;
+    if (i + 1 == v.Data.size()) break;
+    out += ',';
+    count += 3;
+    if (count >= 77) {
+      out += "\\\r\n  ";
+      count = 2;
+    }
+  }
+  out += "\r\n";
+}
+
+void ExportKey(RegistryStore& store, RegKeyId key, const std::string& path, std::string& out) {
+  out += "\r\n[" + path + "]\r\n";
+  for (const auto& v : store.Values(key)) ExportValue(out, v);
+  for (const auto& sub : store.SubKeyNames(key)) {
+    // Looked up by name within the same snapshot, so it is there.
+    if (const auto id = store.FindKey(key, sub)) ExportKey(store, *id, path + "\\" + sub, out);
+  }
+}
+
+}  // namespace
+
+std::optional<RegRootPath> SplitRootPath(std::string_view text, bool allowShort) {
+  const auto slash = text.find('\\');
+  const std::string_view root = text.substr(0, slash);
+  std::string_view rest = slash == text.npos ? std::string_view() : text.substr(slash + 1);
+  while (!rest.empty() && rest.back() == '\\') rest.remove_suffix(1);
+  for (const auto& r : kRoots) {
+    if (AsciiEqualNoCase(root, r.longName) || (allowShort && AsciiEqualNoCase(root, r.shortName)))
+      return RegRootPath{r.key, r.longName, std::string(rest)};
+  }
+  return std::nullopt;
+}
+
+std::string RegTypeName(std::uint32_t type) {
+  static const char* const names[] = {"REG_NONE",
+                                      "REG_SZ",
+                                      "REG_EXPAND_SZ",
+                                      "REG_BINARY",
+                                      "REG_DWORD",
+                                      "REG_DWORD_BIG_ENDIAN",
+                                      "REG_LINK",
+                                      "REG_MULTI_SZ",
+                                      "REG_RESOURCE_LIST",
+                                      "REG_FULL_RESOURCE_DESCRIPTOR",
+                                      "REG_RESOURCE_REQUIREMENTS_LIST",
+                                      "REG_QWORD"};
+  if (type < sizeof(names) / sizeof(names[0])) return names[type];
+  return "REG_UNKNOWN(" + std::to_string(type) + ")";
+}
+
+RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes) {
+  std::string text;
+  bool eightBit = true;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    text = regtext::Utf16ToUtf8(bytes.substr(2));
+    eightBit = false;
+  } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    text = std::string(bytes.substr(3));
+    eightBit = false;
+  } else {
+    text = std::string(bytes);
+  }
+  auto lines = SplitLines(text);
+  std::string_view header = lines.empty() ? std::string_view() : lines[0].text;
+  while (!header.empty() && IsBlank(header.back())) header.remove_suffix(1);
+  bool ansi = false, win31 = false;
+  if (header == "Windows Registry Editor Version 5.00") {
+    // Version 5 without a BOM is read as UTF-8.
+  } else if (header == "REGEDIT4") {
+    ansi = eightBit;
+  } else if (header == "REGEDIT") {
+    win31 = true;
+    ansi = eightBit;
+  } else if (header.substr(0, 7) == "REGEDIT") {
+    return {};  // a later or unknown version: accepted, nothing imported
+  } else {
+    throw ERegImportError(1, "not a registry script");
+  }
+  if (ansi) {
+    // Names and quoted texts are converted with the whole file; the hex bytes of its string
+    // values are ANSI too and are converted when they are stored.
+    text = regtext::AnsiToUtf8(text);
+    lines = SplitLines(text);
+  }
+  Importer importer(store, std::move(lines), ansi);
+  return importer.Run(1, win31);
+}
+
+std::string ExportRegFile(RegistryStore& store, RegKeyId key, const std::string& fullPath) {
+  std::string text = "Windows Registry Editor Version 5.00\r\n";
+  {
+    RegistryStore::Transaction snapshot(store, false);
+    ExportKey(store, key, fullPath, text);
+    snapshot.Commit();
+  }
+  text += "\r\n";
+  return "\xFF\xFE" + regtext::Utf8ToUtf16(text);
+}
+
+}  // namespace zun::platform

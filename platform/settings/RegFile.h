@@ -1,0 +1,53 @@
+#pragma once
+// .reg files: import in one transaction, export in the version 5 form (UTF-16LE with BOM).
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/classes/SysUtils.h"
+#include "platform/settings/Registry.h"
+#include "platform/settings/RegistryStore.h"
+
+namespace zun::platform {
+
+// An import that failed, and the line (1-based) where it did; nothing of the file was stored.
+class ERegImportError : public ERegistryException {
+ public:
+  ERegImportError(int line, const std::string& reason)
+      : ERegistryException("line " + std::to_string(line) + ": " + reason),
+        line_(line),
+        reason_(reason) {}
+  int Line() const { return line_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  int line_;
+  std::string reason_;
+};
+
+struct RegImportStats {
+  std::size_t keys = 0;     // key lines that opened or created a key
+  std::size_t values = 0;   // values stored
+  std::size_t deleted = 0;  // keys and values deleted
+};
+
+// Imports the bytes of a .reg file (REGEDIT4 in ANSI, version 5 in UTF-16LE or UTF-8).
+RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes);
+
+// Exports key and everything below it; fullPath is its path with the long root name.
+std::string ExportRegFile(RegistryStore& store, RegKeyId key, const std::string& fullPath);
+
+// Splits "ROOT\path" into the root and the rest; short names (HKCU) only when allowShort.
+// Returns nullopt for an unknown root.
+struct RegRootPath {
+  HKEY root;
+  std::string longName;  // HKEY_CURRENT_USER
+  std::string path;      // without leading and trailing '\'
+};
+std::optional<RegRootPath> SplitRootPath(std::string_view text, bool allowShort);
+
+// The type's name as the reg tool prints it (REG_SZ, REG_DWORD, ...).
+std::string RegTypeName(std::uint32_t type);
+
+}  // namespace zun::platform

@@ -1,0 +1,500 @@
+#include "platform/settings/RegistryStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/classes/SysUtils.h"
+#include "platform/settings/RegText.h"
+
+namespace zun::platform {
+
+// 'ZUNR': marks a database as a registry store, so a foreign file is never taken for one.
+static constexpr int kApplicationId = 0x5A554E52;
+static constexpr int kSchemaVersion = 1;
+static constexpr int kBusyTimeoutMs = 10000;
+
+enum RegistryStore::Stmt : int {
+  kBegin,
+  kBeginRead,
+  kCommit,
+  kRollback,
+  kFindChild,
+  kInsertKey,
+  kKeyDepth,
+  kSubKeys,
+  kValues,
+  kGetValue,
+  kSetValue,
+  kDeleteValue,
+  kClearValues,
+  kDeleteTreeValues,
+  kDeleteTreeKeys,
+  kStmtCount
+};
+
+static const char* const kSql[] = {
+    "BEGIN IMMEDIATE",
+    "BEGIN",
+    "COMMIT",
+    "ROLLBACK",
+    "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2",
+    "INSERT INTO keys(parent, name, fold, depth) VALUES(?1, ?2, ?3, ?4)",
+    "SELECT depth FROM keys WHERE id = ?1",
+    "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold, name",
+    "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id",
+    "SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2",
+    "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data",
+    "DELETE FROM vals WHERE key = ?1 AND fold = ?2",
+    "DELETE FROM vals WHERE key = ?1",
+    "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN t ON "
+    "keys.parent = t.id) DELETE FROM vals WHERE key IN t",
+    "WITH RECURSIVE t(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN t ON "
+    "keys.parent = t.id) DELETE FROM keys WHERE id IN t",
+};
+
+namespace {
+
+[[noreturn]] void Throw(const std::string& message) { throw ERegistryException(message); }
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// Creates the missing folders of path, each private to the user; existing ones are left as
+// they are.
+void MakeFolders(const std::string& folder) {
+  if (folder.empty()) return;
+  struct stat st;
+  if (::stat(folder.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) Throw("Cannot create the registry folder '" + folder + "': " +
+                                    std::strerror(ENOTDIR));
+    return;
+  }
+  const auto slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) MakeFolders(folder.substr(0, slash));
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    Throw("Cannot create the registry folder '" + folder + "': " + ErrnoText());
+}
+
+// Splits a key path; nullopt when a name in it is not a valid key name.
+std::optional<std::vector<std::string_view>> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  if (path.empty()) return parts;
+  std::size_t start = 0;
+  while (true) {
+    const auto end = path.find('\\', start);
+    const auto part = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
+    if (!RegistryStore::ValidKeyName(part)) return std::nullopt;
+    parts.push_back(part);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+// Binds, steps and resets one prepared statement.
+class RegistryStore::Use {
+ public:
+  Use(RegistryStore& store, Stmt s) : store_(store), stmt_(store.Statement(s)) {}
+  ~Use() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  Use& Int(int index, std::int64_t v) {
+    Check(sqlite3_bind_int64(stmt_, index, v));
+    return *this;
+  }
+  Use& Text(int index, std::string_view v) {
+    static const char empty = 0;
+    Check(sqlite3_bind_text64(stmt_, index, v.empty() ? &empty : v.data(), v.size(),
+                              SQLITE_STATIC, SQLITE_UTF8));
+    return *this;
+  }
+  Use& Blob(int index, std::string_view v) {
+    static const char empty = 0;
+    Check(sqlite3_bind_blob64(stmt_, index, v.empty() ? &empty : v.data(), v.size(),
+                              SQLITE_STATIC));
+    return *this;
+  }
+  // True while a row is there.
+  bool Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    store_.Fail(rc);
+  }
+  std::int64_t ColInt(int c) const { return sqlite3_column_int64(stmt_, c); }
+  std::string ColBytes(int c) const {
+    const void* p = sqlite3_column_blob(stmt_, c);
+    const int n = sqlite3_column_bytes(stmt_, c);
+    return p ? std::string(static_cast<const char*>(p), std::size_t(n)) : std::string();
+  }
+
+ private:
+  void Check(int rc) {
+    if (rc != SQLITE_OK) store_.Fail(rc);
+  }
+  RegistryStore& store_;
+  sqlite3_stmt* stmt_;
+};
+
+std::string RegistryStore::CurrentUserPath() {
+  if (const char* p = std::getenv("ZUN_REGISTRY"); p && *p) return p;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
+    return std::string(x) + "/zun/registry.db";
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && *h) {
+    home = h;
+  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+    home = pw->pw_dir;
+  } else {
+    Throw("Cannot find the home folder for the registry store");
+  }
+  return home + "/.config/zun/registry.db";
+}
+
+std::shared_ptr<RegistryStore> RegistryStore::ForCurrentUser() {
+  struct Entry {
+    std::shared_ptr<RegistryStore> store;
+    dev_t dev;
+    ino_t ino;
+  };
+  static std::mutex mutex;
+  static pid_t owner = ::getpid();
+  static auto* cache = new std::map<std::string, Entry>();  // lives as long as the process
+  const std::string path = CurrentUserPath();
+  std::lock_guard<std::mutex> lock(mutex);
+  if (owner != ::getpid()) {
+    // A forked child must not touch its parent's connections (SQLite forbids it), not even to
+    // close them; they are dropped unclosed.
+    new std::map<std::string, Entry>(std::move(*cache));
+    cache->clear();
+    owner = ::getpid();
+  }
+  struct stat st;
+  auto it = cache->find(path);
+  if (it != cache->end() && ::stat(path.c_str(), &st) == 0 && st.st_dev == it->second.dev &&
+      st.st_ino == it->second.ino)
+    return it->second.store;
+  auto store = Open(path);
+  if (::stat(path.c_str(), &st) != 0) Throw("Cannot open the registry store '" + path + "': " +
+                                            ErrnoText());
+  (*cache)[path] = Entry{store, st.st_dev, st.st_ino};
+  return store;
+}
+
+std::shared_ptr<RegistryStore> RegistryStore::Open(const std::string& path) {
+  std::shared_ptr<RegistryStore> store(new RegistryStore(path));
+  store->OpenDatabase();
+  return store;
+}
+
+RegistryStore::RegistryStore(std::string path) : path_(std::move(path)) {}
+
+RegistryStore::~RegistryStore() {
+  for (auto* s : stmts_) sqlite3_finalize(s);
+  if (db_) sqlite3_close(db_);
+}
+
+[[noreturn]] void RegistryStore::Fail(int rc) const {
+  const std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+      Throw("'" + path_ + "' is not a registry store");
+    case SQLITE_CORRUPT:
+      Throw("The registry store '" + path_ + "' is corrupt");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      Throw("The registry store '" + path_ + "' is locked by another process");
+    case SQLITE_READONLY:
+      Throw("The registry store '" + path_ + "' is read-only");
+    case SQLITE_FULL:
+      Throw("The registry store '" + path_ + "' cannot grow: the disk is full");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      Throw("Cannot open the registry store '" + path_ + "': " + detail);
+    default:
+      Throw("The registry store '" + path_ + "' failed: " + detail);
+  }
+}
+
+void RegistryStore::Exec(const char* sql) {
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) Fail(rc);
+}
+
+void RegistryStore::OpenDatabase() {
+  const auto slash = path_.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) MakeFolders(path_.substr(0, slash));
+  // Created here rather than by SQLite so that it is private from the first byte; the journal
+  // files SQLite makes beside it copy its mode.
+  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+  } else if (errno != EEXIST) {
+    Throw("Cannot create the registry store '" + path_ + "': " + ErrnoText());
+  }
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) Fail(rc);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  // Looks before it writes anything: a foreign or broken file is reported, never initialised.
+  sqlite3_stmt* probe = nullptr;
+  rc = sqlite3_prepare_v2(db_,
+                          "SELECT (SELECT count(*) FROM sqlite_master), "
+                          "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                          "('keys', 'vals')), application_id, user_version "
+                          "FROM pragma_application_id, pragma_user_version",
+                          -1, &probe, nullptr);
+  if (rc != SQLITE_OK) Fail(rc);
+  rc = sqlite3_step(probe);
+  if (rc != SQLITE_ROW) {
+    sqlite3_finalize(probe);
+    Fail(rc);
+  }
+  const auto objects = sqlite3_column_int64(probe, 0);
+  const auto tables = sqlite3_column_int64(probe, 1);
+  const auto appId = sqlite3_column_int64(probe, 2);
+  const auto version = sqlite3_column_int64(probe, 3);
+  sqlite3_finalize(probe);
+  if (objects != 0) {
+    if (appId != kApplicationId || tables != 2) Throw("'" + path_ + "' is not a registry store");
+    if (version != kSchemaVersion)
+      Throw("The registry store '" + path_ + "' has format " + std::to_string(version) +
+            ", which this version cannot read");
+  }
+
+  Exec("PRAGMA journal_mode = WAL");
+  Exec("PRAGMA synchronous = NORMAL");
+  if (objects == 0) InitialiseSchema();
+  static_assert(sizeof(kSql) / sizeof(kSql[0]) == kStmtCount);
+  stmts_.assign(kStmtCount, nullptr);
+  for (int i = 0; i < kStmtCount; ++i) {
+    rc = sqlite3_prepare_v3(db_, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[i], nullptr);
+    if (rc != SQLITE_OK) Fail(rc);
+  }
+}
+
+void RegistryStore::InitialiseSchema() {
+  Exec("BEGIN IMMEDIATE");
+  try {
+    // Another process may have initialised it while this one waited for the lock.
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
+    if (rc != SQLITE_OK) Fail(rc);
+    rc = sqlite3_step(s);
+    const auto objects = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) Fail(rc);
+    if (objects == 0) {
+      // Both numbers are this file's constants, never outside input.
+      const std::string marks = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+      Exec(marks.c_str());
+      Exec("CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, "
+           "name TEXT NOT NULL, fold TEXT NOT NULL, depth INTEGER NOT NULL, "
+           "UNIQUE(parent, fold));"
+           "CREATE TABLE vals(id INTEGER PRIMARY KEY AUTOINCREMENT, key INTEGER NOT NULL, "
+           "name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, "
+           "UNIQUE(key, fold));"
+           "INSERT INTO keys(id, parent, name, fold, depth) "
+           "VALUES(1, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0);");
+    }
+    Exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+sqlite3_stmt* RegistryStore::Statement(Stmt s) { return stmts_[s]; }
+
+RegistryStore::Transaction::Transaction(RegistryStore& store, bool write)
+    : store_(store), lock_(store.mutex_) {
+  if (store_.txDepth_ == 0) {
+    Use(store_, write ? kBegin : kBeginRead).Step();
+    outer_ = true;
+  }
+  ++store_.txDepth_;
+}
+
+RegistryStore::Transaction::~Transaction() {
+  --store_.txDepth_;
+  if (outer_ && !done_) {
+    sqlite3_stmt* s = store_.Statement(kRollback);
+    sqlite3_step(s);
+    sqlite3_reset(s);
+  }
+}
+
+void RegistryStore::Transaction::Commit() {
+  // An inner transaction's work is committed with the outer one.
+  if (outer_) Use(store_, kCommit).Step();
+  done_ = true;
+}
+
+bool RegistryStore::ValidKeyName(std::string_view name) {
+  return !name.empty() && name.find('\\') == name.npos && name.find('\0') == name.npos &&
+         regtext::Utf16Length(name) <= kMaxKeyNameLength;
+}
+
+bool RegistryStore::ValidValueName(std::string_view name) {
+  return name.find('\0') == name.npos && regtext::Utf16Length(name) <= kMaxValueNameLength;
+}
+
+std::optional<RegKeyId> RegistryStore::FindChild(RegKeyId parent, std::string_view name) {
+  const std::string fold = regtext::FoldName(name);
+  Use u(*this, kFindChild);
+  u.Int(1, parent).Text(2, fold);
+  if (u.Step()) return u.ColInt(0);
+  return std::nullopt;
+}
+
+std::optional<int> RegistryStore::KeyDepth(RegKeyId id) {
+  Use u(*this, kKeyDepth);
+  u.Int(1, id);
+  if (u.Step()) return int(u.ColInt(0));
+  return std::nullopt;
+}
+
+bool RegistryStore::KeyExists(RegKeyId id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return KeyDepth(id).has_value();
+}
+
+std::optional<RegKeyId> RegistryStore::FindKey(RegKeyId base, std::string_view path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const auto parts = SplitPath(path);
+  if (!parts) return std::nullopt;
+  if (parts->empty()) return KeyDepth(base) ? std::optional<RegKeyId>(base) : std::nullopt;
+  RegKeyId id = base;
+  for (auto part : *parts) {
+    const auto child = FindChild(id, part);
+    if (!child) return std::nullopt;
+    id = *child;
+  }
+  return id;
+}
+
+RegStatus RegistryStore::CreateKey(RegKeyId base, std::string_view path, RegKeyId& id,
+                                   bool* created) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (created) *created = false;
+  const auto parts = SplitPath(path);
+  if (!parts) return RegStatus::InvalidName;
+  if (const auto found = FindKey(base, path)) {  // the common case needs no write lock
+    id = *found;
+    return RegStatus::Ok;
+  }
+  Transaction tx(*this, true);
+  auto depth = KeyDepth(base);
+  if (!depth) return RegStatus::KeyDeleted;
+  if (*depth + int(parts->size()) > kMaxKeyDepth) return RegStatus::InvalidName;
+  RegKeyId cur = base;
+  for (auto part : *parts) {
+    ++*depth;
+    if (const auto child = FindChild(cur, part)) {
+      cur = *child;
+      continue;
+    }
+    Use u(*this, kInsertKey);
+    const std::string fold = regtext::FoldName(part);
+    u.Int(1, cur).Text(2, part).Text(3, fold).Int(4, *depth).Step();
+    cur = sqlite3_last_insert_rowid(db_);
+    if (created) *created = true;
+  }
+  tx.Commit();
+  id = cur;
+  return RegStatus::Ok;
+}
+
+RegStatus RegistryStore::DeleteTree(RegKeyId base, std::string_view path) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const auto parts = SplitPath(path);
+  if (!parts || parts->empty()) return RegStatus::InvalidName;
+  Transaction tx(*this, true);
+  if (!KeyDepth(base)) return RegStatus::KeyDeleted;
+  const auto id = FindKey(base, path);
+  if (!id) return RegStatus::NotFound;
+  Use(*this, kDeleteTreeValues).Int(1, *id).Step();
+  Use(*this, kDeleteTreeKeys).Int(1, *id).Step();
+  tx.Commit();
+  return RegStatus::Ok;
+}
+
+std::vector<std::string> RegistryStore::SubKeyNames(RegKeyId id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::vector<std::string> names;
+  Use u(*this, kSubKeys);
+  u.Int(1, id);
+  while (u.Step()) names.push_back(u.ColBytes(0));
+  return names;
+}
+
+std::vector<RegValue> RegistryStore::Values(RegKeyId id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::vector<RegValue> values;
+  Use u(*this, kValues);
+  u.Int(1, id);
+  while (u.Step()) values.push_back(RegValue{u.ColBytes(0), std::uint32_t(u.ColInt(1)),
+                                             u.ColBytes(2)});
+  return values;
+}
+
+std::optional<RegValue> RegistryStore::GetValue(RegKeyId key, std::string_view name) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!ValidValueName(name)) return std::nullopt;
+  const std::string fold = regtext::FoldName(name);
+  Use u(*this, kGetValue);
+  u.Int(1, key).Text(2, fold);
+  if (!u.Step()) return std::nullopt;
+  return RegValue{u.ColBytes(0), std::uint32_t(u.ColInt(1)), u.ColBytes(2)};
+}
+
+RegStatus RegistryStore::SetValue(RegKeyId key, std::string_view name, std::uint32_t type,
+                                  std::string_view data) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!ValidValueName(name)) return RegStatus::InvalidName;
+  const std::string fold = regtext::FoldName(name);
+  Transaction tx(*this, true);
+  if (!KeyDepth(key)) return RegStatus::KeyDeleted;
+  Use(*this, kSetValue).Int(1, key).Text(2, name).Text(3, fold).Int(4, type).Blob(5, data).Step();
+  tx.Commit();
+  return RegStatus::Ok;
+}
+
+RegStatus RegistryStore::DeleteValue(RegKeyId key, std::string_view name) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!ValidValueName(name)) return RegStatus::NotFound;
+  const std::string fold = regtext::FoldName(name);
+  Transaction tx(*this, true);
+  if (!KeyDepth(key)) return RegStatus::KeyDeleted;
+  Use(*this, kDeleteValue).Int(1, key).Text(2, fold).Step();
+  if (sqlite3_changes(db_) == 0) return RegStatus::NotFound;
+  tx.Commit();
+  return RegStatus::Ok;
+}
+
+RegStatus RegistryStore::ClearValues(RegKeyId key) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  Transaction tx(*this, true);
+  if (!KeyDepth(key)) return RegStatus::KeyDeleted;
+  Use(*this, kClearValues).Int(1, key).Step();
+  tx.Commit();
+  return RegStatus::Ok;
+}
+
+}  // namespace zun::platform
