@@ -177,7 +177,10 @@ int TRegistry::GetDataSize(const std::string& name) {
 
 std::string TRegistry::ReadString(const std::string& name) {
   // One query gives type and bytes together, so the value cannot change between the two.
-  const auto v = QueryValue(name);
+  return StringOf(QueryValue(name), name);
+}
+
+std::string TRegistry::StringOf(const std::optional<RegValue>& v, const std::string& name) {
   if (!v || v->Data.empty()) return "";
   if (v->Type != REG_SZ && v->Type != REG_EXPAND_SZ)
     throw ERegistryException(Format(SInvalidRegType, {name}));
@@ -259,10 +262,14 @@ bool TRegIniFile::WithSection(const std::string& section, bool create, Fn&& fn) 
 
 std::string TRegIniFile::ReadString(const std::string& section, const std::string& ident,
                                     const std::string& defaultValue) {
+  // Section and value are read in one snapshot of the store.
+  RegistryStore::Transaction snapshot(Store(), false);
   std::string result = defaultValue;
   WithSection(section, false, [&] {
-    if (ValueExists(ident)) result = TRegistry::ReadString(ident);
+    // Default unless the value exists; one query answers both questions.
+    if (const auto v = QueryValue(ident)) result = StringOf(v, ident);
   });
+  snapshot.Commit();
   return result;
 }
 

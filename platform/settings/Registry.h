@@ -100,8 +100,12 @@ class TRegistry {
   std::optional<Key> CurrentKey() const { return current_; }
   void SetCurrentKey(std::optional<Key> key) { current_ = key; }
 
- private:
+ protected:
   std::optional<RegValue> QueryValue(const std::string& name);
+  // ReadString's rules applied to a value already read.
+  static std::string StringOf(const std::optional<RegValue>& value, const std::string& name);
+
+ private:
   void PutData(const std::string& name, std::uint32_t type, const std::string& data);
 
   std::shared_ptr<RegistryStore> store_;

@@ -1,11 +1,13 @@
 #include "platform/settings/RegistryStore.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -170,16 +172,18 @@ std::shared_ptr<RegistryStore> RegistryStore::ForCurrentUser() {
     ino_t ino;
   };
   static std::mutex mutex;
-  static pid_t owner = ::getpid();
-  static auto* cache = new std::map<std::string, Entry>();  // lives as long as the process
+  static std::atomic<bool> forked{false};
+  static auto* cache = [] {
+    ::pthread_atfork(nullptr, nullptr, [] { forked = true; });
+    return new std::map<std::string, Entry>();  // lives as long as the process
+  }();
   const std::string path = CurrentUserPath();
   std::lock_guard<std::mutex> lock(mutex);
-  if (owner != ::getpid()) {
+  if (forked.exchange(false)) {
     // A forked child must not touch its parent's connections (SQLite forbids it), not even to
     // close them; they are dropped unclosed.
     new std::map<std::string, Entry>(std::move(*cache));
     cache->clear();
-    owner = ::getpid();
   }
   struct stat st;
   auto it = cache->find(path);
@@ -380,12 +384,15 @@ std::optional<RegKeyId> RegistryStore::FindKey(RegKeyId base, std::string_view p
   const auto parts = SplitPath(path);
   if (!parts) return std::nullopt;
   if (parts->empty()) return KeyDepth(base) ? std::optional<RegKeyId>(base) : std::nullopt;
+  // One snapshot for the whole walk: consistent, and one read lock instead of one per name.
+  Transaction snapshot(*this, false);
   RegKeyId id = base;
   for (auto part : *parts) {
     const auto child = FindChild(id, part);
     if (!child) return std::nullopt;
     id = *child;
   }
+  snapshot.Commit();
   return id;
 }
 

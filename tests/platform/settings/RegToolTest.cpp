@@ -1,0 +1,203 @@
+#include "platform/settings/RegText.h"
+#include "platform/settings/Registry.h"
+#include "platform/settings/RegistryFixture.h"
+
+using namespace zun::platform;
+using zun::test::ReadFileBytes;
+using zun::test::RunReg;
+using zun::test::WriteFileBytes;
+
+namespace {
+
+const std::string kOk = "The operation completed successfully.\r\n";
+const std::string kNotFound =
+    "ERROR: The system was unable to find the specified registry key or value.\r\n";
+
+class RegToolTest : public zun::test::RegistryTest {
+ protected:
+  void Add(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"add"};
+    all.insert(all.end(), args.begin(), args.end());
+    all.push_back("/f");
+    const auto r = RunReg(all);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.out, kOk);
+  }
+};
+
+TEST_F(RegToolTest, QueryLayout) {
+  Add({"HKCU\\Software\\X", "/v", "Test1", "/d", "Hello, World"});
+  Add({"HKEY_CURRENT_USER\\Software\\X", "/v", "Test2", "/t", "REG_DWORD", "/d", "0x123"});
+  Add({"hkcu\\software\\x\\", "/v", "Bin", "/t", "REG_BINARY", "/d", "fe340ead"});
+  Add({"HKCU\\Software\\X", "-v", "Multi", "-T", "reg_multi_sz", "/d", "a\\0b"});
+  Add({"HKCU\\Software\\X", "/v", "Sep", "/t", "REG_MULTI_SZ", "/s", "#", "/d", "c#d"});
+  Add({"HKCU\\Software\\X", "/v", "Q", "/t", "REG_QWORD", "/d", "18446744073709551615"});
+  Add({"HKCU\\Software\\X", "/v", "E", "/t", "REG_EXPAND_SZ", "/d", "%HOME%"});
+  Add({"HKCU\\Software\\X", "/v", "N", "/t", "REG_NONE", "/d", "00ff"});
+  Add({"HKCU\\Software\\X\\subkey", "/v", "In", "/d", "side"});
+  Add({"HKCU\\Software\\X\\Empty"});  // sets the default value to ""
+  auto r = RunReg({"query", "HKCU\\Software\\X"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "\r\n"
+            "HKEY_CURRENT_USER\\Software\\X\r\n"
+            "    Test1    REG_SZ    Hello, World\r\n"
+            "    Test2    REG_DWORD    0x123\r\n"
+            "    Bin    REG_BINARY    FE340EAD\r\n"
+            "    Multi    REG_MULTI_SZ    a\\0b\r\n"
+            "    Sep    REG_MULTI_SZ    c\\0d\r\n"
+            "    Q    REG_QWORD    0xffffffffffffffff\r\n"
+            "    E    REG_EXPAND_SZ    %HOME%\r\n"
+            "    N    REG_NONE    00FF\r\n"
+            "\r\n"
+            "HKEY_CURRENT_USER\\Software\\X\\Empty\r\n"
+            "HKEY_CURRENT_USER\\Software\\X\\subkey\r\n");
+  r = RunReg({"QUERY", "HKCU\\Software\\X\\subkey", "/s"});
+  EXPECT_EQ(r.out, "\r\nHKEY_CURRENT_USER\\Software\\X\\subkey\r\n    In    REG_SZ    side\r\n\r\n");
+  r = RunReg({"query", "HKCU\\Software", "/s"});
+  EXPECT_NE(r.out.find("\r\nHKEY_CURRENT_USER\\Software\r\n\r\nHKEY_CURRENT_USER\\Software\\X\r\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("HKEY_CURRENT_USER\\Software\\X\\Empty\r\n    (Default)    REG_SZ    \r\n\r\n"),
+            std::string::npos);
+  r = RunReg({"query", "HKCU\\Software\\X", "/v", "test2"});
+  EXPECT_EQ(r.out, "\r\nHKEY_CURRENT_USER\\Software\\X\r\n    Test2    REG_DWORD    0x123\r\n\r\n");
+  r = RunReg({"query", "HKCU\\Software\\X", "/ve"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "\r\nHKEY_CURRENT_USER\\Software\\X\r\n    (Default)    REG_SZ    (value not set)\r\n\r\n");
+  // Only the key line is missing when a key has no values of its own.
+  r = RunReg({"query", "HKCU\\Software"});
+  EXPECT_EQ(r.out, "\r\nHKEY_CURRENT_USER\\Software\\X\r\n");
+}
+
+TEST_F(RegToolTest, FailuresAndTheirExitCodes) {
+  Add({"HKCU\\Software\\X", "/v", "a", "/d", "1"});
+  struct Row {
+    std::vector<std::string> args;
+    std::string err;
+  } rows[] = {
+      {{"query", "HKCU\\Software\\Nope"}, kNotFound},
+      {{"query", "HKCU\\Software\\X", "/v", "b"}, kNotFound},
+      {{"query", "HKLM\\Software"}, kNotFound},
+      {{"delete", "HKCU\\Software\\X", "/v", "b", "/f"}, kNotFound},
+      {{"export", "HKCU\\Nope", Path("x.reg")}, kNotFound},
+      {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_DWORD", "/d", "-1"},
+       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_DWORD", "/d", "4294967296"},
+       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_MULTI_SZ", "/d", "a\\0\\0b"},
+       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_BINARY", "/d", "abc"},
+       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/v", "n", "/ve"},
+       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/t", "REG_WHATEVER"},
+       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+      {{"delete", "HKCU\\Software\\X", "/v"},
+       "ERROR: Invalid syntax.\r\nType \"REG DELETE /?\" for usage.\r\n"},
+      {{"query", "HKXX\\Software"},
+       "ERROR: Invalid key name.\r\nType \"REG QUERY /?\" for usage.\r\n"},
+      {{"add", "HKLM\\Software\\X", "/f"}, "ERROR: Access is denied.\r\n"},
+      {{"delete", "HKCU", "/f"}, "ERROR: Access is denied.\r\n"},
+      {{"frobnicate"}, "ERROR: Invalid syntax.\r\nType \"REG /?\" for usage.\r\n"},
+      {{}, "ERROR: Invalid syntax.\r\nType \"REG /?\" for usage.\r\n"},
+      {{"import", Path("missing.reg")},
+       "ERROR: Error opening the file. There may be a disk or file system error.\r\n"},
+  };
+  for (const auto& r : rows) {
+    const auto res = RunReg(r.args);
+    EXPECT_EQ(res.exitCode, 1) << (r.args.empty() ? "" : r.args[0]);
+    EXPECT_EQ(res.err, r.err) << (r.args.empty() ? "" : r.args[0]) << " " << r.args.size();
+    EXPECT_EQ(res.out, "");
+  }
+  for (const char* op : {"/?", "--help"}) {
+    const auto res = RunReg({op});
+    EXPECT_EQ(res.exitCode, 0);
+    EXPECT_NE(res.out.find("REG Operation [Parameter List]"), std::string::npos);
+  }
+  const auto help = RunReg({"add", "/?"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("REG ADD KeyName", 0), 0u);
+  // The value survived every failed attempt.
+  EXPECT_EQ(RunReg({"query", "HKCU\\Software\\X", "/v", "a"}).exitCode, 0);
+}
+
+TEST_F(RegToolTest, PromptsUnlessForced) {
+  Add({"HKCU\\Software\\P", "/v", "a", "/d", "old"});
+  auto r = RunReg({"add", "HKCU\\Software\\P", "/v", "a", "/d", "new"}, "n\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "Value a exists, overwrite (Yes/No)? The operation was canceled by the user.\r\n");
+  r = RunReg({"add", "HKCU\\Software\\P", "/v", "a", "/d", "new"});  // no answer at all
+  EXPECT_EQ(r.exitCode, 1);
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\P", false));
+    EXPECT_EQ(reg.ReadString("a"), "old");
+  }
+  r = RunReg({"add", "HKCU\\Software\\P", "/v", "a", "/d", "new"}, "yes\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "Value a exists, overwrite (Yes/No)? " + kOk);
+  r = RunReg({"delete", "HKCU\\Software\\P"}, "No\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(RunReg({"query", "HKCU\\Software\\P"}).exitCode, 0);
+  r = RunReg({"delete", "HKCU\\Software\\P", "/va"}, "y\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "Delete all values under the registry key HKEY_CURRENT_USER\\Software\\P "
+                   "(Yes/No)? " + kOk);
+  EXPECT_EQ(RunReg({"query", "HKCU\\Software\\P", "/v", "a"}).exitCode, 1);
+  EXPECT_EQ(RunReg({"delete", "HKCU\\Software\\P", "/f"}).out, kOk);
+  EXPECT_EQ(RunReg({"query", "HKCU\\Software\\P"}).err, kNotFound);
+}
+
+TEST_F(RegToolTest, ImportExportRoundTripAndErrorsNameTheLine) {
+  const std::string source = Path("in.reg");
+  // Written by hand as people do: UTF-8, comments, continuation lines, mixed letter case.
+  WriteFileBytes(source,
+                 "Windows Registry Editor Version 5.00\n\n"
+                 "; settings of the collection\n"
+                 "[HKEY_CURRENT_USER\\Software\\Zun\\ComponentCollections\\VPlinketh07]\n"
+                 "\"Help\"=\"/usr/share/doc/zun/Zun.html\"\n"
+                 "\"Blob\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,\\\n"
+                 "  14,15,16,17,18,19,1a,1b,1c,1d,1e,1f,20,21,22,23,24,25,26,27,28,29,2a\n"
+                 "\"Pfad\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\n"
+                 "\"Zähler\"=dword:00000010\n");
+  auto r = RunReg({"import", source});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, kOk);
+  {
+    TRegIniFile ini("\\Software\\Zun\\ComponentCollections");
+    EXPECT_EQ(ini.ReadString("VPlinketh07", "Help", "ERROR"), "/usr/share/doc/zun/Zun.html");
+    EXPECT_EQ(ini.ReadString("VPlinketh07", "pfad", "ERROR"), "%HOME%");
+  }
+  const std::string first = Path("first.reg"), second = Path("second.reg");
+  r = RunReg({"export", "HKCU\\Software\\Zun", first});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string exported = ReadFileBytes(first);
+  ASSERT_EQ(exported.substr(0, 2), "\xFF\xFE");
+  EXPECT_NE(regtext::Utf16ToUtf8(exported.substr(2)).find(
+                "\"Blob\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\r\n"
+                "  16,17,"),
+            std::string::npos);
+  // An existing file is replaced only when asked to.
+  r = RunReg({"export", "HKCU\\Software\\Zun", first}, "n\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(ReadFileBytes(first), exported);
+
+  setenv("ZUN_REGISTRY", Path("second.db").c_str(), 1);
+  ASSERT_EQ(RunReg({"import", first}).exitCode, 0);
+  ASSERT_EQ(RunReg({"export", "HKCU\\Software\\Zun", second, "/y"}).exitCode, 0);
+  EXPECT_EQ(ReadFileBytes(second), exported);
+
+  // A faulty file changes nothing and names its line.
+  const std::string bad = Path("bad.reg");
+  WriteFileBytes(bad, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Zun\\New]\r\n\"a\"=\"1\"\r\n"
+                      "[-HKEY_CURRENT_USER\\Software\\Zun\\ComponentCollections]\r\n"
+                      "\"b\"=dword:xyz\r\n");
+  r = RunReg({"import", bad});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, bad + ":6: missing dword digits\r\n");
+  ASSERT_EQ(RunReg({"export", "HKCU\\Software\\Zun", second, "/y"}).exitCode, 0);
+  EXPECT_EQ(ReadFileBytes(second), exported);
+}
+
+}  // namespace
