@@ -238,6 +238,19 @@ class FontCache {
     }
     std::shared_ptr<FontInstance> inst(
         new FontInstance(MatchFont(f), f.Height, TFontStyles(f.Style & (fsBold | fsItalic))));
+    // Names and heights that come out as the same face at the same size share one instance,
+    // so its glyphs are rendered once.
+    for (const Entry& e : lru_) {
+      const FontInstance& o = *e.instance;
+      if (o.match_.file == inst->match_.file && o.match_.index == inst->match_.index &&
+          o.ppem_ == inst->ppem_ && o.match_.syntheticBold == inst->match_.syntheticBold &&
+          o.match_.syntheticItalic == inst->match_.syntheticItalic &&
+          o.metrics_.tmWeight == inst->metrics_.tmWeight &&
+          o.metrics_.tmItalic == inst->metrics_.tmItalic) {
+        inst = e.instance;
+        break;
+      }
+    }
     lru_.push_front(Entry{key, inst});
     while (lru_.size() > maxInstances_) lru_.pop_back();
     return inst;
@@ -255,8 +268,13 @@ class FontCache {
 
   FontCacheStats Stats() const {
     FontCacheStats s;
-    s.instances = lru_.size();
-    for (const auto& e : lru_) s.glyphs += e.instance->GlyphCount();
+    std::vector<const FontInstance*> seen;
+    for (const auto& e : lru_) {
+      if (std::find(seen.begin(), seen.end(), e.instance.get()) != seen.end()) continue;
+      seen.push_back(e.instance.get());
+      s.glyphs += e.instance->GlyphCount();
+    }
+    s.instances = seen.size();
     s.glyphBytes = bytes_;
     s.renders = renders_;
     return s;

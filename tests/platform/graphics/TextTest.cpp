@@ -641,3 +641,18 @@ TEST(Font, NoFontAtAllIsAnErrorNotABlankPicture) {
             1);
   EXPECT_FALSE(fs::exists(dir / "out" / "none.png"));
 }
+
+TEST(FontCache, SameFaceAndSizeShareGlyphs) {
+  Surface a(100, 20, Dejavu(-11)), b(100, 20, Dejavu(13));  // both come out at 11 pixels
+  LogFont lower = Dejavu(-11);
+  lower.Name = "dejavu sans";
+  Surface c(100, 20, lower);
+  TRect r{0, 0, 100, 20};
+  a.dc.DrawText("Shared glyphs", r, 0);
+  const size_t renders = GetFontCacheStats().renders;
+  b.dc.DrawText("Shared glyphs", r, 0);
+  c.dc.DrawText("Shared glyphs", r, 0);
+  EXPECT_EQ(GetFontCacheStats().renders, renders);
+  EXPECT_TRUE(SamePicture(b.bmp, a.bmp));
+  EXPECT_TRUE(SamePicture(c.bmp, a.bmp));
+}
