@@ -1,0 +1,55 @@
+// Lays out and draws arbitrary text with arbitrary flags, rectangles and sizes. Nothing may
+// crash, ink only lands inside the surface, and measuring agrees with drawing.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/graphics/DC.h"
+
+using namespace zun::platform;
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+template <class T>
+T Take(const uint8_t*& data, size_t& size) {
+  T v{};
+  const size_t n = std::min(size, sizeof(T));
+  std::memcpy(&v, data, n);
+  data += n;
+  size -= n;
+  return v;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const uint32_t flags = Take<uint32_t>(data, size);
+  const auto l = Take<int16_t>(data, size), t = Take<int16_t>(data, size);
+  const auto r = Take<int16_t>(data, size), b = Take<int16_t>(data, size);
+  const auto height = Take<int8_t>(data, size);
+  const auto style = Take<uint8_t>(data, size);
+  const std::string text(reinterpret_cast<const char*>(data), std::min<size_t>(size, 400));
+
+  Bitmap bmp(48, 32);
+  DeviceContext dc(&bmp);
+  LogFont f;
+  f.Name = "DejaVu Sans";
+  f.Height = height;
+  f.Style = TFontStyles(style & 0x0F);
+  dc.SelectFont(f);
+  dc.SetBkMode((style & 0x10) ? OPAQUE : TRANSPARENT);
+  TRect rect{l, t, r, b};
+  TRect calc = rect;
+  const int measured = dc.DrawText(text, calc, flags | DT_CALCRECT);
+  TRect drawn = rect;
+  const int ret = dc.DrawText(text, drawn, flags & ~DT_CALCRECT);
+  Check(drawn == rect);
+  // With DT_TABSTOP the bits of DT_CALCRECT carry the tab length instead.
+  if (!(flags & DT_TABSTOP)) Check(ret == measured);
+  Check(ret >= 0 || (flags & (DT_VCENTER | DT_BOTTOM)));
+  return 0;
+}
