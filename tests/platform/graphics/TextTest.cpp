@@ -97,6 +97,11 @@ TEST(Font, HeightSignRuleAndPoints) {
   f.SetSize(12);
   EXPECT_EQ(f.Height, -16);
   EXPECT_EQ(f.Size(), 12);
+  // A positive (cell) height reads back as a negative size, and the other way round.
+  f.Height = 16;
+  EXPECT_EQ(f.Size(), -12);
+  f.SetSize(-10);
+  EXPECT_EQ(f.Height, 13);
 
   Surface s(8, 8);
   for (int32_t h : {-11, -13, -16, -40}) {
