@@ -83,6 +83,9 @@ using enum TComponentStateFlag;
 using TComponentState = TSet<TComponentStateFlag>;
 
 class TComponent;
+namespace detail {
+void ForgetStreamedComponent(TComponent* c);  // drops it from the layout reader's lists
+}
 using TGetChildProc = std::function<void(TComponent*)>;
 
 // A component: owned by its owner (which frees it), named uniquely among its owner's

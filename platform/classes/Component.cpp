@@ -29,6 +29,7 @@ void TComponent::BeforeDestruction() {
   if (released_) return;
   released_ = true;
   Destroying();
+  detail::ForgetStreamedComponent(this);
   // Those that asked to hear of our end, then our owner and its components.
   while (!freeNotifies_.empty()) {
     TComponent* c = freeNotifies_.back();

@@ -24,7 +24,6 @@ ZUN_DECLARE_EXCEPTION(EConvertError, Exception)
 ZUN_DECLARE_EXCEPTION(EOutOfResources, Exception)
 ZUN_DECLARE_EXCEPTION(EFilerError, Exception)
 ZUN_DECLARE_EXCEPTION(EWriteError, EFilerError)
-ZUN_DECLARE_EXCEPTION(EClassNotFound, EFilerError)
 ZUN_DECLARE_EXCEPTION(ERegistryException, Exception)
 ZUN_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 ZUN_DECLARE_EXCEPTION(EComponentError, Exception)
@@ -49,12 +48,22 @@ class EReadError : public EFilerError {
   int64_t Offset() const { return offset_; }
   const std::string& Detail() const { return detail_; }
 
- private:
+ protected:
   EReadError(const std::string& message, std::string detail, int line, int64_t offset)
       : EFilerError(message), detail_(std::move(detail)), line_(line), offset_(offset) {}
+
+ private:
   std::string detail_;
   int line_ = 0;
   int64_t offset_ = -1;
+};
+
+// An unknown class; while reading a layout it also names the place, as any read error.
+class EClassNotFound : public EReadError {
+ public:
+  explicit EClassNotFound(const std::string& message) : EReadError(message) {}
+  EClassNotFound(const EReadError& positioned)
+      : EReadError(positioned.what(), positioned.Detail(), positioned.Line(), positioned.Offset()) {}
 };
 
 inline constexpr const char* SOutOfResources = "Out of system resources";

@@ -1,0 +1,33 @@
+#pragma once
+// Reading components from form layouts and writing them back (text or binary).
+#include <string>
+#include <string_view>
+
+#include "platform/classes/Classes.h"
+#include "platform/classes/Layout.h"
+
+namespace zun::platform {
+
+// Reads a layout (text or binary) into an existing root: its children are created through
+// the class registry with the root as owner, setters run in stream order while everything is
+// loading, component references are resolved once the whole layout is read, events are bound
+// to the root's published methods, and then Loaded runs on the root and every new component.
+// A bad layout raises EReadError naming the place, component and property; the components
+// made by this read are freed again.
+void ReadComponentLayout(TComponent* root, std::string_view data);
+void ReadComponentLayout(TComponent* root, const TLayoutObject& layout);
+
+// Creates the root from the class its layout names (registered), with the given owner, and
+// reads it. Without an owner the caller owns the result (TComponentPtr).
+TComponent* CreateFromLayout(std::string_view data, TComponent* owner = nullptr);
+TComponent* CreateFromLayout(const TLayoutObject& layout, TComponent* owner = nullptr);
+
+// The root, its published properties (defaults and unstored ones skipped) and its children.
+TLayoutObject WriteComponentTree(const TComponent* root);
+std::string WriteComponentLayoutText(const TComponent* root);
+std::string WriteComponentLayoutBinary(const TComponent* root, bool wrapped = true);
+
+// A root that has been read from a layout, by name: where `OtherForm.Button1` references go.
+TComponent* FindGlobalComponent(std::string_view name);
+
+}  // namespace zun::platform
