@@ -83,8 +83,10 @@ void CurveBench(benchmark::State& state, int w, int h, int corner) {
   SideBySide(
       state,
       [&] {
-        if (corner < 0) dc.Ellipse(2, 2, 2 + w, 2 + h);
-        else dc.RoundRect(2, 2, 2 + w, 2 + h, corner, corner);
+        if (corner < 0)
+          dc.Ellipse(2, 2, 2 + w, 2 + h);
+        else
+          dc.RoundRect(2, 2, 2 + w, 2 + h, corner, corner);
       },
       [&] { dc.PatBlt(2, 2, w, h, PATCOPY); });
   benchmark::DoNotOptimize(dest.Data());

@@ -40,7 +40,6 @@ TRect ClampRect(int64_t l, int64_t t, int64_t r, int64_t b) {
   return TRect{ClampCoord(l), ClampCoord(t), ClampCoord(r), ClampCoord(b)};
 }
 
-
 // The right-hand extents of an ellipse inscribed in a w x h box (w, h >= 1), for the rows of
 // its lower half that `rows` lists (ascending; row h/2 is the first of the lower half). The
 // upper half mirrors the lower one, the left side the right one. The boundary is traced from the
@@ -140,8 +139,10 @@ bool DeviceContext::LineTo(int32_t x, int32_t y) {
     const int64_t major = m1 + step * k;
     const int64_t minor = minor1 + q;
     rem += inc;
-    if (rem >= den) rem -= den, ++q;
-    else if (rem < 0) rem += den, --q;
+    if (rem >= den)
+      rem -= den, ++q;
+    else if (rem < 0)
+      rem += den, --q;
     if (minor < mlo || minor >= mhi) continue;
     const int32_t px = int32_t(xMajor ? major : minor), py = int32_t(xMajor ? minor : major);
     // Both coordinates lie inside the limits here, so the pixel is written directly.
@@ -161,7 +162,8 @@ bool DeviceContext::Rectangle(int32_t l, int32_t t, int32_t r, int32_t b) {
   const uint32_t rop = Rop2AsRop3(rop2_);
   if (pen_.style == PenStyle::Null) {
     // Without a pen the filling covers one pixel less in each direction, as in GDI.
-    if (brush_.kind != BrushKind::Hollow) FillDeviceRect(ClampRect(L, T, R - 1, B - 1), brush_, rop);
+    if (brush_.kind != BrushKind::Hollow)
+      FillDeviceRect(ClampRect(L, T, R - 1, B - 1), brush_, rop);
     return true;
   }
   if (brush_.kind != BrushKind::Hollow && R - L > 2 && B - T > 2)
@@ -208,8 +210,8 @@ void DeviceContext::DrawRoundShape(int64_t L, int64_t T, int64_t R, int64_t B, i
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     const std::vector<int64_t> ext = EllipseExtents(cw, ch, sorted);
     for (size_t i = 0; i < n; ++i) {
-      const int64_t x = ext[size_t(std::lower_bound(sorted.begin(), sorted.end(), rows[i]) -
-                                   sorted.begin())];
+      const int64_t x =
+          ext[size_t(std::lower_bound(sorted.begin(), sorted.end(), rows[i]) - sorted.begin())];
       if (x >= 0) spans[i] = Span{L + (cw - 1 - x), R - cw + x};
     }
   } else {
@@ -252,8 +254,8 @@ bool DeviceContext::RoundRect(int32_t l, int32_t t, int32_t r, int32_t b, int32_
   return CurveShape(l, t, r, b, cw, ch, false);
 }
 
-bool DeviceContext::CurveShape(int32_t l, int32_t t, int32_t r, int32_t b, int32_t cw,
-                               int32_t ch, bool ellipse) {
+bool DeviceContext::CurveShape(int32_t l, int32_t t, int32_t r, int32_t b, int32_t cw, int32_t ch,
+                               bool ellipse) {
   if (!bitmap_) return true;
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
@@ -324,9 +326,8 @@ AxisMap MapAxis(int64_t dstLen, int64_t srcLen, int64_t from, int64_t to, bool m
 
 }  // namespace
 
-bool DeviceContext::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h,
-                               const DeviceContext& src, int32_t sx, int32_t sy, int32_t sw,
-                               int32_t sh, uint32_t rop) {
+bool DeviceContext::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const DeviceContext& src,
+                               int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t rop) {
   if (!bitmap_) return true;
   if (!src.bitmap_) return false;
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
@@ -341,8 +342,10 @@ bool DeviceContext::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h,
   if (flipSx) sx0 += swl + 1, swl = -swl;
   if (flipSy) sy0 += shl + 1, shl = -shl;
   const TRect lim = DeviceLimits();
-  const int64_t vx0 = std::max<int64_t>(dx0, lim.Left), vx1 = std::min<int64_t>(dx0 + dw, lim.Right);
-  const int64_t vy0 = std::max<int64_t>(dy0, lim.Top), vy1 = std::min<int64_t>(dy0 + dh, lim.Bottom);
+  const int64_t vx0 = std::max<int64_t>(dx0, lim.Left),
+                vx1 = std::min<int64_t>(dx0 + dw, lim.Right);
+  const int64_t vy0 = std::max<int64_t>(dy0, lim.Top),
+                vy1 = std::min<int64_t>(dy0 + dh, lim.Bottom);
   if (vx0 >= vx1 || vy0 >= vy1) return true;
   const AxisMap mx = MapAxis(dw, swl, vx0 - dx0, vx1 - dx0, flipDx, flipSx, false);
   const AxisMap my = MapAxis(dh, shl, vy0 - dy0, vy1 - dy0, flipDy, flipSy, true);
@@ -372,12 +375,15 @@ bool DeviceContext::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h,
         const int64_t xb = std::min<int64_t>(sx0 + mx.last[i], sb.Width() - 1);
         for (int64_t qy = ya; qy <= yb; ++qy) {
           const uint32_t* srow = sb.Row(int32_t(qy));
-          for (int64_t qx = xa; qx <= xb; ++qx) s = mode == BLACKONWHITE ? (s & srow[qx]) : (s | srow[qx]);
+          for (int64_t qx = xa; qx <= xb; ++qx)
+            s = mode == BLACKONWHITE ? (s & srow[qx]) : (s | srow[qx]);
         }
       }
       const uint32_t cs = conv(s);
-      drow[xx] = rop == SRCCOPY ? bitmap_->Quantise(cs)
-                                : bitmap_->Quantise(ApplyRop3(rop, PatternPixel(int32_t(xx), int32_t(yy), drow[xx]), cs, drow[xx]));
+      drow[xx] = rop == SRCCOPY
+                     ? bitmap_->Quantise(cs)
+                     : bitmap_->Quantise(ApplyRop3(
+                           rop, PatternPixel(int32_t(xx), int32_t(yy), drow[xx]), cs, drow[xx]));
     }
   }
   return true;

@@ -86,7 +86,8 @@ inline void MonoFromColour(uint32_t* d, const uint32_t* s, size_t n, uint32_t bk
   const __m128i mask = _mm_set1_epi32(0xFFFFFF), key = _mm_set1_epi32(int32_t(bk & 0xFFFFFF));
   for (; i + 4 <= n; i += 4) {
     __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), mask);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_cmpeq_epi32(p, key), mask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_and_si128(_mm_cmpeq_epi32(p, key), mask));
   }
 #endif
   for (; i < n; ++i) d[i] = (s[i] & 0xFFFFFF) == (bk & 0xFFFFFF) ? 0xFFFFFF : 0x000000;

@@ -15,8 +15,7 @@
 namespace zun::test {
 
 inline ::testing::AssertionResult SamePixels(const platform::Bitmap& expected,
-                                             const platform::Bitmap& actual,
-                                             int maxMapSide = 64) {
+                                             const platform::Bitmap& actual, int maxMapSide = 64) {
   if (expected.Width() != actual.Width() || expected.Height() != actual.Height()) {
     return ::testing::AssertionFailure()
            << "size differs: expected " << expected.Width() << "x" << expected.Height()
@@ -46,8 +45,8 @@ inline ::testing::AssertionResult SamePixels(const platform::Bitmap& expected,
     return ch;
   };
   std::ostringstream out;
-  out << count << " pixel(s) differ; region x " << x0 << ".." << x1 << ", y " << y0 << ".."
-      << y1 << " (expected | actual | X = differs)\n";
+  out << count << " pixel(s) differ; region x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1
+      << " (expected | actual | X = differs)\n";
   for (int y = y0; y <= y1; ++y) {
     std::string e, a, d;
     for (int x = x0; x <= x1; ++x) {

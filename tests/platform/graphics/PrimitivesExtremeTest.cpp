@@ -97,8 +97,8 @@ TEST(ExtremeCoordinates, CopiesWithHugeOffsetsAndSizes) {
   EXPECT_TRUE(s.dc.StretchBlt(0, 0, INT_MAX, INT_MAX, sdc, 0, 0, 4, 4, SRCCOPY));
   EXPECT_EQ(s.Painted(), 16 * 8);  // pixel (0, 0) of the source, enlarged enormously
   Surface t;
-  EXPECT_TRUE(t.dc.StretchBlt(INT_MIN, INT_MIN, -1, -1, sdc, INT_MIN, INT_MAX, INT_MIN, INT_MAX,
-                              SRCCOPY));
+  EXPECT_TRUE(
+      t.dc.StretchBlt(INT_MIN, INT_MIN, -1, -1, sdc, INT_MIN, INT_MAX, INT_MIN, INT_MAX, SRCCOPY));
   EXPECT_TRUE(t.dc.StretchBlt(0, 0, 16, 8, sdc, 0, 0, INT_MAX, INT_MIN, SRCCOPY));
   EXPECT_EQ(t.Painted(), 0);  // every pixel stands for source pixels outside the picture
   // A source of height INT_MIN mirrored onto 8 rows: only the first row's pixels lie inside.

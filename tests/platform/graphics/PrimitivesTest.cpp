@@ -97,7 +97,8 @@ TEST(Line, NullPenDrawsNothing) {
 
 TEST(Rectangle, PenOutlineBrushInsideRightBottomExclusive) {
   const Bitmap want = Picture({".......", ".#####.", ".#ooo#.", ".#####.", "......."});
-  for (auto [l, t, r, b] : {std::array{1, 1, 6, 4}, std::array{6, 4, 1, 1}, std::array{6, 1, 1, 4}}) {
+  for (auto [l, t, r, b] :
+       {std::array{1, 1, 6, 4}, std::array{6, 4, 1, 1}, std::array{6, 1, 1, 4}}) {
     Drawn d(7, 5);
     d.dc.Rectangle(l, t, r, b);
     EXPECT_TRUE(zun::test::SamePixels(want, d.bmp)) << l << "," << t << "," << r << "," << b;
@@ -136,7 +137,8 @@ TEST(Rectangle, XorOutlineTouchesEachPixelOnce) {
 TEST(Ellipse, SmallBoxesAndCrossedBoxes) {
   // A 4x4 disc: rounded corners, outline in the pen, inside in the brush.
   const Bitmap disc = Picture({"......", "..##..", ".#oo#.", ".#oo#.", "..##..", "......"});
-  for (auto [l, t, r, b] : {std::array{1, 1, 5, 5}, std::array{5, 5, 1, 1}, std::array{5, 1, 1, 5}}) {
+  for (auto [l, t, r, b] :
+       {std::array{1, 1, 5, 5}, std::array{5, 5, 1, 1}, std::array{5, 1, 1, 5}}) {
     Drawn d(6, 6);
     d.dc.Ellipse(l, t, r, b);
     EXPECT_TRUE(zun::test::SamePixels(disc, d.bmp)) << l << "," << t << "," << r << "," << b;
@@ -193,9 +195,9 @@ TEST(RoundRect, CornerZeroIsARectangleAndCornersClampToTheBox) {
   Drawn small(8, 6);
   small.dc.SelectBrush(LogBrush{BrushKind::Hollow, 0, 0});
   small.dc.RoundRect(0, 0, 8, 6, 4, 4);
-  EXPECT_TRUE(zun::test::SamePixels(Picture({".######.", "#......#", "#......#", "#......#",
-                                            "#......#", ".######."}),
-                                   small.bmp));
+  EXPECT_TRUE(zun::test::SamePixels(
+      Picture({".######.", "#......#", "#......#", "#......#", "#......#", ".######."}),
+      small.bmp));
 }
 
 TEST(Hatch, AlignedToTheSurfaceOriginAndShiftedByTheBrushOrigin) {
@@ -217,7 +219,10 @@ TEST(Hatch, AlignedToTheSurfaceOriginAndShiftedByTheBrushOrigin) {
 }
 
 TEST(PatBlt, NegativeExtentsCoverTheCellsBeforeTheOrigin) {
-  struct Row { int x, y, w, h; std::vector<std::string> want; } rows[] = {
+  struct Row {
+    int x, y, w, h;
+    std::vector<std::string> want;
+  } rows[] = {
       {3, 1, -2, 1, {".....", "..oo.", "....."}},   // columns x + w + 1 .. x
       {1, 2, 2, -2, {".....", ".oo..", ".oo.."}},   // rows y + h + 1 .. y
       {1, 1, 0, 2, {".....", ".....", "....."}},    // zero width: nothing
@@ -226,7 +231,8 @@ TEST(PatBlt, NegativeExtentsCoverTheCellsBeforeTheOrigin) {
   for (const auto& r : rows) {
     Drawn d(5, 3);
     d.dc.PatBlt(r.x, r.y, r.w, r.h, PATCOPY);
-    EXPECT_TRUE(zun::test::SamePixels(Picture(r.want), d.bmp)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    EXPECT_TRUE(zun::test::SamePixels(Picture(r.want), d.bmp))
+        << r.x << "," << r.y << " " << r.w << "x" << r.h;
   }
 }
 
@@ -241,7 +247,9 @@ Bitmap Numbered(int w, int h) {
 }  // namespace
 
 TEST(BitBlt, OverlappingCopiesWithinOneBitmap) {
-  struct Row { int dx, dy, sx, sy; } rows[] = {{0, 1, 0, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 0, 1, 0}, {1, 1, 0, 0}};
+  struct Row {
+    int dx, dy, sx, sy;
+  } rows[] = {{0, 1, 0, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 0, 1, 0}, {1, 1, 0, 0}};
   for (const auto& r : rows) {
     Bitmap b = Numbered(5, 5);
     const Bitmap original = b;
@@ -250,7 +258,8 @@ TEST(BitBlt, OverlappingCopiesWithinOneBitmap) {
     Bitmap want = original;
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) want.Row(y + r.dy)[x + r.dx] = original.Pixel(x + r.sx, y + r.sy);
-    EXPECT_TRUE(zun::test::SamePixels(want, b)) << r.dx << "," << r.dy << " <- " << r.sx << "," << r.sy;
+    EXPECT_TRUE(zun::test::SamePixels(want, b))
+        << r.dx << "," << r.dy << " <- " << r.sx << "," << r.sy;
   }
 }
 
@@ -279,11 +288,15 @@ TEST(BitBlt, MonochromeConversionsBothWays) {
 TEST(StretchBlt, ShrinkModesAndEnlarging) {
   // A 4x1 row of black and white pixels shrunk to 2x1.
   Bitmap src(4, 1);
-  src.Row(0)[0] = 0x000000, src.Row(0)[1] = 0xFFFFFF, src.Row(0)[2] = 0xFFFFFF, src.Row(0)[3] = 0x000000;
+  src.Row(0)[0] = 0x000000, src.Row(0)[1] = 0xFFFFFF, src.Row(0)[2] = 0xFFFFFF,
+  src.Row(0)[3] = 0x000000;
   DeviceContext sdc(&src);
-  struct Row { int mode; uint32_t left, right; } rows[] = {
-      {BLACKONWHITE, 0x000000, 0x000000}, {WHITEONBLACK, 0xFFFFFF, 0xFFFFFF},
-      {COLORONCOLOR, 0xFFFFFF, 0x000000}};  // columns keep the last pixel of each pair
+  struct Row {
+    int mode;
+    uint32_t left, right;
+  } rows[] = {{BLACKONWHITE, 0x000000, 0x000000},
+              {WHITEONBLACK, 0xFFFFFF, 0xFFFFFF},
+              {COLORONCOLOR, 0xFFFFFF, 0x000000}};  // columns keep the last pixel of each pair
   for (const auto& r : rows) {
     Bitmap d(2, 1);
     DeviceContext dc(&d);
@@ -316,7 +329,8 @@ TEST(ReplaceColorBlt, OnlyKeyPixelsTakeTheBrush) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 4; ++x) {
       uint32_t want = kBg;
-      if (x >= 1 && y >= 1) want = src.Pixel(x - 1, y - 1) == key ? ColorRefToPixel(kBrush) : src.Pixel(x - 1, y - 1);
+      if (x >= 1 && y >= 1)
+        want = src.Pixel(x - 1, y - 1) == key ? ColorRefToPixel(kBrush) : src.Pixel(x - 1, y - 1);
       EXPECT_EQ(d.Pixel(x, y), want) << x << "," << y;
     }
 }

@@ -86,8 +86,10 @@ void DrawPrim(const Case& c, Bitmap& dest, const std::string&) {
     Bitmap src = MakeSourceImage(c);
     DeviceContext sdc(&src);
     const std::string mode = c.Str("smode");
-    if (mode == "COLORONCOLOR") dc.SetStretchBltMode(COLORONCOLOR);
-    else if (mode != "default") throw CaseError("unknown smode '" + mode + "'");
+    if (mode == "COLORONCOLOR")
+      dc.SetStretchBltMode(COLORONCOLOR);
+    else if (mode != "default")
+      throw CaseError("unknown smode '" + mode + "'");
     dc.StretchBlt(c.Int("x"), c.Int("y"), c.Int("dw"), c.Int("dh"), sdc, c.Int("srcx"),
                   c.Int("srcy"), c.Int("srcw"), c.Int("srch"), SRCCOPY);
   } else {
