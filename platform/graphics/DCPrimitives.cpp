@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/DC.h"
+#include "platform/graphics/PixelOps.h"
 
 namespace zun::platform {
 
@@ -205,13 +206,26 @@ void DeviceContext::DrawRoundShape(int64_t L, int64_t T, int64_t R, int64_t B, i
   if (round) {
     std::vector<int64_t> rows(n);
     for (size_t i = 0; i < n; ++i) rows[i] = cornerRow(r0 + int64_t(i));
-    std::vector<int64_t> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    const std::vector<int64_t> ext = EllipseExtents(cw, ch, sorted);
+    const auto [jmin, jmax] = std::minmax_element(rows.begin(), rows.end());
+    const int64_t lo = *jmin, count = *jmax - *jmin + 1;
+    // The rows asked for, ascending: the whole range when it is not much longer than the list
+    // (the usual case, a shape seen whole), else just the distinct rows.
+    std::vector<int64_t> wanted;
+    const bool dense = count <= int64_t(2 * n + 16);
+    if (dense) {
+      wanted.resize(size_t(count));
+      for (int64_t j = 0; j < count; ++j) wanted[size_t(j)] = lo + j;
+    } else {
+      wanted = rows;
+      std::sort(wanted.begin(), wanted.end());
+      wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    }
+    const std::vector<int64_t> ext = EllipseExtents(cw, ch, wanted);
     for (size_t i = 0; i < n; ++i) {
-      const int64_t x =
-          ext[size_t(std::lower_bound(sorted.begin(), sorted.end(), rows[i]) - sorted.begin())];
+      const size_t at =
+          dense ? size_t(rows[i] - lo)
+                : size_t(std::lower_bound(wanted.begin(), wanted.end(), rows[i]) - wanted.begin());
+      const int64_t x = ext[at];
       if (x >= 0) spans[i] = Span{L + (cw - 1 - x), R - cw + x};
     }
   } else {
@@ -220,8 +234,17 @@ void DeviceContext::DrawRoundShape(int64_t L, int64_t T, int64_t R, int64_t B, i
   const uint32_t rop = Rop2AsRop3(rop2_);
   const LogBrush penBrush{BrushKind::Solid, pen_.color, 0};
   const bool fill = brush_.kind != BrushKind::Hollow;
+  // Solid copy-mode runs are written straight into the row; everything else goes through the
+  // general fill.
   auto run = [&](int64_t xa, int64_t xb, int64_t Y, const LogBrush& with) {
-    if (xa <= xb) FillDeviceRect(ClampRect(xa, Y, xb + 1, Y + 1), with, rop);
+    xa = std::max<int64_t>(xa, lim.Left);
+    xb = std::min<int64_t>(xb, int64_t(lim.Right) - 1);
+    if (xa > xb) return;
+    if (with.kind == BrushKind::Solid && rop == PATCOPY)
+      pixelops::Fill(bitmap_->Row(int32_t(Y)) + xa, size_t(xb - xa + 1),
+                     bitmap_->Quantise(ColorRefToPixel(with.color)));
+    else
+      FillDeviceRect(ClampRect(xa, Y, xb + 1, Y + 1), with, rop);
   };
   for (int64_t Y = y0; Y < y1; ++Y) {
     const Span sp = spans[size_t(Y - r0)];
