@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -333,4 +334,30 @@ TEST(ReplaceColorBlt, OnlyKeyPixelsTakeTheBrush) {
         want = src.Pixel(x - 1, y - 1) == key ? ColorRefToPixel(kBrush) : src.Pixel(x - 1, y - 1);
       EXPECT_EQ(d.Pixel(x, y), want) << x << "," << y;
     }
+}
+
+TEST(Clipping, ShapesInsideAClipRectangleMatchTheUnclippedOnes) {
+  // Every primitive drawn under a clip rectangle equals the unclipped drawing inside it and
+  // leaves everything outside alone.
+  const TRect clip = Rect(3, 2, 11, 9);
+  const std::function<void(DeviceContext&)> draws[] = {
+      [](DeviceContext& dc) { dc.Ellipse(-2, -1, 13, 12); },
+      [](DeviceContext& dc) { dc.RoundRect(1, 0, 14, 10, 9, 7); },
+      [](DeviceContext& dc) { dc.Rectangle(2, 1, 12, 10); },
+      [](DeviceContext& dc) {
+        dc.MoveTo(0, 11);
+        dc.LineTo(14, 0);
+      },
+      [](DeviceContext& dc) { dc.PatBlt(0, 0, 14, 12, PATCOPY); },
+  };
+  for (size_t k = 0; k < std::size(draws); ++k) {
+    Drawn whole(14, 12), clipped(14, 12);
+    draws[k](whole.dc);
+    clipped.dc.SetClipRect(clip);
+    draws[k](clipped.dc);
+    Bitmap want = Canvas(14, 12);
+    for (int y = clip.Top; y < clip.Bottom; ++y)
+      for (int x = clip.Left; x < clip.Right; ++x) want.Row(y)[x] = whole.bmp.Pixel(x, y);
+    EXPECT_TRUE(zun::test::SamePixels(want, clipped.bmp)) << "drawing " << k;
+  }
 }
