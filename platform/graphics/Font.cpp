@@ -377,13 +377,15 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
         os2 && os2->xAvgCharWidth > 0 ? Scale(os2->xAvgCharWidth, ppem_, upem) : 0;
     metrics_.tmMaxCharWidth = Scale(face->max_advance_width, ppem_, upem);
     const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
-    int64_t ulPos = face->underline_position, ulThick = face->underline_thickness;
+    // The post table gives the top of the underline (FreeType's face value is its centre).
+    int64_t ulTop = face->underline_position + face->underline_thickness / 2;
+    int64_t ulThick = face->underline_thickness;
     if (post) {
-      ulPos = post->underlinePosition;
+      ulTop = post->underlinePosition;
       ulThick = post->underlineThickness;
     }
     underlineThickness_ = std::max(1, Scale(ulThick, ppem_, upem));
-    underlineOffset_ = std::max(0, Scale(-ulPos, ppem_, upem) - underlineThickness_ / 2);
+    underlineOffset_ = std::max(0, Scale(-ulTop, ppem_, upem));
     if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
       strikeoutThickness_ = std::max(1, Scale(os2->yStrikeoutSize, ppem_, upem));
       strikeoutOffset_ = Scale(os2->yStrikeoutPosition, ppem_, upem);

@@ -661,3 +661,29 @@ TEST(FontCache, SameFaceAndSizeShareGlyphs) {
   EXPECT_TRUE(SamePicture(b.bmp, a.bmp));
   EXPECT_TRUE(SamePicture(c.bmp, a.bmp));
 }
+
+TEST(TextReference, PicturesAndMeasuresStayThePixelsTheyWere) {
+  // Rendering is deterministic: the same fonts give these pixels in every build and run.
+  const std::string refDir = std::string(ZUN_TEST_REFERENCE_DIR) + "/text";
+  const std::string outDir = ::testing::TempDir() + "/text-reference";
+  std::filesystem::create_directories(outDir);
+  std::ifstream cases(refDir + "/cases.txt");
+  ASSERT_TRUE(cases) << refDir;
+  std::string line;
+  int lineNo = 0, checked = 0;
+  while (std::getline(cases, line)) {
+    zun::paint::Case c;
+    if (!zun::paint::ParseCaseLine(line, ++lineNo, c)) continue;
+    const std::string name = c.Str("name");
+    const Bitmap got = zun::paint::RenderCase(c, outDir);
+    const Bitmap want = LoadPNG(refDir + "/" + name + ".png");
+    EXPECT_TRUE(SamePicture(got, want, want.Pixel(0, 0))) << name;
+    auto slurp = [](const std::string& path) {
+      std::ifstream in(path);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(slurp(outDir + "/" + name + ".txt"), slurp(refDir + "/" + name + ".txt")) << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
