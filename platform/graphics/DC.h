@@ -137,8 +137,6 @@ class DeviceContext {
  private:
   // The colour a brush paints at device (x, y), or nullopt where it leaves the pixel alone.
   std::optional<uint32_t> BrushPixel(const LogBrush& brush, int32_t x, int32_t y) const;
-  // Applies the pen's mix mode to one device pixel, clipped.
-  void PlotPen(int32_t dx, int32_t dy, uint32_t penPixel);
   // How a source pixel reads on this surface: colour->monochrome gives white where the source
   // has its background colour; monochrome->colour turns white into this surface's background
   // colour and black into its text colour.

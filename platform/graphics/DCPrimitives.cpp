@@ -92,14 +92,6 @@ struct Span {
 
 }  // namespace
 
-void DeviceContext::PlotPen(int32_t dx, int32_t dy, uint32_t penPixel) {
-  if (!bitmap_) return;
-  const TRect lim = DeviceLimits();
-  if (dx < lim.Left || dy < lim.Top || dx >= lim.Right || dy >= lim.Bottom) return;
-  uint32_t& d = bitmap_->Row(dy)[dx];
-  d = bitmap_->Quantise(ApplyRop2(rop2_, penPixel, d));
-}
-
 bool DeviceContext::LineTo(int32_t x, int32_t y) {
   const TPoint from = position_;
   position_ = TPoint{x, y};
