@@ -7,11 +7,18 @@
 #include "decoration/FrameRenderer.h"
 #include "decoration/GradientRenderer.h"
 #include "platform/classes/Classes.h"
+#include "platform/graphics/Graphics.h"
 
 namespace zun {
 
+using platform::TBrushStyle;
 using platform::TComponent;
+using platform::TGraphicsObject;
+using platform::TNotifyEvent;
+using platform::TObject;
 using platform::TPersistent;
+using platform::TStringList;
+using platform::TStrings;
 
 class TAboutSlot;
 
@@ -72,5 +79,174 @@ class TZunComponent : public TComponent {
  private:
   TAboutSlot about_;
 };
+
+// Settings enumerations, streamed by value name (the spelling is part of the layout format).
+enum class TStyle3D : uint8_t {
+  fontRaised,
+  fontInset,
+  fontOnlyShadow,
+  fontOnlyHighlight,
+  fontOutLineShadow
+};
+enum class TRepeat : uint8_t { repeatOnShadow, repeatOnHighLight, repeatNone };
+
+// The decoration objects keep settings with fixed defaults and tell the world when one is
+// written. Every write notifies (NotifyChange), the current value again too, unless the table
+// of its setter says the value is dropped: first the owner is marked for repaint when it is a
+// control of the kind the class names, then (TFrame) the frame's own OnChange, then the base's.
+// The owner is only remembered, never freed or told anything else.
+
+// 3D text effect.
+class TFont3D : public TGraphicsObject {
+  ZUN_CLASS(TFont3D, TGraphicsObject)
+ public:
+  explicit TFont3D(TComponent* owner);
+
+  bool ThreeDimensional() const { return threeDimensional_; }
+  void SetThreeDimensional(bool v);
+  TStyle3D Style3D() const { return style3D_; }
+  void SetStyle3D(TStyle3D v);
+  int32_t Offset() const { return offset_; }
+  void SetOffset(int32_t v);  // kept only when > 0; notifies either way
+  TRepeat Repetition() const { return repetition_; }
+  void SetRepetition(TRepeat v);
+  TColor RepetitionColor() const { return repetitionColor_; }
+  void SetRepetitionColor(TColor v);
+  int32_t Repetitionwidth() const { return repetitionwidth_; }
+  void SetRepetitionwidth(int32_t v);  // kept only when > 0; notifies either way
+  TComponent* Owner() const { return owner_; }
+  TColor Shadow() const { return shadow_; }
+  void SetShadow(TColor v);
+  TColor Highlight() const { return highlight_; }
+  void SetHighlight(TColor v);
+
+  void Assign(const TPersistent* source) override;
+  void NotifyChange();
+
+ private:
+  bool threeDimensional_ = true;
+  TStyle3D style3D_ = TStyle3D::fontRaised;
+  int32_t offset_ = 1;
+  TRepeat repetition_ = TRepeat::repeatOnShadow;
+  TColor repetitionColor_ = platform::clBlack;
+  int32_t repetitionwidth_ = 1;
+  TComponent* owner_;
+  TColor shadow_ = platform::clBtnShadow;
+  TColor highlight_ = platform::clBtnHighlight;
+};
+
+// A border of one or two groups of one-pixel rings.
+class TFrame : public TGraphicsObject {
+  ZUN_CLASS(TFrame, TGraphicsObject)
+ public:
+  explicit TFrame(TComponent* owner);
+
+  TFrameStyle FrameStyle() const { return frameStyle_; }
+  void SetFrameStyle(TFrameStyle v);
+  // The frame's own change event. It hides the base's OnChange, which stays reachable as
+  // TGraphicsObject::OnChange and fires after this one.
+  TNotifyEvent OnChange() const { return onChange_; }
+  void SetOnChange(TNotifyEvent v) { onChange_ = v; }
+  TColor Highlight() const { return highlight_; }
+  void SetHighlight(TColor v);
+  TColor Shadow() const { return shadow_; }
+  void SetShadow(TColor v);
+  TColor Solid() const { return solid_; }
+  void SetSolid(TColor v);
+  TComponent* Owner() const { return owner_; }
+  // Pixels the frame takes from each side of a rectangle.
+  int32_t TotalWidth() const { return totalWidth_; }
+  int32_t Offset() const { return offset_; }
+  void SetOffset(int32_t v);  // a negative value is ignored entirely
+  int32_t FrameWidth() const { return frameWidth_; }
+  void SetFrameWidth(int32_t v);  // 0 or less is ignored entirely
+  // The renderer's ring counter while it draws this frame; 0 otherwise.
+  int32_t RingsLeft() const { return ringsLeft_; }
+
+  void Assign(const TPersistent* source) override;
+  void NotifyChange();
+
+ private:
+  friend void DrawFrame(TFrame& frame, platform::HDC dc, TRect& rect);
+  void UpdateTotalWidth();
+
+  TFrameStyle frameStyle_ = TFrameStyle::frameRaised;
+  TNotifyEvent onChange_;
+  TColor highlight_ = platform::clBtnHighlight;
+  TColor shadow_ = platform::clBtnShadow;
+  TColor solid_ = platform::clBlack;
+  TComponent* owner_;
+  int32_t totalWidth_ = 0;
+  int32_t offset_ = 0;
+  int32_t frameWidth_ = 1;
+  int32_t ringsLeft_ = 0;
+};
+
+// A colour gradient: begin colour, the lines of ColorsInbetween, end colour.
+class TGradient : public TGraphicsObject {
+  ZUN_CLASS(TGradient, TGraphicsObject)
+ public:
+  explicit TGradient(TComponent* owner);
+  ~TGradient() override;
+
+  TFStyle FillStyle() const { return fillStyle_; }
+  void SetFillStyle(TFStyle v);
+  TColor BeginColor() const { return beginColor_; }
+  void SetBeginColor(TColor v);
+  TColor EndColor() const { return endColor_; }
+  void SetEndColor(TColor v);
+  int32_t NoOfColors() const { return noOfColors_; }
+  void SetNoOfColors(int32_t v);  // kept only from 2 to 255; notifies either way
+  // One colour text per line. The list is the gradient's own; any change of it notifies.
+  TStrings* ColorsInbetween() const { return colorsInbetween_.get(); }
+  // Copies the lines of v (the list's own notice, then one more); no list is an assignment
+  // error.
+  void SetColorsInbetween(TStrings* v);
+  TComponent* Owner() const { return owner_; }
+
+  void Assign(const TPersistent* source) override;
+  void NotifyChange();
+
+ private:
+  void ColorsChanged(TObject* sender);
+
+  TFStyle fillStyle_ = TFStyle::Horizontal;
+  TColor beginColor_ = platform::clSilver;
+  TColor endColor_ = platform::clGray;
+  int32_t noOfColors_ = 16;
+  std::unique_ptr<TStringList> colorsInbetween_;
+  TComponent* owner_;
+};
+
+// A hatch-pattern or solid brush fill.
+class TBrushFill : public TGraphicsObject {
+  ZUN_CLASS(TBrushFill, TGraphicsObject)
+ public:
+  explicit TBrushFill(TComponent* owner);
+
+  TComponent* Owner() const { return owner_; }
+  TBrushStyle BrushStyle() const { return brushStyle_; }
+  void SetBrushStyle(TBrushStyle v);
+  TColor BrushColor() const { return brushColor_; }
+  void SetBrushColor(TColor v);
+
+  void Assign(const TPersistent* source) override;
+  void NotifyChange();
+
+ private:
+  TComponent* owner_;
+  TBrushStyle brushStyle_ = TBrushStyle::bsSolid;
+  TColor brushColor_ = platform::clBlack;
+};
+
+// Paints gradient into (0, 0)-(W, H) of dc, with inBetween as the colours between its ends
+// (the background component passes the gradient's own list). background has no visible
+// effect. A bad colour text raises EConvertError and dc receives nothing.
+void PaintGradient(const TGradient& gradient, platform::HDC dc, int W, int H,
+                   const TStrings& inBetween, TColor background, bool forward);
+
+// Draws frame along the inside of rect and moves rect's edges inwards by its TotalWidth. The
+// frame's RingsLeft counts the rings while it draws, so one frame is drawn by one call at a time.
+void DrawFrame(TFrame& frame, platform::HDC dc, TRect& rect);
 
 }  // namespace zun

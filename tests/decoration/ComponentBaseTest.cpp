@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "decoration/ZunClasses.h"
+#include "platform/classes/Streaming.h"
 
 namespace {
 
@@ -83,6 +84,30 @@ TEST(ComponentBase, OwnerFreesComponentAndItsAboutObject) {
   second->SetAboutcomponent(first->Aboutcomponent());
   first->SetAboutcomponent(second->Aboutcomponent());
   form.reset();  // frees both in turn; the sanitizer build checks every object went once
+}
+
+// The about object publishes nothing, so a stream holds no entry for it and reading leaves the
+// one the constructor made.
+TEST(ComponentBase, AboutPropertyLeavesNoEntryInAStream) {
+  TComponentPtr<platform::TDataModule> form(new platform::TDataModule(nullptr));
+  form->SetName("Form1");
+  auto* z = new TZunComponent(form.get());
+  z->SetName("Zun1");
+  z->SetTag(3);
+  const std::string text = platform::WriteComponentLayoutText(form.get());
+  EXPECT_EQ(text,
+            "object Form1: TDataModule\r\n"
+            "  object Zun1: TZunComponent\r\n"
+            "    Tag = 3\r\n"
+            "  end\r\n"
+            "end\r\n");
+
+  TComponentPtr<TComponent> read(platform::CreateFromLayout(text));
+  auto* back = dynamic_cast<TZunComponent*>(read->FindComponent("Zun1"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->Aboutcomponent(), nullptr);
+  EXPECT_EQ(back->Aboutcomponent()->OwningComponent(), back);
+  EXPECT_EQ(platform::WriteComponentLayoutText(read.get()), text);
 }
 
 }  // namespace

@@ -1,0 +1,256 @@
+// The decoration objects: settings, their checks and the change notice.
+#include "decoration/ZunClasses.h"
+
+namespace zun {
+
+namespace {
+
+const std::vector<std::string> kStyle3DNames{"fontRaised", "fontInset", "fontOnlyShadow",
+                                             "fontOnlyHighlight", "fontOutLineShadow"};
+const std::vector<std::string> kRepeatNames{"repeatOnShadow", "repeatOnHighLight", "repeatNone"};
+const std::vector<std::string> kFrameStyleNames{
+    "frameSolid",      "frameRaised",  "frameLowered",   "frameNone",         "frameFramedUp",
+    "frameFramedDown", "framePanelUp", "framePanelDown", "frameLightBordered"};
+const std::vector<std::string> kBrushStyleNames{"bsSolid",    "bsClear",     "bsHorizontal",
+                                                "bsVertical", "bsFDiagonal", "bsBDiagonal",
+                                                "bsCross",    "bsDiagCross"};
+
+std::vector<std::string> FStyleNames() { return {kTFStyleNames.begin(), kTFStyleNames.end()}; }
+
+// Step 1 of every change notice: a control owner is marked for a later paint. Text, frame and
+// gradient settings qualify any control; texture and brush settings only a windowed one.
+void RepaintOwner(TComponent* owner, bool windowedOnly) {
+  // No control classes exist on this platform yet, so no owner can be one.
+  (void)owner;
+  (void)windowedOnly;
+}
+
+}  // namespace
+
+// --- TFont3D
+
+ZUN_PUBLISHED(TFont3D,
+              BoolProp("ThreeDimensional", &TFont3D::ThreeDimensional,
+                       &TFont3D::SetThreeDimensional),
+              ColorProp("Highlight", &TFont3D::Highlight, &TFont3D::SetHighlight),
+              ColorProp("Shadow", &TFont3D::Shadow, &TFont3D::SetShadow),
+              ColorProp("RepetitionColor", &TFont3D::RepetitionColor, &TFont3D::SetRepetitionColor),
+              EnumProp("Repetition", &TFont3D::Repetition, &TFont3D::SetRepetition, kRepeatNames),
+              IntProp("Repetitionwidth", &TFont3D::Repetitionwidth, &TFont3D::SetRepetitionwidth),
+              IntProp("Offset", &TFont3D::Offset, &TFont3D::SetOffset),
+              EnumProp("Style3D", &TFont3D::Style3D, &TFont3D::SetStyle3D, kStyle3DNames))
+ZUN_REGISTER_CLASS(TFont3D)
+
+TFont3D::TFont3D(TComponent* owner) : owner_(owner) {}
+
+void TFont3D::SetThreeDimensional(bool v) {
+  threeDimensional_ = v;
+  NotifyChange();
+}
+void TFont3D::SetStyle3D(TStyle3D v) {
+  style3D_ = v;
+  NotifyChange();
+}
+void TFont3D::SetOffset(int32_t v) {
+  if (v > 0) offset_ = v;
+  NotifyChange();
+}
+void TFont3D::SetRepetition(TRepeat v) {
+  repetition_ = v;
+  NotifyChange();
+}
+void TFont3D::SetRepetitionColor(TColor v) {
+  repetitionColor_ = v;
+  NotifyChange();
+}
+void TFont3D::SetRepetitionwidth(int32_t v) {
+  if (v > 0) repetitionwidth_ = v;
+  NotifyChange();
+}
+void TFont3D::SetShadow(TColor v) {
+  shadow_ = v;
+  NotifyChange();
+}
+void TFont3D::SetHighlight(TColor v) {
+  highlight_ = v;
+  NotifyChange();
+}
+
+void TFont3D::Assign(const TPersistent* source) {
+  if (!source || !source->Is<TFont3D>()) return TGraphicsObject::Assign(source);
+  const auto& s = static_cast<const TFont3D&>(*source);
+  threeDimensional_ = s.threeDimensional_;
+  highlight_ = s.highlight_;
+  shadow_ = s.shadow_;
+  repetitionColor_ = s.repetitionColor_;
+  repetition_ = s.repetition_;
+  repetitionwidth_ = s.repetitionwidth_;
+  offset_ = s.offset_;
+  style3D_ = s.style3D_;
+  NotifyChange();
+}
+
+void TFont3D::NotifyChange() {
+  RepaintOwner(owner_, false);
+  Changed();
+}
+
+// --- TFrame
+
+ZUN_PUBLISHED(TFrame, EventProp("OnChange", &TFrame::OnChange, &TFrame::SetOnChange),
+              EnumProp("FrameStyle", &TFrame::FrameStyle, &TFrame::SetFrameStyle, kFrameStyleNames),
+              ColorProp("Highlight", &TFrame::Highlight, &TFrame::SetHighlight),
+              ColorProp("Shadow", &TFrame::Shadow, &TFrame::SetShadow),
+              IntProp("Offset", &TFrame::Offset, &TFrame::SetOffset),
+              ColorProp("Solid", &TFrame::Solid, &TFrame::SetSolid),
+              IntProp("FrameWidth", &TFrame::FrameWidth, &TFrame::SetFrameWidth))
+ZUN_REGISTER_CLASS(TFrame)
+
+TFrame::TFrame(TComponent* owner) : owner_(owner) { UpdateTotalWidth(); }
+
+void TFrame::UpdateTotalWidth() {
+  totalWidth_ = FrameTotalWidth(frameStyle_, frameWidth_, offset_);
+}
+
+void TFrame::SetFrameStyle(TFrameStyle v) {
+  frameStyle_ = v;
+  UpdateTotalWidth();
+  NotifyChange();
+}
+void TFrame::SetFrameWidth(int32_t v) {
+  if (v <= 0) return;
+  frameWidth_ = v;
+  UpdateTotalWidth();
+  NotifyChange();
+}
+void TFrame::SetOffset(int32_t v) {
+  if (v < 0) return;
+  offset_ = v;
+  UpdateTotalWidth();
+  NotifyChange();
+}
+void TFrame::SetHighlight(TColor v) {
+  highlight_ = v;
+  NotifyChange();
+}
+void TFrame::SetShadow(TColor v) {
+  shadow_ = v;
+  NotifyChange();
+}
+void TFrame::SetSolid(TColor v) {
+  solid_ = v;
+  NotifyChange();
+}
+
+void TFrame::Assign(const TPersistent* source) {
+  if (!source || !source->Is<TFrame>()) return TGraphicsObject::Assign(source);
+  const auto& s = static_cast<const TFrame&>(*source);
+  frameStyle_ = s.frameStyle_;
+  highlight_ = s.highlight_;
+  shadow_ = s.shadow_;
+  offset_ = s.offset_;
+  solid_ = s.solid_;
+  frameWidth_ = s.frameWidth_;
+  UpdateTotalWidth();
+  NotifyChange();
+}
+
+void TFrame::NotifyChange() {
+  RepaintOwner(owner_, false);
+  onChange_(this);
+  Changed();
+}
+
+// --- TGradient
+
+ZUN_PUBLISHED(TGradient,
+              EnumProp("FillStyle", &TGradient::FillStyle, &TGradient::SetFillStyle, FStyleNames()),
+              ColorProp("BeginColor", &TGradient::BeginColor, &TGradient::SetBeginColor),
+              ColorProp("EndColor", &TGradient::EndColor, &TGradient::SetEndColor),
+              IntProp("NoOfColors", &TGradient::NoOfColors, &TGradient::SetNoOfColors),
+              StringsProp("ColorsInbetween", &TGradient::ColorsInbetween,
+                          &TGradient::SetColorsInbetween))
+ZUN_REGISTER_CLASS(TGradient)
+
+TGradient::TGradient(TComponent* owner)
+    : colorsInbetween_(std::make_unique<TStringList>()), owner_(owner) {
+  colorsInbetween_->SetOnChange(TNotifyEvent(this, &TGradient::ColorsChanged));
+}
+
+TGradient::~TGradient() {
+  // The list's last notices must not reach a gradient that is going.
+  colorsInbetween_->SetOnChange(nullptr);
+}
+
+void TGradient::ColorsChanged(TObject*) { NotifyChange(); }
+
+void TGradient::SetFillStyle(TFStyle v) {
+  fillStyle_ = v;
+  NotifyChange();
+}
+void TGradient::SetBeginColor(TColor v) {
+  beginColor_ = v;
+  NotifyChange();
+}
+void TGradient::SetEndColor(TColor v) {
+  endColor_ = v;
+  NotifyChange();
+}
+void TGradient::SetNoOfColors(int32_t v) {
+  if (v >= 2 && v <= 255) noOfColors_ = v;
+  NotifyChange();
+}
+void TGradient::SetColorsInbetween(TStrings* v) {
+  colorsInbetween_->Assign(v);  // nil: "Cannot assign a nil to a TStringList", nothing changed
+  NotifyChange();
+}
+
+void TGradient::Assign(const TPersistent* source) {
+  if (!source || !source->Is<TGradient>()) return TGraphicsObject::Assign(source);
+  const auto& s = static_cast<const TGradient&>(*source);
+  fillStyle_ = s.fillStyle_;
+  beginColor_ = s.beginColor_;
+  endColor_ = s.endColor_;
+  noOfColors_ = s.noOfColors_;
+  colorsInbetween_->Assign(s.colorsInbetween_.get());
+  NotifyChange();
+}
+
+void TGradient::NotifyChange() {
+  RepaintOwner(owner_, false);
+  Changed();
+}
+
+// --- TBrushFill
+
+ZUN_PUBLISHED(TBrushFill,
+              EnumProp("BrushStyle", &TBrushFill::BrushStyle, &TBrushFill::SetBrushStyle,
+                       kBrushStyleNames),
+              ColorProp("BrushColor", &TBrushFill::BrushColor, &TBrushFill::SetBrushColor))
+ZUN_REGISTER_CLASS(TBrushFill)
+
+TBrushFill::TBrushFill(TComponent* owner) : owner_(owner) {}
+
+void TBrushFill::SetBrushStyle(TBrushStyle v) {
+  brushStyle_ = v;
+  NotifyChange();
+}
+void TBrushFill::SetBrushColor(TColor v) {
+  brushColor_ = v;
+  NotifyChange();
+}
+
+void TBrushFill::Assign(const TPersistent* source) {
+  if (!source || !source->Is<TBrushFill>()) return TGraphicsObject::Assign(source);
+  const auto& s = static_cast<const TBrushFill&>(*source);
+  brushStyle_ = s.brushStyle_;
+  brushColor_ = s.brushColor_;
+  NotifyChange();
+}
+
+void TBrushFill::NotifyChange() {
+  RepaintOwner(owner_, true);
+  Changed();
+}
+
+}  // namespace zun

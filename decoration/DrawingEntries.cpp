@@ -1,0 +1,17 @@
+// The drawing entries that take a decoration object, over the renderers' plain settings.
+#include "decoration/ZunClasses.h"
+
+namespace zun {
+
+void PaintGradient(const TGradient& gradient, platform::HDC dc, int W, int H,
+                   const TStrings& inBetween, TColor background, bool forward) {
+  PaintGradientSettings(gradient.FillStyle(), gradient.BeginColor(), gradient.EndColor(),
+                        gradient.NoOfColors(), inBetween.ToVector(), dc, W, H, background, forward);
+}
+
+void DrawFrame(TFrame& frame, platform::HDC dc, TRect& rect) {
+  DrawFrameSettings(frame.frameStyle_, frame.frameWidth_, frame.offset_, frame.highlight_,
+                    frame.shadow_, frame.solid_, frame.ringsLeft_, dc, rect);
+}
+
+}  // namespace zun
