@@ -204,9 +204,21 @@ struct FontInstance::Impl {
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> others;
   size_t bytes = 0;
   size_t count = 0;
+  // Faces that fontconfig offers for characters the face lacks, opened at the same size.
+  struct Fallback {
+    std::string file;
+    int index;
+    FT_Face face;
+  };
+  std::vector<Fallback> fallbacks;
+  static constexpr size_t kMaxFallbacks = 8;
+
   ~Impl() {
+    for (auto& f : fallbacks) FT_Done_Face(f.face);
     if (face) FT_Done_Face(face);
   }
+
+  FT_Face FallbackFor(char32_t cp, const FontMatch& match, int32_t ppem, bool bold, bool italic);
 };
 
 // The one cache of realised fonts: most recently used first, bounded in instances and in the
@@ -429,10 +441,62 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
 
 FontInstance::~FontInstance() { FontCache::Get().bytes_ -= impl_ ? impl_->bytes : 0; }
 
+FT_Face FontInstance::Impl::FallbackFor(char32_t cp, const FontMatch& match, int32_t ppem,
+                                        bool bold, bool italic) {
+  FcPattern* pat = FcPatternCreate();
+  FcCharSet* wanted = FcCharSetCreate();
+  if (!pat || !wanted) {
+    if (pat) FcPatternDestroy(pat);
+    if (wanted) FcCharSetDestroy(wanted);
+    return nullptr;
+  }
+  FcCharSetAddChar(wanted, FcChar32(cp));
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(match.family.c_str()));
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+  FcPatternAddCharSet(pat, FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* m = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!m) return nullptr;
+  FcCharSet* has = nullptr;
+  const bool covers = FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+                      FcCharSetHasChar(has, FcChar32(cp));
+  const std::string file = PatternString(m, FC_FILE);
+  int index = 0;
+  FcPatternGetInteger(m, FC_INDEX, 0, &index);
+  FcPatternDestroy(m);
+  if (!covers || file.empty() || (file == match.file && index == match.index)) return nullptr;
+  for (const Fallback& f : fallbacks)
+    if (f.file == file && f.index == index) return f.face;
+  if (fallbacks.size() >= kMaxFallbacks) return nullptr;
+  FT_Face fb = nullptr;
+  if (FT_New_Face(library->lib, file.c_str(), index, &fb) != 0) return nullptr;
+  if (!FT_IS_SCALABLE(fb) || FT_Set_Pixel_Sizes(fb, 0, FT_UInt(ppem)) != 0) {
+    FT_Done_Face(fb);
+    return nullptr;
+  }
+  fallbacks.push_back(Fallback{file, index, fb});
+  return fb;
+}
+
 Glyph FontInstance::RenderFresh(char32_t cp) const {
   Glyph g;
   FT_Face face = impl_->face;
   FT_UInt index = FT_Get_Char_Index(face, FT_ULong(cp));
+  if (index == 0 && cp >= 0x20) {
+    // Characters the face lacks come from the face fontconfig offers for them, as GDI's font
+    // linking does; with none, the face's missing-glyph box is shown.
+    if (FT_Face fb = impl_->FallbackFor(cp, match_, ppem_, metrics_.tmWeight >= 700,
+                                        metrics_.tmItalic != 0)) {
+      face = fb;
+      index = FT_Get_Char_Index(fb, FT_ULong(cp));
+    }
+  }
   if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0 &&
       (index == 0 || FT_Load_Glyph(face, 0, FT_LOAD_TARGET_MONO) != 0))
     return g;

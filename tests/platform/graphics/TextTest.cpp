@@ -1,6 +1,7 @@
 // Text layout and rendering on the device context, with the real DejaVu Sans through
 // fontconfig. Layout rules are checked by drawing the expected pieces with TextOut at the
 // positions the rule gives and comparing pictures pixel for pixel.
+#include <ft2build.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include FT_FREETYPE_H
 
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/DC.h"
@@ -686,4 +688,74 @@ TEST(TextReference, PicturesAndMeasuresStayThePixelsTheyWere) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+namespace {
+std::string PercentUtf8(char32_t cp) {
+  std::string bytes;
+  if (cp < 0x80)
+    bytes = char(cp);
+  else if (cp < 0x800)
+    bytes = {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+  else if (cp < 0x10000)
+    bytes = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+  else
+    bytes = {char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)),
+             char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+  std::string out;
+  char buf[4];
+  for (unsigned char b : bytes) {
+    std::snprintf(buf, sizeof buf, "%%%02X", b);
+    out += buf;
+  }
+  return out;
+}
+}  // namespace
+
+TEST(Font, CharactersTheFaceLacksComeFromAFaceThatHasThem) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "fallback-fonts";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "fonts");
+  LogFont monoFont = Dejavu(-20);
+  monoFont.Name = "DejaVu Sans Mono";
+  const std::string sansFile = MatchFont(Dejavu()).file, monoFile = MatchFont(monoFont).file;
+  fs::copy_file(sansFile, dir / "fonts" / "DejaVuSans.ttf");
+  fs::copy_file(monoFile, dir / "fonts" / "DejaVuSansMono.ttf");
+
+  // A character that DejaVu Sans has and DejaVu Sans Mono lacks, asked of FreeType directly.
+  FT_Library lib = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+  FT_Face sansFace = nullptr, monoFace = nullptr;
+  ASSERT_EQ(FT_New_Face(lib, sansFile.c_str(), 0, &sansFace), 0);
+  ASSERT_EQ(FT_New_Face(lib, monoFile.c_str(), 0, &monoFace), 0);
+  char32_t cp = 0;
+  for (char32_t c = 0x100; c < 0x3000 && !cp; ++c)
+    if (FT_Get_Char_Index(sansFace, c) != 0 && FT_Get_Char_Index(monoFace, c) == 0) cp = c;
+  FT_Done_Face(sansFace);
+  FT_Done_Face(monoFace);
+  FT_Done_FreeType(lib);
+  ASSERT_NE(cp, 0u);
+  {
+    std::ofstream conf(dir / "fonts.conf");
+    conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+         << "  <dir>" << (dir / "fonts").string() << "</dir>\n"
+         << "  <cachedir>" << (dir / "cache").string() << "</cachedir>\n</fontconfig>\n";
+    std::ofstream cases(dir / "cases.txt");
+    const std::string common =
+        " kind=text w=40 h=30 bg=C0C0C0 height=-20 style= color=FF0000 "
+        "bkmode=transparent bkcolor=FFFFFF l=4 t=2 r=40 b=30 flags=0 text=";
+    cases << "name=mono font=DejaVu_Sans_Mono" << common << PercentUtf8(cp) << "\n"
+          << "name=sans font=DejaVu_Sans" << common << PercentUtf8(cp) << "\n"
+          << "name=box font=DejaVu_Sans_Mono" << common << PercentUtf8(0x10FFFD) << "\n";
+  }
+  ASSERT_EQ(RunPaintWithFontconfig((dir / "fonts.conf").string(), (dir / "cases.txt").string(),
+                                   (dir / "out").string()),
+            0);
+  const Bitmap viaFallback = LoadPNG((dir / "out" / "mono.png").string());
+  const Bitmap direct = LoadPNG((dir / "out" / "sans.png").string());
+  const Bitmap missing = LoadPNG((dir / "out" / "box.png").string());
+  EXPECT_TRUE(SamePicture(viaFallback, direct)) << "U+" << std::hex << uint32_t(cp);
+  EXPECT_FALSE(InkBox(direct).IsEmpty());
+  EXPECT_FALSE(viaFallback == missing);
 }
