@@ -41,8 +41,10 @@ int HexDigit(char c) {
   return -1;
 }
 
+// Whether string data already ends in a zero character; an odd length is judged by its last
+// two bytes as well, so that adding the terminator twice never happens.
 bool EndsWithZeroUnit(const std::string& d) {
-  return d.size() >= 2 && d.size() % 2 == 0 && d[d.size() - 1] == 0 && d[d.size() - 2] == 0;
+  return d.size() >= 2 && d[d.size() - 1] == 0 && d[d.size() - 2] == 0;
 }
 
 struct Line {
@@ -142,11 +144,20 @@ class Importer {
       if (pos >= s.size()) Error("missing closing quote");
       const char e = s[pos++];
       switch (e) {
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case '0': Error("'\\0' is not allowed in a string");
+        case '\\':
+          out += '\\';
+          break;
+        case '"':
+          out += '"';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case '0':
+          Error("'\\0' is not allowed in a string");
         default:  // unknown escapes stay as written
           out += '\\';
           out += e;
@@ -289,11 +300,20 @@ std::string EscapeName(std::string_view s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -327,7 +347,8 @@ void ExportValue(std::string& out, const RegValue& v) {
   char buf[32];
   if (v.Type == REG_DWORD && v.Data.size() == 4) {
     std::uint32_t d = 0;
-    for (int i = 0; i < 4; ++i) d |= std::uint32_t(static_cast<unsigned char>(v.Data[i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      d |= std::uint32_t(static_cast<unsigned char>(v.Data[i])) << (8 * i);
     std::snprintf(buf, sizeof buf, "dword:%08x", d);
     out += name + buf + "\r\n";
     return;
@@ -424,7 +445,11 @@ RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes) {
   } else {
     throw ERegImportError(1, "not a registry script");
   }
-  if (ansi) {
+  if (!ansi) {
+    // Invalid UTF-8 becomes U+FFFD here, so that every name stored is text an export can write.
+    text = regtext::Utf16ToUtf8(regtext::Utf8ToUtf16(text));
+    lines = SplitLines(text);
+  } else {
     // Names and quoted texts are converted with the whole file; the hex bytes of its string
     // values are ANSI too and are converted when they are stored.
     text = regtext::AnsiToUtf8(text);

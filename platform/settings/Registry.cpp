@@ -154,11 +154,21 @@ bool TRegistry::GetDataInfo(const std::string& name, TRegDataInfo& info) {
     return false;
   }
   switch (v->Type) {
-    case REG_SZ: info.RegData = TRegDataType::rdString; break;
-    case REG_EXPAND_SZ: info.RegData = TRegDataType::rdExpandString; break;
-    case REG_DWORD: info.RegData = TRegDataType::rdInteger; break;
-    case REG_BINARY: info.RegData = TRegDataType::rdBinary; break;
-    default: info.RegData = TRegDataType::rdUnknown; break;
+    case REG_SZ:
+      info.RegData = TRegDataType::rdString;
+      break;
+    case REG_EXPAND_SZ:
+      info.RegData = TRegDataType::rdExpandString;
+      break;
+    case REG_DWORD:
+      info.RegData = TRegDataType::rdInteger;
+      break;
+    case REG_BINARY:
+      info.RegData = TRegDataType::rdBinary;
+      break;
+    default:
+      info.RegData = TRegDataType::rdUnknown;
+      break;
   }
   info.DataSize = int(std::min<std::size_t>(v->Data.size(), INT_MAX));
   return true;
@@ -326,10 +336,14 @@ int StrToIntDef(const std::string& text, int defaultValue) {
   for (; i < text.size(); ++i) {
     const char c = text[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return defaultValue;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return defaultValue;
     value = value * base + d;
     // Hexadecimal may fill all 32 bits; decimal must fit the signed range.
     if (value > (base == 16 ? std::int64_t(UINT32_MAX) : std::int64_t(INT32_MAX) + negative))

@@ -131,8 +131,7 @@ class TRegIniFile : public TRegistry {
   int ReadInteger(const std::string& section, const std::string& ident, int defaultValue);
   bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue);
   // Writes create the section key.
-  void WriteString(const std::string& section, const std::string& ident,
-                   const std::string& value);
+  void WriteString(const std::string& section, const std::string& ident, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& ident, int value);
   void WriteBool(const std::string& section, const std::string& ident, bool value);
   std::vector<std::string> ReadSection(const std::string& section);

@@ -75,8 +75,8 @@ void MakeFolders(const std::string& folder) {
   if (folder.empty()) return;
   struct stat st;
   if (::stat(folder.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) Throw("Cannot create the registry folder '" + folder + "': " +
-                                    std::strerror(ENOTDIR));
+    if (!S_ISDIR(st.st_mode))
+      Throw("Cannot create the registry folder '" + folder + "': " + std::strerror(ENOTDIR));
     return;
   }
   const auto slash = folder.find_last_of('/');
@@ -118,14 +118,14 @@ class RegistryStore::Use {
   }
   Use& Text(int index, std::string_view v) {
     static const char empty = 0;
-    Check(sqlite3_bind_text64(stmt_, index, v.empty() ? &empty : v.data(), v.size(),
-                              SQLITE_STATIC, SQLITE_UTF8));
+    Check(sqlite3_bind_text64(stmt_, index, v.empty() ? &empty : v.data(), v.size(), SQLITE_STATIC,
+                              SQLITE_UTF8));
     return *this;
   }
   Use& Blob(int index, std::string_view v) {
     static const char empty = 0;
-    Check(sqlite3_bind_blob64(stmt_, index, v.empty() ? &empty : v.data(), v.size(),
-                              SQLITE_STATIC));
+    Check(
+        sqlite3_bind_blob64(stmt_, index, v.empty() ? &empty : v.data(), v.size(), SQLITE_STATIC));
     return *this;
   }
   // True while a row is there.
@@ -191,8 +191,8 @@ std::shared_ptr<RegistryStore> RegistryStore::ForCurrentUser() {
       st.st_ino == it->second.ino)
     return it->second.store;
   auto store = Open(path);
-  if (::stat(path.c_str(), &st) != 0) Throw("Cannot open the registry store '" + path + "': " +
-                                            ErrnoText());
+  if (::stat(path.c_str(), &st) != 0)
+    Throw("Cannot open the registry store '" + path + "': " + ErrnoText());
   (*cache)[path] = Entry{store, st.st_dev, st.st_ino};
   return store;
 }
@@ -249,8 +249,8 @@ void RegistryStore::OpenDatabase() {
   } else if (errno != EEXIST) {
     Throw("Cannot create the registry store '" + path_ + "': " + ErrnoText());
   }
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) Fail(rc);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -308,14 +308,15 @@ void RegistryStore::InitialiseSchema() {
       const std::string marks = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                                 "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
       Exec(marks.c_str());
-      Exec("CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, "
-           "name TEXT NOT NULL, fold TEXT NOT NULL, depth INTEGER NOT NULL, "
-           "UNIQUE(parent, fold));"
-           "CREATE TABLE vals(id INTEGER PRIMARY KEY AUTOINCREMENT, key INTEGER NOT NULL, "
-           "name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, "
-           "UNIQUE(key, fold));"
-           "INSERT INTO keys(id, parent, name, fold, depth) "
-           "VALUES(1, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0);");
+      Exec(
+          "CREATE TABLE keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, "
+          "name TEXT NOT NULL, fold TEXT NOT NULL, depth INTEGER NOT NULL, "
+          "UNIQUE(parent, fold));"
+          "CREATE TABLE vals(id INTEGER PRIMARY KEY AUTOINCREMENT, key INTEGER NOT NULL, "
+          "name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, "
+          "UNIQUE(key, fold));"
+          "INSERT INTO keys(id, parent, name, fold, depth) "
+          "VALUES(1, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0);");
     }
     Exec("COMMIT");
   } catch (...) {
@@ -456,8 +457,8 @@ std::vector<RegValue> RegistryStore::Values(RegKeyId id) {
   std::vector<RegValue> values;
   Use u(*this, kValues);
   u.Int(1, id);
-  while (u.Step()) values.push_back(RegValue{u.ColBytes(0), std::uint32_t(u.ColInt(1)),
-                                             u.ColBytes(2)});
+  while (u.Step())
+    values.push_back(RegValue{u.ColBytes(0), std::uint32_t(u.ColInt(1)), u.ColBytes(2)});
   return values;
 }
 

@@ -6,11 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,17 +127,28 @@ Args Parse(int argc, char** argv) {
       if (slot || i + 1 >= argc) SyntaxError(a.op);
       slot = argv[++i];
     };
-    if (sw == "?") a.help = true;
-    else if (sw == "V") take(a.v);
-    else if (sw == "VE" && !a.ve) a.ve = true;
-    else if (sw == "VA" && !a.va) a.va = true;
-    else if (sw == "T" && a.op == "ADD") take(a.t);
-    else if (sw == "D" && a.op == "ADD") take(a.d);
-    else if (sw == "S" && a.op == "ADD") take(a.s);
-    else if (sw == "S" && a.op == "QUERY" && !a.recurse) a.recurse = true;
-    else if (sw == "F" && !a.f) a.f = true;
-    else if (sw == "Y" && !a.y) a.y = true;
-    else SyntaxError(a.op);
+    if (sw == "?")
+      a.help = true;
+    else if (sw == "V")
+      take(a.v);
+    else if (sw == "VE" && !a.ve)
+      a.ve = true;
+    else if (sw == "VA" && !a.va)
+      a.va = true;
+    else if (sw == "T" && a.op == "ADD")
+      take(a.t);
+    else if (sw == "D" && a.op == "ADD")
+      take(a.d);
+    else if (sw == "S" && a.op == "ADD")
+      take(a.s);
+    else if (sw == "S" && a.op == "QUERY" && !a.recurse)
+      a.recurse = true;
+    else if (sw == "F" && !a.f)
+      a.f = true;
+    else if (sw == "Y" && !a.y)
+      a.y = true;
+    else
+      SyntaxError(a.op);
   }
   return a;
 }
@@ -164,8 +172,9 @@ struct KeyArg {
 
 KeyArg ParseKey(const std::string& op, const std::string& text, bool writing) {
   const auto rp = SplitRootPath(text, true);
-  if (!rp) throw Failure{"ERROR: Invalid key name." + std::string(kEol) + "Type \"REG " + op +
-                         " /?\" for usage."};
+  if (!rp)
+    throw Failure{"ERROR: Invalid key name." + std::string(kEol) + "Type \"REG " + op +
+                  " /?\" for usage."};
   // The store holds the current user's keys only.
   if (rp->root != HKEY_CURRENT_USER) throw Failure{writing ? kAccessDenied : kNotFound};
   return KeyArg{rp->path.empty() ? rp->longName : rp->longName + "\\" + rp->path, rp->path};
@@ -230,7 +239,8 @@ std::string FormatData(const RegValue& v) {
       return buf;
     case REG_QWORD:
       if (v.Data.size() != 8) break;
-      std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(LittleEndian(v.Data)));
+      std::snprintf(buf, sizeof buf, "0x%llx",
+                    static_cast<unsigned long long>(LittleEndian(v.Data)));
       return buf;
   }
   return Hex(v.Data);
@@ -262,8 +272,7 @@ int Query(const Args& a) {
       const auto v = store->GetValue(k, name);
       if (v || (a.ve && k == id)) {
         out += path + kEol;
-        out += v ? ValueLine(*v)
-                 : std::string("    (Default)    REG_SZ    (value not set)") + kEol;
+        out += v ? ValueLine(*v) : std::string("    (Default)    REG_SZ    (value not set)") + kEol;
         out += kEol;
         ++found;
       }
@@ -305,9 +314,12 @@ bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out)
   for (; i < text.size(); ++i) {
     const char c = text[i];
     int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
     if (d < 0) return false;
     if (v > (max - std::uint64_t(d)) / std::uint64_t(base)) return false;
     v = v * base + std::uint64_t(d);
@@ -414,7 +426,8 @@ int Add(const Args& a) {
       return 1;
     }
   } else if (store->CreateKey(RegistryStore::kCurrentUser, key.path, id) != RegStatus::Ok) {
-    throw Failure{"ERROR: Invalid key name." + std::string(kEol) + "Type \"REG ADD /?\" for usage."};
+    throw Failure{"ERROR: Invalid key name." + std::string(kEol) +
+                  "Type \"REG ADD /?\" for usage."};
   }
   if (store->SetValue(id, name, type, data) != RegStatus::Ok) throw Failure{kNotFound};
   std::cout << kSuccess << kEol;
@@ -422,8 +435,8 @@ int Add(const Args& a) {
 }
 
 int Delete(const Args& a) {
-  if (a.positional.size() != 1 || int(a.v.has_value()) + int(a.ve) + int(a.va) > 1 || a.y ||
-      a.t || a.d || a.s)
+  if (a.positional.size() != 1 || int(a.v.has_value()) + int(a.ve) + int(a.va) > 1 || a.y || a.t ||
+      a.d || a.s)
     SyntaxError(a.op);
   const KeyArg key = ParseKey(a.op, a.positional[0], true);
   auto store = RegistryStore::ForCurrentUser();
@@ -431,8 +444,8 @@ int Delete(const Args& a) {
   if (a.v || a.ve) {
     const std::string name = a.v.value_or("");
     if (!store->GetValue(id, name)) throw Failure{kNotFound};
-    if (!a.f && !Confirm("Delete the registry value " +
-                         (name.empty() ? std::string("(Default)") : name))) {
+    if (!a.f &&
+        !Confirm("Delete the registry value " + (name.empty() ? std::string("(Default)") : name))) {
       std::cout << kCanceled << kEol;
       return 1;
     }
@@ -456,15 +469,30 @@ int Delete(const Args& a) {
   return 0;
 }
 
+bool ReadWholeFile(const std::string& file, std::string& bytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {  // a folder, or a read error
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buf, std::size_t(n));
+  }
+  ::close(fd);
+  return true;
+}
+
 int Import(const Args& a) {
   if (a.positional.size() != 1 || a.v || a.ve || a.va || a.f || a.y) SyntaxError(a.op);
   const std::string file = a.positional[0];
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream buffer;
-  if (in) buffer << in.rdbuf();
-  if (!in || in.bad())
+  std::string bytes;
+  if (!ReadWholeFile(file, bytes))
     throw Failure{"ERROR: Error opening the file. There may be a disk or file system error."};
-  const std::string bytes = buffer.str();
   auto store = RegistryStore::ForCurrentUser();
   try {
     ImportRegFile(*store, bytes);

@@ -75,7 +75,8 @@ TEST_F(ProcessesTest, KilledImportLeavesAllOrNothing) {
   constexpr int kValues = 400000;
   std::string file = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Big]\n";
   for (int i = 0; i < kValues; ++i)
-    file += "\"value " + std::to_string(i) + "\"=\"some text of value " + std::to_string(i) + "\"\n";
+    file +=
+        "\"value " + std::to_string(i) + "\"=\"some text of value " + std::to_string(i) + "\"\n";
   const std::string reg = Path("big.reg");
   zun::test::WriteFileBytes(reg, file);
   {

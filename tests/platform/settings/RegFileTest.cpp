@@ -17,15 +17,17 @@ class RegFileTest : public zun::test::RegistryTest {
     const auto id = store_->FindKey(RegistryStore::kCurrentUser, key);
     return id ? store_->GetValue(*id, name) : std::nullopt;
   }
-  static std::string Sz(const std::string& text) { return Utf8ToUtf16(text) + std::string(2, '\0'); }
+  static std::string Sz(const std::string& text) {
+    return Utf8ToUtf16(text) + std::string(2, '\0');
+  }
   static std::string V5(const std::string& body) {
     return "\xFF\xFE" + Utf8ToUtf16("Windows Registry Editor Version 5.00\r\n" + body);
   }
   std::string Export(const std::string& path = "") {
     const auto id = store_->FindKey(RegistryStore::kCurrentUser, path);
     EXPECT_TRUE(id);
-    const std::string bytes = ExportRegFile(*store_, *id,
-                                            "HKEY_CURRENT_USER" + (path.empty() ? "" : "\\" + path));
+    const std::string bytes =
+        ExportRegFile(*store_, *id, "HKEY_CURRENT_USER" + (path.empty() ? "" : "\\" + path));
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     return regtext::Utf16ToUtf8(bytes.substr(2));
   }
@@ -50,11 +52,12 @@ TEST_F(RegFileTest, ImportsEveryKindOfValue) {
       "\"Multi\"=hex(7):61,00,00,00,62,00,00,00,00,00\n"
       "\"Q\"=hex(b):01,00,00,00,00,00,00,00\n"
       "\"Big\"=hex(ffffffff):aa\n"
+      "\"OddEnd\"=hex(7):61,00,0d,00,00\n"
       "   [hkey_current_user\\Software\\Zun\\Sub\\]\n"
       "\"Name \\\"with\\\" \\r\\n\"=\"x\\q\"\n";
   const auto stats = ImportRegFile(*store_, V5(body));
   EXPECT_EQ(stats.keys, 2u);
-  EXPECT_EQ(stats.values, 11u);
+  EXPECT_EQ(stats.values, 12u);
   const std::string k = "Software\\Zun";
   struct Row {
     const char* name;
@@ -71,6 +74,7 @@ TEST_F(RegFileTest, ImportsEveryKindOfValue) {
       {"Multi", REG_MULTI_SZ, Sz("a") + Sz("b") + std::string(2, '\0')},
       {"Q", REG_QWORD, std::string("\x01\0\0\0\0\0\0\0", 8)},
       {"Big", 0xFFFFFFFF, "\xAA"},
+      {"OddEnd", REG_MULTI_SZ, std::string("a\0\r\0\0", 5)},  // ends in zeros: kept as is
   };
   for (const auto& r : rows) {
     const auto v = Get(k, r.name);
@@ -85,17 +89,25 @@ TEST_F(RegFileTest, ImportsEveryKindOfValue) {
 
 TEST_F(RegFileTest, HeaderFormsAndEncodings) {
   // REGEDIT4 is ANSI: texts and the bytes of string values are Windows-1252.
-  ImportRegFile(*store_, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A\xE4]\r\n\"K\xF6\"=\"\x80 5\"\r\n"
-                         "\"H\"=hex(2):e9,00\r\n");
+  ImportRegFile(*store_,
+                "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A\xE4]\r\n\"K\xF6\"=\"\x80 5\"\r\n"
+                "\"H\"=hex(2):e9,00\r\n");
   EXPECT_EQ(Get("Aä", "Kö")->Data, Sz("€ 5"));
   EXPECT_EQ(Get("Aä", "H")->Data, Sz("é"));
   // Version 5 without a BOM is UTF-8; hex(2) stays UTF-16LE.
-  ImportRegFile(*store_, "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\B]\n"
-                         "\"Ü\"=\"日本\"\n\"H\"=hex(2):e9,00,00,00\n");
+  ImportRegFile(*store_,
+                "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\B]\n"
+                "\"Ü\"=\"日本\"\n\"H\"=hex(2):e9,00,00,00\n");
   EXPECT_EQ(Get("B", "ü")->Data, Sz("日本"));
   EXPECT_EQ(Get("B", "H")->Data, Sz("é"));
-  ImportRegFile(*store_, "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\C]\n"
-                         "@=\"x\"\n");
+  // Bytes that are not UTF-8 become U+FFFD, so every stored name can be exported.
+  ImportRegFile(*store_,
+                "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\B]\n"
+                "\"bad\xFF\"=\"x\"\n");
+  EXPECT_TRUE(Get("B", "bad\xEF\xBF\xBD"));
+  ImportRegFile(*store_,
+                "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\C]\n"
+                "@=\"x\"\n");
   EXPECT_EQ(Get("C", "")->Data, Sz("x"));
   ImportRegFile(*store_, "REGEDIT\r\nHKEY_CURRENT_USER\\W31\\Open = notepad %1\r\n");
   EXPECT_EQ(Get("W31\\Open", "")->Data, Sz("notepad %1"));

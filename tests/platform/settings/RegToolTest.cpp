@@ -53,18 +53,21 @@ TEST_F(RegToolTest, QueryLayout) {
             "HKEY_CURRENT_USER\\Software\\X\\Empty\r\n"
             "HKEY_CURRENT_USER\\Software\\X\\subkey\r\n");
   r = RunReg({"QUERY", "HKCU\\Software\\X\\subkey", "/s"});
-  EXPECT_EQ(r.out, "\r\nHKEY_CURRENT_USER\\Software\\X\\subkey\r\n    In    REG_SZ    side\r\n\r\n");
+  EXPECT_EQ(r.out,
+            "\r\nHKEY_CURRENT_USER\\Software\\X\\subkey\r\n    In    REG_SZ    side\r\n\r\n");
   r = RunReg({"query", "HKCU\\Software", "/s"});
   EXPECT_NE(r.out.find("\r\nHKEY_CURRENT_USER\\Software\r\n\r\nHKEY_CURRENT_USER\\Software\\X\r\n"),
             std::string::npos);
-  EXPECT_NE(r.out.find("HKEY_CURRENT_USER\\Software\\X\\Empty\r\n    (Default)    REG_SZ    \r\n\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      r.out.find("HKEY_CURRENT_USER\\Software\\X\\Empty\r\n    (Default)    REG_SZ    \r\n\r\n"),
+      std::string::npos);
   r = RunReg({"query", "HKCU\\Software\\X", "/v", "test2"});
   EXPECT_EQ(r.out, "\r\nHKEY_CURRENT_USER\\Software\\X\r\n    Test2    REG_DWORD    0x123\r\n\r\n");
   r = RunReg({"query", "HKCU\\Software\\X", "/ve"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out,
-            "\r\nHKEY_CURRENT_USER\\Software\\X\r\n    (Default)    REG_SZ    (value not set)\r\n\r\n");
+  EXPECT_EQ(
+      r.out,
+      "\r\nHKEY_CURRENT_USER\\Software\\X\r\n    (Default)    REG_SZ    (value not set)\r\n\r\n");
   // Only the key line is missing when a key has no values of its own.
   r = RunReg({"query", "HKCU\\Software"});
   EXPECT_EQ(r.out, "\r\nHKEY_CURRENT_USER\\Software\\X\r\n");
@@ -103,6 +106,8 @@ TEST_F(RegToolTest, FailuresAndTheirExitCodes) {
       {{}, "ERROR: Invalid syntax.\r\nType \"REG /?\" for usage.\r\n"},
       {{"import", Path("missing.reg")},
        "ERROR: Error opening the file. There may be a disk or file system error.\r\n"},
+      {{"import", dir_},
+       "ERROR: Error opening the file. There may be a disk or file system error.\r\n"},
   };
   for (const auto& r : rows) {
     const auto res = RunReg(r.args);
@@ -126,7 +131,8 @@ TEST_F(RegToolTest, PromptsUnlessForced) {
   Add({"HKCU\\Software\\P", "/v", "a", "/d", "old"});
   auto r = RunReg({"add", "HKCU\\Software\\P", "/v", "a", "/d", "new"}, "n\n");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "Value a exists, overwrite (Yes/No)? The operation was canceled by the user.\r\n");
+  EXPECT_EQ(r.out,
+            "Value a exists, overwrite (Yes/No)? The operation was canceled by the user.\r\n");
   r = RunReg({"add", "HKCU\\Software\\P", "/v", "a", "/d", "new"});  // no answer at all
   EXPECT_EQ(r.exitCode, 1);
   {
@@ -142,8 +148,10 @@ TEST_F(RegToolTest, PromptsUnlessForced) {
   EXPECT_EQ(RunReg({"query", "HKCU\\Software\\P"}).exitCode, 0);
   r = RunReg({"delete", "HKCU\\Software\\P", "/va"}, "y\n");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "Delete all values under the registry key HKEY_CURRENT_USER\\Software\\P "
-                   "(Yes/No)? " + kOk);
+  EXPECT_EQ(r.out,
+            "Delete all values under the registry key HKEY_CURRENT_USER\\Software\\P "
+            "(Yes/No)? " +
+                kOk);
   EXPECT_EQ(RunReg({"query", "HKCU\\Software\\P", "/v", "a"}).exitCode, 1);
   EXPECT_EQ(RunReg({"delete", "HKCU\\Software\\P", "/f"}).out, kOk);
   EXPECT_EQ(RunReg({"query", "HKCU\\Software\\P"}).err, kNotFound);
@@ -174,9 +182,10 @@ TEST_F(RegToolTest, ImportExportRoundTripAndErrorsNameTheLine) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string exported = ReadFileBytes(first);
   ASSERT_EQ(exported.substr(0, 2), "\xFF\xFE");
-  EXPECT_NE(regtext::Utf16ToUtf8(exported.substr(2)).find(
-                "\"Blob\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,\\\r\n"
-                "  16,17,"),
+  EXPECT_NE(regtext::Utf16ToUtf8(exported.substr(2))
+                .find("\"Blob\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,"
+                      "15,\\\r\n"
+                      "  16,17,"),
             std::string::npos);
   // An existing file is replaced only when asked to.
   r = RunReg({"export", "HKCU\\Software\\Zun", first}, "n\n");
@@ -190,9 +199,10 @@ TEST_F(RegToolTest, ImportExportRoundTripAndErrorsNameTheLine) {
 
   // A faulty file changes nothing and names its line.
   const std::string bad = Path("bad.reg");
-  WriteFileBytes(bad, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Zun\\New]\r\n\"a\"=\"1\"\r\n"
-                      "[-HKEY_CURRENT_USER\\Software\\Zun\\ComponentCollections]\r\n"
-                      "\"b\"=dword:xyz\r\n");
+  WriteFileBytes(bad,
+                 "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Zun\\New]\r\n\"a\"=\"1\"\r\n"
+                 "[-HKEY_CURRENT_USER\\Software\\Zun\\ComponentCollections]\r\n"
+                 "\"b\"=dword:xyz\r\n");
   r = RunReg({"import", bad});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, bad + ":6: missing dword digits\r\n");

@@ -75,14 +75,8 @@ TEST_F(RegistryClassesTest, ReadStringTable) {
     const char* name;
     const char* result;
   } rows[] = {
-      {"plain", "Hello"},
-      {"expand", "%HOME%\\bin"},
-      {"unterminated", "abc"},
-      {"inner zero", "ab"},
-      {"empty", ""},
-      {"empty dword", ""},
-      {"error", "error"},
-      {"not there", ""},
+      {"plain", "Hello"}, {"expand", "%HOME%\\bin"}, {"unterminated", "abc"}, {"inner zero", "ab"},
+      {"empty", ""},      {"empty dword", ""},       {"error", "error"},      {"not there", ""},
   };
   for (const auto& r : rows) EXPECT_EQ(reg.ReadString(r.name), r.result) << r.name;
   for (const char* name : {"dword", "binary", "multi"})
@@ -185,8 +179,8 @@ TEST_F(RegistryClassesTest, AreaThatCannotBeMadeFallsBackToTheRoot) {
 
 TEST_F(RegistryClassesTest, LiteralTextRoundTrips) {
   const std::vector<std::string> texts = {
-      "quote ' and \" double", "semi;colon", "100% %PATH% %s %n", "back\\slash\\\\",
-      "new\nline\r\nCRLF", "ümlaut 日本語 😀", "'); DROP TABLE vals; --"};
+      "quote ' and \" double", "semi;colon",      "100% %PATH% %s %n",      "back\\slash\\\\",
+      "new\nline\r\nCRLF",     "ümlaut 日本語 😀", "'); DROP TABLE vals; --"};
   // Section names may hold anything but a backslash, which separates keys.
   auto section = [](const std::string& t) {
     std::string s = t;

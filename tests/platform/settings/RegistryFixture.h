@@ -102,8 +102,10 @@ class RegistryTest : public ::testing::Test {
     setenv("ZUN_REGISTRY", dbPath_.c_str(), 1);
   }
   void TearDown() override {
-    if (saved_) setenv("ZUN_REGISTRY", saved_->c_str(), 1);
-    else unsetenv("ZUN_REGISTRY");
+    if (saved_)
+      setenv("ZUN_REGISTRY", saved_->c_str(), 1);
+    else
+      unsetenv("ZUN_REGISTRY");
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

@@ -3,8 +3,8 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/settings/RegText.h"
-#include "platform/settings/RegistryStore.h"
 #include "platform/settings/RegistryFixture.h"
+#include "platform/settings/RegistryStore.h"
 
 using namespace zun::platform;
 using zun::test::ReadFileBytes;
@@ -64,8 +64,7 @@ TEST_F(StoreTest, ForeignOrBrokenFilesAreReportedAndLeftAlone) {
   {
     sqlite3* db;
     ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE keys(x); INSERT INTO keys VALUES(1)", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(db, "CREATE TABLE keys(x); INSERT INTO keys VALUES(1)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
   const std::string before = ReadFileBytes(text), foreignBefore = ReadFileBytes(foreign);
@@ -75,8 +74,8 @@ TEST_F(StoreTest, ForeignOrBrokenFilesAreReportedAndLeftAlone) {
   EXPECT_EQ(ReadFileBytes(foreign), foreignBefore);
   EXPECT_EQ(ExpectOpenFails(text + "/inner.db"),
             "Cannot create the registry folder '" + text + "': Not a directory");
-  EXPECT_EQ(ExpectOpenFails(dir_), "Cannot open the registry store '" + dir_ +
-                                       "': unable to open database file");
+  EXPECT_EQ(ExpectOpenFails(dir_),
+            "Cannot open the registry store '" + dir_ + "': unable to open database file");
 }
 
 TEST_F(StoreTest, CorruptStoreRaisesARegistryError) {
@@ -162,7 +161,8 @@ TEST_F(StoreTest, DataAndNamesAreKeptLiterally) {
       {"", REG_NONE, ""},
       {"t", 0xFFFFFFFF, "odd"},
   };
-  for (const auto& v : values) ASSERT_EQ(store->SetValue(id, v.Name, v.Type, v.Data), RegStatus::Ok);
+  for (const auto& v : values)
+    ASSERT_EQ(store->SetValue(id, v.Name, v.Type, v.Data), RegStatus::Ok);
   auto again = RegistryStore::Open(dbPath_);
   const auto key = again->FindKey(RegistryStore::kCurrentUser, keyName);
   ASSERT_TRUE(key);
