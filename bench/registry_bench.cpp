@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -32,7 +33,9 @@ const std::string& Folder() {
       reg.OpenKey("\\Software\\Vendor" + std::to_string(i), true);
       reg.WriteInteger("n", i);
     }
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
+    // Kept apart from the static below, which is already gone when atexit handlers run.
+    static const char* const removeAtExit = strdup(dir.c_str());
+    std::atexit([] { std::filesystem::remove_all(removeAtExit); });
     return dir;
   }();
   return folder;

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/classes/SysUtils.h"
@@ -19,7 +21,9 @@ void Check(bool ok) {
 RegistryStore& Store(int which) {
   static const std::string dir = [] {
     char tmpl[] = "/tmp/zun-reg-fuzz-XXXXXX";
-    return std::string(mkdtemp(tmpl));
+    static const char* const removeAtExit = strdup(mkdtemp(tmpl));
+    std::atexit([] { std::filesystem::remove_all(removeAtExit); });
+    return std::string(removeAtExit);
   }();
   static auto first = RegistryStore::Open(dir + "/first.db");
   static auto second = RegistryStore::Open(dir + "/second.db");

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -241,14 +242,8 @@ void RegistryStore::Exec(const char* sql) {
 void RegistryStore::OpenDatabase() {
   const auto slash = path_.find_last_of('/');
   if (slash != std::string::npos && slash > 0) MakeFolders(path_.substr(0, slash));
-  // Created here rather than by SQLite so that it is private from the first byte; the journal
-  // files SQLite makes beside it copy its mode.
-  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd >= 0) {
-    ::close(fd);
-  } else if (errno != EEXIST) {
-    Throw("Cannot create the registry store '" + path_ + "': " + ErrnoText());
-  }
+  struct stat st;
+  if (::lstat(path_.c_str(), &st) != 0) CreateInitialised();
   int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) Fail(rc);
@@ -290,6 +285,46 @@ void RegistryStore::OpenDatabase() {
     rc = sqlite3_prepare_v3(db_, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts_[i], nullptr);
     if (rc != SQLITE_OK) Fail(rc);
   }
+}
+
+// A new store is built complete under a temporary name and linked into place, so that other
+// processes opening the same path at the same moment see either no file or a finished store in
+// WAL mode (switching the journal mode of a file that others have open can fail at once).
+void RegistryStore::CreateInitialised() {
+  static std::atomic<unsigned> counter{0};
+  const std::string tmp =
+      path_ + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  // Made here rather than by SQLite so that it is private from the first byte; the journal
+  // files SQLite makes beside it copy its mode.
+  const int fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) Throw("Cannot create the registry store '" + path_ + "': " + ErrnoText());
+  ::close(fd);
+  auto removeTmp = [&] {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((tmp + suffix).c_str());
+  };
+  int rc = sqlite3_open_v2(tmp.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  try {
+    if (rc != SQLITE_OK) Fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    Exec("PRAGMA journal_mode = WAL");
+    InitialiseSchema();
+  } catch (...) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    removeTmp();
+    throw;
+  }
+  sqlite3_close(db_);
+  db_ = nullptr;
+  bool linked = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0;
+  int err = errno;
+  if (!linked && (err == EINVAL || err == ENOSYS)) {  // a file system without it
+    linked = ::link(tmp.c_str(), path_.c_str()) == 0;
+    err = errno;
+  }
+  removeTmp();
+  if (!linked && err != EEXIST)  // EEXIST: another process was first, and its store serves
+    Throw("Cannot create the registry store '" + path_ + "': " + std::strerror(err));
 }
 
 void RegistryStore::InitialiseSchema() {

@@ -110,6 +110,7 @@ class RegistryStore {
   class Use;
   explicit RegistryStore(std::string path);
   void OpenDatabase();
+  void CreateInitialised();
   void InitialiseSchema();
   [[noreturn]] void Fail(int rc) const;
   void Exec(const char* sql);

@@ -49,7 +49,8 @@ TEST_F(ProcessesTest, TwoWritersLoseNothing) {
         if (!reg.OpenKey("\\Software\\Race", true)) _exit(2);
         for (int i = 0; i < kPerProcess; ++i)
           reg.WriteInteger("p" + std::to_string(p) + "-" + std::to_string(i), i);
-      } catch (...) {
+      } catch (const std::exception& e) {
+        fprintf(stderr, "writer %d: %s\n", p, e.what());
         _exit(3);
       }
       _exit(0);
