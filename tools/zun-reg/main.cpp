@@ -505,8 +505,14 @@ int Import(const Args& a) {
 
 // Writes beside the target and renames over it, so an existing file is never left half written.
 void WriteFileAtomically(const std::string& file, const std::string& bytes) {
-  const std::string tmp = file + ".tmp-" + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  std::string tmp;
+  int fd = -1;
+  // A name left behind by an earlier crash is skipped, never reused.
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    tmp = file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) throw Failure{"ERROR: Cannot write '" + file + "': " + std::strerror(errno)};
   std::size_t done = 0;
   while (done < bytes.size()) {
