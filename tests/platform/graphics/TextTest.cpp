@@ -169,6 +169,19 @@ TEST(Text, GlyphsAreUnsmoothed) {
   }
 }
 
+TEST(Text, MaskTextHasExactlyTheKeyAndWhite) {
+  // A near-white key on an opaque white cell, as masks cut from text are drawn.
+  const COLORREF key = 0xFFFFFB;  // red 251, green 255, blue 255
+  Surface s(160, 40, Dejavu(-16, fsBold), 0xFFFFFF);
+  s.dc.SetTextColor(key);
+  s.dc.SetBkMode(OPAQUE);
+  s.dc.SetBkColor(RGB(255, 255, 255));
+  TRect r{0, 0, 160, 40};
+  s.dc.DrawText("Background &text", r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  std::set<uint32_t> colours(s.bmp.Data(), s.bmp.Data() + 160 * 40);
+  EXPECT_EQ(colours, (std::set<uint32_t>{0xFFFFFF, ColorRefToPixel(key)}));
+}
+
 TEST(Text, TransparentAndOpaqueBackground) {
   const std::string text = "Mix";
   Surface t(40, 20), o(40, 20);
