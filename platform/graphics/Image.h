@@ -23,4 +23,10 @@ Bitmap DecodeBMP(const std::vector<uint8_t>& bytes);
 // EInvalidGraphic). Rows are written bottom-up with a 40-byte info header.
 std::vector<uint8_t> EncodeBMP(const Bitmap& bitmap, int bitsPerPixel = 24);
 
+// A whole file's bytes: EFOpenError when it cannot be opened, EReadError when reading fails.
+std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// Writes a whole file (EFCreateError, EWriteError); a file that could not be written whole is
+// removed rather than left half-written.
+void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
 }  // namespace zun::platform

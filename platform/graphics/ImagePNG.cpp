@@ -196,8 +196,8 @@ Bitmap DecodePNG(const std::vector<uint8_t>& bytes) {
 }
 
 namespace {
-
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+}  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   File f(std::fopen(path.c_str(), "rb"), std::fclose);
@@ -221,8 +221,6 @@ void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) 
     throw EWriteError("Stream write error");
   }
 }
-
-}  // namespace
 
 Bitmap LoadPNG(const std::string& path) { return DecodePNG(ReadWholeFile(path)); }
 
