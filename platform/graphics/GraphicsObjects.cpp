@@ -9,26 +9,25 @@ void TGraphicsObject::Changed() { onChange_(this); }
 // --- TPen ---------------------------------------------------------------------------------------
 
 int PenModeToRop2(TPenMode mode) {
-  static constexpr int kRop2[] = {
-      R2_BLACK,       R2_WHITE,       R2_NOP,       R2_NOT,         R2_COPYPEN,  R2_NOTCOPYPEN,
-      R2_MERGEPENNOT, R2_MASKPENNOT,  R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN, R2_NOTMERGEPEN,
-      R2_MASKPEN,     R2_NOTMASKPEN,  R2_XORPEN,    R2_NOTXORPEN};
+  static constexpr int kRop2[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                                  R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                                  R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                                  R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
   const auto i = size_t(mode);
   return i < std::size(kRop2) ? kRop2[i] : R2_COPYPEN;
 }
 
-ZUN_PUBLISHED(TPen,
-    ColorProp("Color", &TPen::Color, &TPen::SetColor).Default(clBlack),
-    EnumProp("Mode", &TPen::Mode, &TPen::SetMode,
-             {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-              "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
-              "pmNotMask", "pmXor", "pmNotXor"})
-        .Default(pmCopy),
-    EnumProp("Style", &TPen::Style, &TPen::SetStyle,
-             {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
-              "psInsideFrame"})
-        .Default(psSolid),
-    IntProp("Width", &TPen::Width, &TPen::SetWidth).Default(1))
+ZUN_PUBLISHED(TPen, ColorProp("Color", &TPen::Color, &TPen::SetColor).Default(clBlack),
+              EnumProp("Mode", &TPen::Mode, &TPen::SetMode,
+                       {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy",
+                        "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge",
+                        "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"})
+                  .Default(pmCopy),
+              EnumProp("Style", &TPen::Style, &TPen::SetStyle,
+                       {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
+                        "psInsideFrame"})
+                  .Default(psSolid),
+              IntProp("Width", &TPen::Width, &TPen::SetWidth).Default(1))
 ZUN_REGISTER_CLASS(TPen)
 
 void TPen::SetColor(TColor v) {
@@ -69,12 +68,11 @@ void TPen::Assign(const TPersistent* source) {
 
 // --- TBrush -------------------------------------------------------------------------------------
 
-ZUN_PUBLISHED(TBrush,
-    ColorProp("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite),
-    EnumProp("Style", &TBrush::Style, &TBrush::SetStyle,
-             {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
-              "bsCross", "bsDiagCross"})
-        .Default(bsSolid))
+ZUN_PUBLISHED(TBrush, ColorProp("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite),
+              EnumProp("Style", &TBrush::Style, &TBrush::SetStyle,
+                       {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                        "bsBDiagonal", "bsCross", "bsDiagCross"})
+                  .Default(bsSolid))
 ZUN_REGISTER_CLASS(TBrush)
 
 void TBrush::SetColor(TColor v) {
@@ -90,8 +88,10 @@ void TBrush::SetStyle(TBrushStyle v) {
 LogBrush TBrush::ToLogBrush() const {
   const COLORREF rgb = ColorToRGB(color_);
   switch (style_) {
-    case bsSolid: return LogBrush{BrushKind::Solid, rgb, 0};
-    case bsClear: return LogBrush{BrushKind::Hollow, rgb, 0};
+    case bsSolid:
+      return LogBrush{BrushKind::Solid, rgb, 0};
+    case bsClear:
+      return LogBrush{BrushKind::Hollow, rgb, 0};
     default:  // the hatches follow bsClear in the order GDI numbers them
       return LogBrush{BrushKind::Hatched, rgb, int(style_) - int(bsHorizontal)};
   }
@@ -110,17 +110,25 @@ void TBrush::Assign(const TPersistent* source) {
 
 // --- TFont --------------------------------------------------------------------------------------
 
-const TIdentMap CharsetIdents = {
-    {ANSI_CHARSET, "ANSI_CHARSET"},          {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
-    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},      {MAC_CHARSET, "MAC_CHARSET"},
-    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},  {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
-    {JOHAB_CHARSET, "JOHAB_CHARSET"},        {GB2312_CHARSET, "GB2312_CHARSET"},
-    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"}, {GREEK_CHARSET, "GREEK_CHARSET"},
-    {TURKISH_CHARSET, "TURKISH_CHARSET"},    {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
-    {HEBREW_CHARSET, "HEBREW_CHARSET"},      {ARABIC_CHARSET, "ARABIC_CHARSET"},
-    {BALTIC_CHARSET, "BALTIC_CHARSET"},      {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
-    {THAI_CHARSET, "THAI_CHARSET"},          {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
-    {OEM_CHARSET, "OEM_CHARSET"}};
+const TIdentMap CharsetIdents = {{ANSI_CHARSET, "ANSI_CHARSET"},
+                                 {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+                                 {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+                                 {MAC_CHARSET, "MAC_CHARSET"},
+                                 {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+                                 {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+                                 {JOHAB_CHARSET, "JOHAB_CHARSET"},
+                                 {GB2312_CHARSET, "GB2312_CHARSET"},
+                                 {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+                                 {GREEK_CHARSET, "GREEK_CHARSET"},
+                                 {TURKISH_CHARSET, "TURKISH_CHARSET"},
+                                 {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
+                                 {HEBREW_CHARSET, "HEBREW_CHARSET"},
+                                 {ARABIC_CHARSET, "ARABIC_CHARSET"},
+                                 {BALTIC_CHARSET, "BALTIC_CHARSET"},
+                                 {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+                                 {THAI_CHARSET, "THAI_CHARSET"},
+                                 {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+                                 {OEM_CHARSET, "OEM_CHARSET"}};
 
 namespace {
 
@@ -140,15 +148,14 @@ TPropInfo FontStyleProp() {
 
 }  // namespace
 
-ZUN_PUBLISHED(TFont,
-    IntProp("Charset", &TFont::Charset, &TFont::SetCharset).Idents(CharsetIdents),
-    ColorProp("Color", &TFont::Color, &TFont::SetColor),
-    IntProp("Height", &TFont::Height, &TFont::SetHeight),
-    StringProp("Name", &TFont::Name, &TFont::SetName),
-    EnumProp("Pitch", &TFont::Pitch, &TFont::SetPitch, {"fpDefault", "fpVariable", "fpFixed"})
-        .Default(fpDefault),
-    IntProp("Size", &TFont::Size, &TFont::SetSize).Stored(false),
-    FontStyleProp())
+ZUN_PUBLISHED(TFont, IntProp("Charset", &TFont::Charset, &TFont::SetCharset).Idents(CharsetIdents),
+              ColorProp("Color", &TFont::Color, &TFont::SetColor),
+              IntProp("Height", &TFont::Height, &TFont::SetHeight),
+              StringProp("Name", &TFont::Name, &TFont::SetName),
+              EnumProp("Pitch", &TFont::Pitch, &TFont::SetPitch,
+                       {"fpDefault", "fpVariable", "fpFixed"})
+                  .Default(fpDefault),
+              IntProp("Size", &TFont::Size, &TFont::SetSize).Stored(false), FontStyleProp())
 ZUN_REGISTER_CLASS(TFont)
 
 void TFont::SetCharset(uint8_t v) {

@@ -132,8 +132,8 @@ TEST(GraphicsObjects, FontSizeAndHeightFollowTheNinetySixDpiRule) {
     int32_t size, height;
   };
   // Height = -MulDiv(Size, 96, 72); the remainder rounds half away from zero.
-  for (Row r : {Row{8, -11}, Row{9, -12}, Row{10, -13}, Row{12, -16}, Row{1, -1}, Row{0, 0},
-                Row{-9, 12}}) {
+  for (Row r :
+       {Row{8, -11}, Row{9, -12}, Row{10, -13}, Row{12, -16}, Row{1, -1}, Row{0, 0}, Row{-9, 12}}) {
     TFont font;
     font.SetSize(r.size);
     EXPECT_EQ(font.Height(), r.height) << "size " << r.size;
@@ -217,12 +217,13 @@ TEST(GraphicsObjects, ContextObjectsResolveTheirColourWhenMade) {
     BrushKind kind;
     int hatch;
   };
-  for (Row r : {Row{bsClear, BrushKind::Hollow, 0}, Row{bsHorizontal, BrushKind::Hatched, HS_HORIZONTAL},
-                Row{bsVertical, BrushKind::Hatched, HS_VERTICAL},
-                Row{bsFDiagonal, BrushKind::Hatched, HS_FDIAGONAL},
-                Row{bsBDiagonal, BrushKind::Hatched, HS_BDIAGONAL},
-                Row{bsCross, BrushKind::Hatched, HS_CROSS},
-                Row{bsDiagCross, BrushKind::Hatched, HS_DIAGCROSS}}) {
+  for (Row r :
+       {Row{bsClear, BrushKind::Hollow, 0}, Row{bsHorizontal, BrushKind::Hatched, HS_HORIZONTAL},
+        Row{bsVertical, BrushKind::Hatched, HS_VERTICAL},
+        Row{bsFDiagonal, BrushKind::Hatched, HS_FDIAGONAL},
+        Row{bsBDiagonal, BrushKind::Hatched, HS_BDIAGONAL},
+        Row{bsCross, BrushKind::Hatched, HS_CROSS},
+        Row{bsDiagCross, BrushKind::Hatched, HS_DIAGCROSS}}) {
     brush.SetStyle(r.style);
     EXPECT_EQ(brush.ToLogBrush().kind, r.kind) << int(r.style);
     EXPECT_EQ(brush.ToLogBrush().hatch, r.hatch) << int(r.style);
@@ -242,11 +243,10 @@ TEST(GraphicsObjects, ContextObjectsResolveTheirColourWhenMade) {
 TEST(GraphicsObjects, PublishTheirPropertiesAsTheClassLibraryStreamsThem) {
   EXPECT_EQ(PropertyNames(TPen::StaticClassInfo()),
             (std::vector<std::string>{"Color", "Mode", "Style", "Width"}));
-  EXPECT_EQ(PropertyNames(TBrush::StaticClassInfo()),
-            (std::vector<std::string>{"Color", "Style"}));
-  EXPECT_EQ(PropertyNames(TFont::StaticClassInfo()),
-            (std::vector<std::string>{"Charset", "Color", "Height", "Name", "Pitch", "Size",
-                                      "Style"}));
+  EXPECT_EQ(PropertyNames(TBrush::StaticClassInfo()), (std::vector<std::string>{"Color", "Style"}));
+  EXPECT_EQ(
+      PropertyNames(TFont::StaticClassInfo()),
+      (std::vector<std::string>{"Charset", "Color", "Height", "Name", "Pitch", "Size", "Style"}));
   for (const char* name : {"TPen", "TBrush", "TFont"}) EXPECT_NE(GetClass(name), nullptr) << name;
 
   const TClassInfo& font = TFont::StaticClassInfo();
