@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "decoration/FrameRenderer.h"
+#include "decoration/Text3DRenderer.h"
 #include "decoration/TextureRenderer.h"
 
 namespace {
@@ -89,5 +90,30 @@ void BM_PaintTextureTile(benchmark::State& state) {
   benchmark::DoNotOptimize(dest.Data());
 }
 BENCHMARK(BM_PaintTextureTile)->UseManualTime();
+
+// A 20-character caption with the default 3D settings (raised, Offset 1, a one-copy trail on
+// the shadow side: four copies); baseline: one plain DrawText of it.
+void BM_Draw3DText(benchmark::State& state) {
+  const std::string caption = "Zun Component Suite!";
+  const uint32_t flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS;
+  const TRect rect{0, 0, 367, 187};
+  const LogFont font;
+  Bitmap dest(367, 187);
+  DeviceContext dc(&dest);
+  dc.SelectFont(font);
+  dc.SetBkMode(TRANSPARENT);
+  Measure(
+      state,
+      [&] {
+        Draw3DTextSettings(true, TStyle3D::fontRaised, 1, TRepeat::repeatOnShadow, clBlack, 1,
+                           clBtnShadow, clBtnHighlight, font, &dc, rect, caption, flags);
+      },
+      [&] {
+        TRect r = rect;
+        dc.DrawText(caption, r, flags);
+      });
+  benchmark::DoNotOptimize(dest.Data());
+}
+BENCHMARK(BM_Draw3DText)->UseManualTime();
 
 }  // namespace

@@ -1,0 +1,45 @@
+// kind=text3d: Draw3DText with a font and every 3D setting of the case, to look at 3D text.
+#include <array>
+
+#include "decoration/Text3DRenderer.h"
+#include "tools/zun-paint/kinds/Cases.h"
+#include "tools/zun-paint/kinds/TextCase.h"
+
+namespace zun::paint {
+using namespace zun::platform;
+
+namespace {
+
+template <size_t N>
+size_t NameIndex(const std::array<const char*, N>& names, const std::string& name,
+                 const char* what) {
+  for (size_t i = 0; i < N; ++i)
+    if (name == names[i]) return i;
+  throw CaseError(std::string("unknown ") + what + " '" + name + "'");
+}
+
+TStyle3D ParseStyle3D(const std::string& name) {
+  static const std::array<const char*, 5> names = {"fontRaised", "fontInset", "fontOnlyShadow",
+                                                   "fontOnlyHighlight", "fontOutLineShadow"};
+  return TStyle3D(NameIndex(names, name, "3D style"));
+}
+
+TRepeat ParseRepeat(const std::string& name) {
+  static const std::array<const char*, 3> names = {"repeatOnShadow", "repeatOnHighLight",
+                                                   "repeatNone"};
+  return TRepeat(NameIndex(names, name, "repetition"));
+}
+
+const KindRegistrar text3dKind("text3d", [](const Case& c, Bitmap& dest, const std::string&) {
+  DeviceContext dc(&dest);
+  const int three = c.Int("three");
+  if (three != 0 && three != 1) throw CaseError("three must be 1 or 0");
+  const TRect r{c.Int("l"), c.Int("t"), c.Int("r"), c.Int("b")};
+  Draw3DTextSettings(three == 1, ParseStyle3D(c.Str("style3d")), c.Int("offset"),
+                     ParseRepeat(c.Str("repetition")), c.Color("repcolor"), c.Int("repwidth"),
+                     c.Color("sh"), c.Color("hl"), CaseFont(c), &dc, r,
+                     PercentDecode(c.Str("text")), ParseTextFlags(c.Str("flags")));
+});
+
+}  // namespace
+}  // namespace zun::paint
