@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "decoration/FrameRenderer.h"
-#include "decoration/Text3DRenderer.h"
 #include "decoration/TextureRenderer.h"
+#include "decoration/ZunClasses.h"
 
 namespace {
 using namespace zun;
@@ -91,23 +91,20 @@ void BM_PaintTextureTile(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintTextureTile)->UseManualTime();
 
-// A 20-character caption with the default 3D settings (raised, Offset 1, a one-copy trail on
-// the shadow side: four copies); baseline: one plain DrawText of it.
+// A 20-character caption with a new TFont3D's settings (raised, Offset 1, a one-copy trail on
+// the shadow side: four copies); baseline: one plain DrawText of it in the same font.
 void BM_Draw3DText(benchmark::State& state) {
   const std::string caption = "Zun Component Suite!";
   const uint32_t flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS;
   const TRect rect{0, 0, 367, 187};
-  const LogFont font;
+  const TFont3D font3D(nullptr);
+  const TFont font;
   Bitmap dest(367, 187);
   DeviceContext dc(&dest);
-  dc.SelectFont(font);
+  dc.SelectFont(font.ToLogFont());
   dc.SetBkMode(TRANSPARENT);
   Measure(
-      state,
-      [&] {
-        Draw3DTextSettings(true, TStyle3D::fontRaised, 1, TRepeat::repeatOnShadow, clBlack, 1,
-                           clBtnShadow, clBtnHighlight, font, &dc, rect, caption, flags);
-      },
+      state, [&] { Draw3DText(font3D, font, &dc, rect, caption, flags); },
       [&] {
         TRect r = rect;
         dc.DrawText(caption, r, flags);

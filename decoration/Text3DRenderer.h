@@ -16,6 +16,7 @@ using platform::HDC;
 using platform::TColor;
 using platform::TRect;
 
+// Settings enumerations, streamed by value name (the spelling is part of the layout format).
 enum class TStyle3D : uint8_t {
   fontRaised,
   fontInset,

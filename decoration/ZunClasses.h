@@ -6,6 +6,7 @@
 
 #include "decoration/FrameRenderer.h"
 #include "decoration/GradientRenderer.h"
+#include "decoration/Text3DRenderer.h"
 #include "platform/classes/Classes.h"
 #include "platform/graphics/Graphics.h"
 
@@ -79,16 +80,6 @@ class TZunComponent : public TComponent {
  private:
   TAboutSlot about_;
 };
-
-// Settings enumerations, streamed by value name (the spelling is part of the layout format).
-enum class TStyle3D : uint8_t {
-  fontRaised,
-  fontInset,
-  fontOnlyShadow,
-  fontOnlyHighlight,
-  fontOutLineShadow
-};
-enum class TRepeat : uint8_t { repeatOnShadow, repeatOnHighLight, repeatNone };
 
 // The decoration objects keep settings with fixed defaults and tell the world when one is
 // written. Every write notifies (NotifyChange), the current value again too, unless the table
@@ -248,5 +239,10 @@ void PaintGradient(const TGradient& gradient, platform::HDC dc, int W, int H,
 // Draws frame along the inside of rect and moves rect's edges inwards by its TotalWidth. The
 // frame's RingsLeft counts the rings while it draws, so one frame is drawn by one call at a time.
 void DrawFrame(TFrame& frame, platform::HDC dc, TRect& rect);
+
+// Writes text into rect on dc with font3D's effect, in copies laid out by the DrawText flags
+// (DT_NOCLIP added); font's colour is the face colour. font and rect stay as they are.
+void Draw3DText(const TFont3D& font3D, const platform::TFont& font, platform::HDC dc, TRect rect,
+                const std::string& text, uint32_t flags);
 
 }  // namespace zun

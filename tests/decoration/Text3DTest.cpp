@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "decoration/Text3DRenderer.h"
+#include "decoration/ZunClasses.h"
 #include "support/PixelCompare.h"
 #include "tools/zun-paint/kinds/Cases.h"
 
@@ -354,6 +355,54 @@ TEST(Text3DKind, DrawsTheCaseWithEverySetting) {
     b.keys[kv.substr(0, kv.find('='))] = kv.substr(kv.find('=') + 1);
     EXPECT_THROW(paint::RenderCase(b, ""), paint::CaseError) << bad;
   }
+}
+
+struct Counter : TObject {
+  int calls = 0;
+  void Changed(TObject*) { ++calls; }
+  TNotifyEvent Event() { return TNotifyEvent(this, &Counter::Changed); }
+};
+
+TEST(Draw3DText, TakesItsSettingsFromTheObjectsAndChangesNeither) {
+  TFont3D font3D(nullptr);
+  TFont font;
+  font.SetName("DejaVu Sans");
+  font.SetHeight(-12);
+  font.SetColor(kFace);
+  const TRect rect{14, 12, 50, 40};
+  for (int variant = 0; variant < 2; ++variant) {
+    if (variant == 1) {  // every setting away from its default
+      font3D.SetThreeDimensional(true);
+      font3D.SetStyle3D(fontInset);
+      font3D.SetOffset(3);
+      font3D.SetRepetition(repeatOnHighLight);
+      font3D.SetRepetitionColor(kRep);
+      font3D.SetRepetitionwidth(2);
+      font3D.SetShadow(kSh);
+      font3D.SetHighlight(kHl);
+    }
+    Counter fontChanges, effectChanges;
+    font.SetOnChange(fontChanges.Event());
+    font3D.SetOnChange(effectChanges.Event());
+    Surface got(64, 56), want(64, 56);
+    Draw3DText(font3D, font, &got.dc, rect, "|", DT_SINGLELINE);
+    Draw3DTextSettings(font3D.ThreeDimensional(), font3D.Style3D(), font3D.Offset(),
+                       font3D.Repetition(), font3D.RepetitionColor(), font3D.Repetitionwidth(),
+                       font3D.Shadow(), font3D.Highlight(), Bar(), &want.dc, rect, "|",
+                       DT_SINGLELINE);
+    EXPECT_TRUE(zun::test::SamePixels(want.bitmap, got.bitmap)) << variant;
+    EXPECT_EQ(font.Color(), kFace);
+    EXPECT_EQ(fontChanges.calls, 0);
+    EXPECT_EQ(effectChanges.calls, 0);
+  }
+  // The default effect: highlight, shadow over the trail, face, each one pixel on.
+  Surface s(64, 56);
+  TFont3D defaults(nullptr);
+  Draw3DText(defaults, font, &s.dc, rect, "|", 0);
+  EXPECT_TRUE(zun::test::SamePixels(
+      Expected(Probe(rect, 0, 64, 56),
+               {D(2, clBlack), D(0, clBtnHighlight), D(2, clBtnShadow), D(1, kFace)}, 64, 56),
+      s.bitmap));
 }
 
 }  // namespace
