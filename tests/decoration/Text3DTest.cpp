@@ -364,6 +364,7 @@ struct Counter : TObject {
 };
 
 TEST(Draw3DText, TakesItsSettingsFromTheObjectsAndChangesNeither) {
+  Counter fontChanges, effectChanges;  // outlives the objects that call it
   TFont3D font3D(nullptr);
   TFont font;
   font.SetName("DejaVu Sans");
@@ -381,7 +382,7 @@ TEST(Draw3DText, TakesItsSettingsFromTheObjectsAndChangesNeither) {
       font3D.SetShadow(kSh);
       font3D.SetHighlight(kHl);
     }
-    Counter fontChanges, effectChanges;
+    fontChanges.calls = effectChanges.calls = 0;
     font.SetOnChange(fontChanges.Event());
     font3D.SetOnChange(effectChanges.Event());
     Surface got(64, 56), want(64, 56);
