@@ -517,7 +517,10 @@ TEST(Text, MalformedUtf8IsShownNotDropped) {
   EXPECT_EQ(DecodeUtf8("a\xFF"
                        "b\xC3"),
             U"a\uFFFDb\uFFFD");
-  EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");  // overlong
+  EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");            // overlong
+  EXPECT_EQ(DecodeUtf8("\xF8\x80\x80"), U"\uFFFD\uFFFD\uFFFD");  // no such lead byte
+  EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate
+  EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98"), U"\uFFFD\uFFFD\uFFFD");  // cut short
 }
 
 TEST(TextKind, CaseLineDrawsAndWritesTheHeightAndRectangle) {
