@@ -11,6 +11,7 @@ const std::vector<std::string> kRepeatNames{"repeatOnShadow", "repeatOnHighLight
 const std::vector<std::string> kFrameStyleNames{
     "frameSolid",      "frameRaised",  "frameLowered",   "frameNone",         "frameFramedUp",
     "frameFramedDown", "framePanelUp", "framePanelDown", "frameLightBordered"};
+const std::vector<std::string> kImgStyleNames{"isTile", "isCenter", "isStretched"};
 const std::vector<std::string> kBrushStyleNames{"bsSolid",    "bsClear",     "bsHorizontal",
                                                 "bsVertical", "bsFDiagonal", "bsBDiagonal",
                                                 "bsCross",    "bsDiagCross"};
@@ -218,6 +219,56 @@ void TGradient::Assign(const TPersistent* source) {
 
 void TGradient::NotifyChange() {
   RepaintOwner(owner_, false);
+  Changed();
+}
+
+// --- TTexture
+
+ZUN_PUBLISHED(TTexture, ObjectProp("Image", &TTexture::Image, &TTexture::SetImage),
+              EnumProp("ImageStyle", &TTexture::ImageStyle, &TTexture::SetImageStyle,
+                       kImgStyleNames),
+              ColorProp("TransparentColor", &TTexture::TransparentColor,
+                        &TTexture::SetTransparentColor),
+              ColorProp("TransparentBackground", &TTexture::TransparentBackground,
+                        &TTexture::SetTransparentBackground))
+ZUN_REGISTER_CLASS(TTexture)
+
+TTexture::TTexture(TComponent* owner) : image_(std::make_unique<TBitmap>()), owner_(owner) {}
+
+TTexture::~TTexture() = default;
+
+void TTexture::SetImage(TBitmap* v) {
+  // Copy before the old bitmap goes: v may be that very bitmap.
+  auto fresh = std::make_unique<TBitmap>();
+  if (v) fresh->Assign(v);
+  image_ = std::move(fresh);
+  NotifyChange();
+}
+void TTexture::SetImageStyle(TImgStyle v) {
+  imageStyle_ = v;
+  NotifyChange();
+}
+void TTexture::SetTransparentColor(TColor v) {
+  transparentColor_ = v;
+  NotifyChange();
+}
+void TTexture::SetTransparentBackground(TColor v) {
+  transparentBackground_ = v;
+  NotifyChange();
+}
+
+void TTexture::Assign(const TPersistent* source) {
+  if (!source || !source->Is<TTexture>()) return TGraphicsObject::Assign(source);
+  const auto& s = static_cast<const TTexture&>(*source);
+  if (&s != this) image_->Assign(s.image_.get());
+  imageStyle_ = s.imageStyle_;
+  transparentColor_ = s.transparentColor_;
+  transparentBackground_ = s.transparentBackground_;
+  NotifyChange();
+}
+
+void TTexture::NotifyChange() {
+  RepaintOwner(owner_, true);
   Changed();
 }
 

@@ -9,6 +9,11 @@ void PaintGradient(const TGradient& gradient, platform::HDC dc, int W, int H,
                         gradient.NoOfColors(), inBetween.ToVector(), dc, W, H, background, forward);
 }
 
+void PaintTexture(const TTexture& texture, platform::HDC dc, int W, int H, TColor background) {
+  PaintTextureSettings(texture.Image()->Image(), texture.ImageStyle(), texture.TransparentColor(),
+                       texture.TransparentBackground(), dc, W, H, background);
+}
+
 void DrawFrame(TFrame& frame, platform::HDC dc, TRect& rect) {
   DrawFrameSettings(frame.frameStyle_, frame.frameWidth_, frame.offset_, frame.highlight_,
                     frame.shadow_, frame.solid_, frame.ringsLeft_, dc, rect);

@@ -6,12 +6,15 @@
 
 #include "decoration/FrameRenderer.h"
 #include "decoration/GradientRenderer.h"
+#include "decoration/LedRenderer.h"
 #include "decoration/Text3DRenderer.h"
+#include "decoration/TextureRenderer.h"
 #include "platform/classes/Classes.h"
 #include "platform/graphics/Graphics.h"
 
 namespace zun {
 
+using platform::TBitmap;
 using platform::TBrushStyle;
 using platform::TComponent;
 using platform::TGraphicsObject;
@@ -209,6 +212,38 @@ class TGradient : public TGraphicsObject {
   TComponent* owner_;
 };
 
+// A bitmap texture, tiled, centred or stretched. The texture always owns exactly one bitmap.
+class TTexture : public TGraphicsObject {
+  ZUN_CLASS(TTexture, TGraphicsObject)
+ public:
+  explicit TTexture(TComponent* owner);
+  ~TTexture() override;
+
+  // Changes made to the bitmap's pixels directly are not noticed.
+  TBitmap* Image() const { return image_.get(); }
+  // Replaces the bitmap by a new one holding a copy of v's picture (none: an empty one); v
+  // stays its owner's, and may be the texture's own bitmap.
+  void SetImage(TBitmap* v);
+  TComponent* Owner() const { return owner_; }
+  TImgStyle ImageStyle() const { return imageStyle_; }
+  void SetImageStyle(TImgStyle v);
+  // Pixels of this colour are shown in TransparentBackground; clNone switches that off.
+  TColor TransparentColor() const { return transparentColor_; }
+  void SetTransparentColor(TColor v);
+  TColor TransparentBackground() const { return transparentBackground_; }
+  void SetTransparentBackground(TColor v);
+
+  void Assign(const TPersistent* source) override;
+  void NotifyChange();
+
+ private:
+  std::unique_ptr<TBitmap> image_;
+  TComponent* owner_;
+  TImgStyle imageStyle_ = TImgStyle::isTile;
+  TColor transparentColor_ = platform::clNone;
+  TColor transparentBackground_ = platform::clBtnFace;
+};
+
 // A hatch-pattern or solid brush fill.
 class TBrushFill : public TGraphicsObject {
   ZUN_CLASS(TBrushFill, TGraphicsObject)
@@ -235,6 +270,10 @@ class TBrushFill : public TGraphicsObject {
 // effect. A bad colour text raises EConvertError and dc receives nothing.
 void PaintGradient(const TGradient& gradient, platform::HDC dc, int W, int H,
                    const TStrings& inBetween, TColor background, bool forward);
+
+// Paints texture's image into (0, 0)-(W, H) of dc; background is used by the centred placement.
+// An empty image paints nothing.
+void PaintTexture(const TTexture& texture, platform::HDC dc, int W, int H, TColor background);
 
 // Draws frame along the inside of rect and moves rect's edges inwards by its TotalWidth. The
 // frame's RingsLeft counts the rings while it draws, so one frame is drawn by one call at a time.

@@ -18,13 +18,20 @@ class TDecoTestHost : public TZunComponent {
   ZUN_CLASS(TDecoTestHost, TZunComponent)
  public:
   explicit TDecoTestHost(TComponent* owner)
-      : TZunComponent(owner), font3D_(this), frame_(this), gradient_(this), brushFill_(this) {}
+      : TZunComponent(owner),
+        font3D_(this),
+        frame_(this),
+        gradient_(this),
+        texture_(this),
+        brushFill_(this) {}
   TFont3D* Font3D() const { return const_cast<TFont3D*>(&font3D_); }
   void SetFont3D(TFont3D* v) { font3D_.Assign(v); }
   TFrame* Frame() const { return const_cast<TFrame*>(&frame_); }
   void SetFrame(TFrame* v) { frame_.Assign(v); }
   TGradient* Gradient() const { return const_cast<TGradient*>(&gradient_); }
   void SetGradient(TGradient* v) { gradient_.Assign(v); }
+  TTexture* Texture() const { return const_cast<TTexture*>(&texture_); }
+  void SetTexture(TTexture* v) { texture_.Assign(v); }
   TBrushFill* BrushFill() const { return const_cast<TBrushFill*>(&brushFill_); }
   void SetBrushFill(TBrushFill* v) { brushFill_.Assign(v); }
 
@@ -32,6 +39,7 @@ class TDecoTestHost : public TZunComponent {
   TFont3D font3D_;
   TFrame frame_;
   TGradient gradient_;
+  TTexture texture_;
   TBrushFill brushFill_;
 };
 
@@ -48,6 +56,7 @@ ZUN_PUBLISHED(TDecoTestHost,
               ObjectProp("Font3D", &TDecoTestHost::Font3D, &TDecoTestHost::SetFont3D),
               ObjectProp("Frame", &TDecoTestHost::Frame, &TDecoTestHost::SetFrame),
               ObjectProp("Gradient", &TDecoTestHost::Gradient, &TDecoTestHost::SetGradient),
+              ObjectProp("Texture", &TDecoTestHost::Texture, &TDecoTestHost::SetTexture),
               ObjectProp("BrushFill", &TDecoTestHost::BrushFill, &TDecoTestHost::SetBrushFill))
 ZUN_REGISTER_CLASS(TDecoTestHost)
 ZUN_PUBLISHED(TDecoTestForm, PublishedMethod("FrameChanged", &TDecoTestForm::FrameChanged))
@@ -129,6 +138,14 @@ TEST(DecorationObjects, InitialValues) {
   EXPECT_EQ(g.ColorsInbetween()->Count(), 0);
   EXPECT_EQ(g.Owner(), nullptr);
 
+  TTexture t(host.get());
+  ASSERT_NE(t.Image(), nullptr);
+  EXPECT_TRUE(t.Image()->Empty());
+  EXPECT_EQ(t.ImageStyle(), TImgStyle::isTile);
+  EXPECT_EQ(t.TransparentColor(), 0x1FFFFFFFu);
+  EXPECT_EQ(t.TransparentBackground(), 0x8000000Fu);
+  EXPECT_EQ(t.Owner(), host.get());
+
   TBrushFill b(host.get());
   EXPECT_EQ(b.BrushStyle(), TBrushStyle::bsSolid);
   EXPECT_EQ(b.BrushColor(), clBlack);
@@ -143,8 +160,10 @@ TEST(DecorationObjects, PublishedOrderDiffersFromDeclarationOrder) {
             (V{"OnChange", "FrameStyle", "Highlight", "Shadow", "Offset", "Solid", "FrameWidth"}));
   EXPECT_EQ(PublishedNames(TGradient::StaticClassInfo()),
             (V{"FillStyle", "BeginColor", "EndColor", "NoOfColors", "ColorsInbetween"}));
+  EXPECT_EQ(PublishedNames(TTexture::StaticClassInfo()),
+            (V{"Image", "ImageStyle", "TransparentColor", "TransparentBackground"}));
   EXPECT_EQ(PublishedNames(TBrushFill::StaticClassInfo()), (V{"BrushStyle", "BrushColor"}));
-  for (const char* name : {"TFont3D", "TFrame", "TGradient", "TBrushFill"}) {
+  for (const char* name : {"TFont3D", "TFrame", "TGradient", "TTexture", "TBrushFill"}) {
     const auto* info = platform::GetClass(name);
     ASSERT_NE(info, nullptr) << name;
     EXPECT_TRUE(info->InheritsFrom(TGraphicsObject::StaticClassInfo())) << name;
@@ -240,9 +259,10 @@ TEST(DecorationObjects, WritingTheCurrentValueNotifiesAgain) {
   TFont3D font(nullptr);
   TFrame frame(nullptr);
   TGradient gradient(nullptr);
+  TTexture texture(nullptr);
   TBrushFill brush(nullptr);
   for (TGraphicsObject* obj :
-       std::initializer_list<TGraphicsObject*>{&font, &frame, &gradient, &brush}) {
+       std::initializer_list<TGraphicsObject*>{&font, &frame, &gradient, &texture, &brush}) {
     Listener l;
     l.Listen(*obj);
     for (const auto* p : obj->ClassInfo().Properties) {
@@ -393,6 +413,7 @@ TEST(DecorationObjects, AssignFromAnotherClassOrNoneFails) {
   TFont3D font(nullptr);
   TFrame frame(nullptr);
   TGradient gradient(nullptr);
+  TTexture texture(nullptr);
   TBrushFill brush(nullptr);
   platform::TBrush platformBrush;
   struct Case {
@@ -407,6 +428,8 @@ TEST(DecorationObjects, AssignFromAnotherClassOrNoneFails) {
       {&frame, &gradient, "Cannot assign a TGradient to a TFrame"},
       {&gradient, &brush, "Cannot assign a TBrushFill to a TGradient"},
       {&gradient, nullptr, "Cannot assign a nil to a TGradient"},
+      {&texture, nullptr, "Cannot assign a nil to a TTexture"},
+      {&texture, &gradient, "Cannot assign a TGradient to a TTexture"},
       {&brush, &platformBrush, "Cannot assign a TBrush to a TBrushFill"},
       {&brush, nullptr, "Cannot assign a nil to a TBrushFill"},
   };
@@ -499,6 +522,9 @@ const std::string kLayout = Lines({
     "    Gradient.ColorsInbetween.Strings = (",
     "      'clLime'",
     "      '$00123456')",
+    "    Texture.ImageStyle = isStretched",
+    "    Texture.TransparentColor = clFuchsia",
+    "    Texture.TransparentBackground = clBtnFace",
     "    BrushFill.BrushStyle = bsDiagCross",
     "    BrushFill.BrushColor = clTeal",
     "  end",
@@ -532,6 +558,9 @@ TEST(DecorationObjects, StreamRoundTrip) {
   EXPECT_EQ(g.EndColor(), platform::clInfoBk);
   EXPECT_EQ(g.NoOfColors(), 255);
   EXPECT_EQ(g.ColorsInbetween()->ToVector(), (std::vector<std::string>{"clLime", "$00123456"}));
+  EXPECT_EQ(host->Texture()->ImageStyle(), TImgStyle::isStretched);
+  EXPECT_EQ(host->Texture()->TransparentColor(), platform::clFuchsia);
+  EXPECT_TRUE(host->Texture()->Image()->Empty());  // an empty bitmap streams as no data
   EXPECT_EQ(host->BrushFill()->BrushStyle(), TBrushStyle::bsDiagCross);
   EXPECT_EQ(host->BrushFill()->BrushColor(), platform::clTeal);
 
@@ -579,6 +608,107 @@ TEST(DecorationObjects, BadValueNamesAreReadErrors) {
   } catch (const platform::EReadError& e) {
     EXPECT_NE(std::string(e.what()).find("Invalid property value"), std::string::npos) << e.what();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A 3 x 2 picture with distinct pixels (0x00RRGGBB).
+std::unique_ptr<TBitmap> SmallPicture(uint32_t seed) {
+  auto bmp = std::make_unique<TBitmap>(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) bmp->ScanLine(y)[x] = seed + uint32_t(0x102030 * (x + 3 * y));
+  return bmp;
+}
+
+TEST(DecorationObjects, TextureImageIsReplacedByACopy) {
+  TComponentPtr<TDecoTestHost> host(new TDecoTestHost(nullptr));
+  TTexture& t = *host->Texture();
+  Listener l;
+  l.Listen(t);
+  auto given = SmallPicture(0x010101);
+  const platform::Bitmap expected = given->Image();
+  TBitmap* before = t.Image();
+  t.SetImage(given.get());
+  EXPECT_EQ(l.Count(), 1u);
+  EXPECT_NE(t.Image(), given.get());
+  EXPECT_NE(t.Image(), before);
+  EXPECT_TRUE(t.Image()->Image() == expected);
+  // Later changes of the given bitmap do not reach the texture; the given one stays whole.
+  given->ScanLine(0)[0] = 0xABCDEF;
+  given->SetSize(5, 5);
+  EXPECT_TRUE(t.Image()->Image() == expected);
+
+  // Its own bitmap given back: the picture survives.
+  t.SetImage(t.Image());
+  EXPECT_EQ(l.Count(), 2u);
+  EXPECT_TRUE(t.Image()->Image() == expected);
+
+  // No bitmap: an empty one.
+  t.SetImage(nullptr);
+  EXPECT_EQ(l.Count(), 3u);
+  ASSERT_NE(t.Image(), nullptr);
+  EXPECT_TRUE(t.Image()->Empty());
+}
+
+TEST(DecorationObjects, TextureAssignCopiesThePictureIntoItsOwnBitmap) {
+  TComponentPtr<TDecoTestHost> a(new TDecoTestHost(nullptr));
+  TComponentPtr<TDecoTestHost> b(new TDecoTestHost(nullptr));
+  auto pic = SmallPicture(0x203040);
+  a->Texture()->SetImage(pic.get());
+  a->Texture()->SetImageStyle(TImgStyle::isCenter);
+  a->Texture()->SetTransparentColor(0x0000FF);
+  a->Texture()->SetTransparentBackground(0x00FF00);
+  TBitmap* own = b->Texture()->Image();
+  Listener l;
+  l.Listen(*b->Texture());
+  b->Texture()->Assign(a->Texture());
+  EXPECT_EQ(l.Count(), 1u);
+  EXPECT_EQ(b->Texture()->Image(), own);
+  EXPECT_TRUE(own->Image() == pic->Image());
+  EXPECT_EQ(b->Texture()->ImageStyle(), TImgStyle::isCenter);
+  EXPECT_EQ(b->Texture()->TransparentColor(), 0x0000FFu);
+  EXPECT_EQ(b->Texture()->TransparentBackground(), 0x00FF00u);
+  a->Texture()->Image()->ScanLine(1)[2] = 0;  // independent copies
+  EXPECT_TRUE(own->Image() == pic->Image());
+  b->Texture()->Assign(b->Texture());
+  EXPECT_TRUE(own->Image() == pic->Image());
+}
+
+TEST(DecorationObjects, TextureImageStreamsAsData) {
+  TComponentPtr<TDecoTestForm> form(new TDecoTestForm(nullptr));
+  form->SetName("Form1");
+  auto* host = new TDecoTestHost(form.get());
+  host->SetName("Host1");
+  auto pic = SmallPicture(0x405060);
+  host->Texture()->SetImage(pic.get());
+  const std::string text = platform::WriteComponentLayoutText(form.get());
+  const size_t data = text.find("    Texture.Image.Data = {");
+  ASSERT_NE(data, std::string::npos) << text;
+  EXPECT_LT(text.find("Gradient.NoOfColors"), data);
+  EXPECT_LT(data, text.find("Texture.ImageStyle"));
+
+  TComponentPtr<TComponent> back(platform::CreateFromLayout(text));
+  auto* h = static_cast<TDecoTestHost*>(back->FindComponent("Host1"));
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(h->Texture()->Image()->Image() == pic->Image());
+  EXPECT_EQ(platform::WriteComponentLayoutText(back.get()), text);
+}
+
+TEST(DecorationObjects, PaintTextureReadsTheObject) {
+  TTexture t(nullptr);
+  auto pic = SmallPicture(0x102030);
+  t.SetImage(pic.get());
+  t.SetTransparentColor(0x302010);  // the first pixel, as TColor
+  t.SetTransparentBackground(0x0000FF);
+  platform::Bitmap a(8, 5), b(8, 5);
+  platform::DeviceContext dca(&a), dcb(&b);
+  PaintTexture(t, &dca, 8, 5, platform::clWhite);
+  PaintTextureSettings(pic->Image(), TImgStyle::isTile, 0x302010, 0x0000FF, &dcb, 8, 5,
+                       platform::clWhite);
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(a.Pixel(3, 0), 0xFF0000u);  // the key colour exchanged, tiled
 }
 
 }  // namespace
