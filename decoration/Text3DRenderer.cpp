@@ -136,6 +136,8 @@ void Draw3DTextSettings(bool threeDimensional, TStyle3D style3D, int offset, TRe
                         const std::string& text, uint32_t flags) {
   const LogBrush callerBrush = dc->Brush();
   const LogFont callerFont = dc->Font();
+  const int callerMode = dc->GetBkMode();
+  const COLORREF callerBk = dc->GetBkColor(), callerText = dc->GetTextColor();
   const TColor face = font.Color;
   CopyPainter p(dc, font, rect, text, flags);
 
@@ -181,9 +183,13 @@ void Draw3DTextSettings(bool threeDimensional, TStyle3D style3D, int offset, TRe
   p.SetColor(face);
   p.Copy();
 
-  // The working brush and font are released: the dc gets the caller's back.
+  // The working brush and font are released, and the dc is as the caller left it: a canvas
+  // that keeps track of what it applied to the dc can go on trusting that.
   dc->SelectBrush(callerBrush);
   dc->SelectFont(callerFont);
+  dc->SetBkMode(callerMode);
+  dc->SetBkColor(callerBk);
+  dc->SetTextColor(callerText);
 }
 
 }  // namespace zun

@@ -29,8 +29,8 @@ enum class TRepeat : uint8_t { repeatOnShadow, repeatOnHighLight, repeatNone };
 
 // Draws text into rect on dc with the given effect settings; font's colour is the face colour.
 // Every copy goes through DrawTextEx with flags | DT_NOCLIP, a hollow brush and a transparent
-// background. The caller's font and rect are not changed; the dc gets its brush and font back,
-// and is left in transparent mode with the face colour as its text colour.
+// background. The caller's font and rect are not changed; the dc gets back its brush, font,
+// background mode and colour and text colour.
 void Draw3DTextSettings(bool threeDimensional, TStyle3D style3D, int offset, TRepeat repetition,
                         TColor repetitionColor, int repetitionWidth, TColor shadow,
                         TColor highlight, const platform::LogFont& font, HDC dc, TRect rect,

@@ -250,19 +250,19 @@ TEST(Draw3DText, TextLargerThanTheRectangleIsNotClipped) {
   EXPECT_GT(face[0].bottom, rect.Bottom + 8);
 }
 
-TEST(Draw3DText, LeavesTheDcItsBrushAndFont) {
+TEST(Draw3DText, LeavesTheDcAsItFoundIt) {
   Surface s(40, 40);
   LogFont other = Bar(-20, clMaroon);
   other.Name = "DejaVu Serif";
   s.dc.SelectFont(other);
+  s.dc.SetTextColor(0x123456);
   const LogBrush brush = s.dc.Brush();
-  const LogFont font = Bar(-12, clNavy);
-  s.Draw({.width = 2}, font, TRect{2, 2, 30, 30}, "|", 0);
+  s.Draw({.width = 2}, Bar(-12, clNavy), TRect{2, 2, 30, 30}, "|", 0);
   EXPECT_EQ(s.dc.Brush(), brush);
   EXPECT_EQ(s.dc.Font(), other);
-  // The last copy was the face.
-  EXPECT_EQ(s.dc.GetTextColor(), ColorToRGB(clNavy));
-  EXPECT_EQ(s.dc.GetBkMode(), TRANSPARENT);
+  EXPECT_EQ(s.dc.GetTextColor(), 0x123456u);
+  EXPECT_EQ(s.dc.GetBkMode(), OPAQUE);
+  EXPECT_EQ(s.dc.GetBkColor(), 0xFFFFFFu);
 }
 
 // The trail drawn copy by copy as the effect describes it, for comparison with the renderer,
