@@ -79,7 +79,8 @@ void ResolveGlobalFixups() {
 
 class ObjectReader {
  public:
-  ObjectReader(TComponent* root, bool binary) : root_(root), binary_(binary) {}
+  ObjectReader(TComponent* root, bool binary, const TLayoutReadOptions& options)
+      : root_(root), binary_(binary), options_(options) {}
 
   void Read(const TLayoutObject& node) {
     try {
@@ -274,7 +275,10 @@ class ObjectReader {
         if (v.Type == vaNil) return p.SetMethod(obj, TMethod{});
         if (v.Type != vaIdent) return false;
         TMethod m = root_->MethodAddress(v.Str);
-        if (!m.Assigned()) return false;
+        if (!m.Assigned()) {
+          if (!options_.FindMethod || !options_.FindMethod(v.Str, m)) return false;
+          if (!m.Assigned()) return true;
+        }
         return p.SetMethod(obj, m);
       }
       case TTypeKind::TextList: {
@@ -338,6 +342,7 @@ class ObjectReader {
 
   TComponent* root_;
   bool binary_;
+  const TLayoutReadOptions& options_;
   std::vector<TComponent*> created_;
   std::vector<Fixup> fixups_;
 };
@@ -486,9 +491,14 @@ TComponent* FindGlobalComponent(std::string_view name) {
   return nullptr;
 }
 
-void ReadComponentLayout(TComponent* root, const TLayoutObject& layout) {
-  ObjectReader reader(root, layout.FromBinary);
+void ReadComponentLayout(TComponent* root, const TLayoutObject& layout,
+                         const TLayoutReadOptions& options) {
+  ObjectReader reader(root, layout.FromBinary, options);
   reader.Read(layout);
+}
+
+void ReadComponentLayout(TComponent* root, const TLayoutObject& layout) {
+  ReadComponentLayout(root, layout, TLayoutReadOptions{});
 }
 
 void ReadComponentLayout(TComponent* root, std::string_view data) {

@@ -17,6 +17,14 @@ namespace zun::platform {
 void ReadComponentLayout(TComponent* root, std::string_view data);
 void ReadComponentLayout(TComponent* root, const TLayoutObject& layout);
 
+struct TLayoutReadOptions {
+  // Asked for an event's method name the root does not publish. Returning true accepts the
+  // name; the event is then set to `method` (left unassigned when it is empty).
+  std::function<bool(std::string_view name, TMethod& method)> FindMethod;
+};
+void ReadComponentLayout(TComponent* root, const TLayoutObject& layout,
+                         const TLayoutReadOptions& options);
+
 // Creates the root from the class its layout names (registered), with the given owner, and
 // reads it. Without an owner the caller owns the result (TComponentPtr).
 TComponent* CreateFromLayout(std::string_view data, TComponent* owner = nullptr);
