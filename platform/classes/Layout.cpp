@@ -72,6 +72,12 @@ TLayoutValue TLayoutValue::String(std::string s) {
   return r;
 }
 
+TLayoutValue TLayoutValue::Boolean(bool b) {
+  TLayoutValue v;
+  v.Type = b ? vaTrue : vaFalse;
+  return v;
+}
+
 TLayoutValue TLayoutValue::Ident(std::string s) {
   TLayoutValue r;
   r.Type = vaIdent;

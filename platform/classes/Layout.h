@@ -35,15 +35,7 @@ enum class TValueType : uint8_t {
 };
 using enum TValueType;
 
-struct TLayoutValue;
-struct TLayoutProperty;
-
-struct TLayoutItem {  // one item of a collection
-  TValueType OrderType = vaNull;  // vaNull: no `[n]`
-  int64_t Order = 0;
-  std::vector<TLayoutProperty> Props;
-  int64_t Pos = 0;
-};
+struct TLayoutItem;
 
 struct TLayoutValue {
   TValueType Type = vaNull;
@@ -58,11 +50,7 @@ struct TLayoutValue {
   static TLayoutValue Integer(int64_t v);  // the smallest integer kind that holds v
   static TLayoutValue String(std::string s);  // vaString/vaLString, or vaWString for UTF-8 text
   static TLayoutValue Ident(std::string s);
-  static TLayoutValue Boolean(bool b) {
-    TLayoutValue v;
-    v.Type = b ? vaTrue : vaFalse;
-    return v;
-  }
+  static TLayoutValue Boolean(bool b);
   bool IsInteger() const {
     return Type == vaInt8 || Type == vaInt16 || Type == vaInt32 || Type == vaInt64;
   }
@@ -80,6 +68,13 @@ struct TLayoutProperty {
   std::string Name;  // may be a dotted path
   TLayoutValue Value;
   int64_t Pos = 0;  // line (text) or offset (binary)
+};
+
+struct TLayoutItem {  // one item of a collection
+  TValueType OrderType = vaNull;  // vaNull: no `[n]`
+  int64_t Order = 0;
+  std::vector<TLayoutProperty> Props;
+  int64_t Pos = 0;
 };
 
 enum TFilerFlag : uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };

@@ -454,8 +454,15 @@ void Digits(long double v, int precision, std::string& digits, int& exp) {
   exp = std::atoi(s.c_str() + e + 1) + 1;
 }
 
+// As the class library prints values that are no numbers.
+std::string NonFinite(long double v) {
+  if (std::isnan(v)) return "NAN";
+  return std::signbit(v) ? "-INF" : "INF";
+}
+
 // FloatToStr: up to 15 significant digits, exponent form outside a sensible range.
 std::string GeneralFloat(long double v) {
+  if (!std::isfinite(v)) return NonFinite(v);
   if (v == 0) return "0";
   std::string d;
   int exp;
@@ -475,6 +482,7 @@ std::string GeneralFloat(long double v) {
 
 // FloatToStrF(v, ffFixed, 16, 18).
 std::string FixedFloat(long double v) {
+  if (!std::isfinite(v)) return NonFinite(v);
   if (v == 0) return "0.000000000000000000";
   std::string d;
   int exp;

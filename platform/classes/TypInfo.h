@@ -292,6 +292,12 @@ struct MemberTraits<R (C::*)() const noexcept> {
   using Class = C;
   using Type = R;
 };
+template <class C, class R>
+  requires(!std::is_void_v<R>)
+struct MemberTraits<R (C::*)()> {  // a getter that is not const
+  using Class = C;
+  using Type = R;
+};
 template <class C, class A>
 struct MemberTraits<void (C::*)(A)> {
   using Class = C;
@@ -301,7 +307,9 @@ struct MemberTraits<void (C::*)(A)> {
 template <class G>
 auto Getter(G get) {
   using C = typename MemberTraits<G>::Class;
-  return [get](const TPersistent& o) { return (static_cast<const C&>(o).*get)(); };
+  return [get](const TPersistent& o) -> decltype(auto) {
+    return (static_cast<C&>(const_cast<TPersistent&>(o)).*get)();
+  };
 }
 template <class S>
 auto Setter(S set) {
@@ -322,7 +330,7 @@ void SetRange(TPropInfo& p) {
 
 template <class G, class S>
 TPropInfo Ordinal(const char* name, TTypeKind kind, G get, S set) {
-  using T = typename MemberTraits<G>::Type;
+  using T = std::remove_cvref_t<typename MemberTraits<G>::Type>;
   TPropInfo p;
   p.Name = name;
   p.Kind = kind;
@@ -362,7 +370,7 @@ TPropInfo EnumProp(const char* name, G get, S set, std::vector<std::string> name
 }
 template <class G, class S>
 TPropInfo SetProp(const char* name, G get, S set, std::vector<std::string> names) {
-  using T = typename MemberTraits<G>::Type;  // a TSet<E>
+  using T = std::remove_cvref_t<typename MemberTraits<G>::Type>;  // a TSet<E>
   TPropInfo p;
   p.Name = name;
   p.Kind = TTypeKind::Set;
@@ -441,7 +449,7 @@ TPropInfo RefProp(const char* name, G get, S set) {
 // An event, streamed as the name of one of the root's published methods.
 template <class G, class S>
 TPropInfo EventProp(const char* name, G get, S set) {
-  using E = typename MemberTraits<G>::Type;
+  using E = std::remove_cvref_t<typename MemberTraits<G>::Type>;
   TPropInfo p;
   p.Name = name;
   p.Kind = TTypeKind::Method;

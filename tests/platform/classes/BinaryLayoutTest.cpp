@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "Fixture.h"
 #include "platform/classes/Streaming.h"
 
@@ -151,4 +154,22 @@ TEST(BinaryLayout, DeepNestingIsRejected) {
   }
   std::string lists = "TPF0" + Bytes({2}) + "TX" + Bytes({0, 1}) + "P" + std::string(100000, '\x01');
   EXPECT_THROW(ParseBinaryLayout(lists), EReadError);
+}
+
+TEST(BinaryLayout, NonFiniteFloatsPrintAsTheClassLibraryDoes) {
+  // Found by fuzzing: an extended NaN once overran the digit buffer.
+  std::ifstream in(std::string(ZUN_TEST_DATA_DIR) + "/layout/binary-nan-extended.bin", std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(data.empty());
+  EXPECT_NE(LayoutBinaryToText(data).find("  A = NAN\r\n"), std::string::npos);
+  struct Row { std::string bytes; const char* text; } rows[] = {
+      {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}), "INF"},
+      {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xFF}), "-INF"},
+      {Bytes({15, 0, 0, 0xC0, 0x7F}), "NANs"},
+      {Bytes({17, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F}), "INFd"},
+  };
+  for (const auto& r : rows) {
+    std::string bin = "TPF0" + Bytes({2}) + "TX" + Bytes({1}) + "X" + Bytes({1}) + "P" + r.bytes + Bytes({0, 0});
+    EXPECT_EQ(LayoutBinaryToText(bin), std::string("object X: TX\r\n  P = ") + r.text + "\r\nend\r\n");
+  }
 }

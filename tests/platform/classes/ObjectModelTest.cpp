@@ -331,3 +331,49 @@ TEST(ClassRegistry, FindByNameAndNotFound) {
   UnRegisterClass(TFixHidden::StaticClassInfo());
   EXPECT_EQ(GetClass("TFixHidden"), nullptr);
 }
+
+namespace {
+// Getters that return const references or are not const still declare in one line.
+class TAccessorShapes : public TPersistent {
+  ZUN_CLASS(TAccessorShapes, TPersistent)
+ public:
+  const std::string& Label() const { return label_; }
+  void SetLabel(const std::string& s) { label_ = s; }
+  const TFixOptions& Opts() const { return opts_; }
+  void SetOpts(const TFixOptions& o) { opts_ = o; }
+  const TNotifyEvent& OnPing() const { return onPing_; }
+  void SetOnPing(const TNotifyEvent& e) { onPing_ = e; }
+  TStringList* Items() { return &items_; }
+
+ private:
+  std::string label_;
+  TFixOptions opts_;
+  TNotifyEvent onPing_;
+  TStringList items_;
+};
+ZUN_PUBLISHED(TAccessorShapes,
+              StringProp("Label", &TAccessorShapes::Label, &TAccessorShapes::SetLabel),
+              SetProp("Opts", &TAccessorShapes::Opts, &TAccessorShapes::SetOpts, {"a", "b", "c"}),
+              EventProp("OnPing", &TAccessorShapes::OnPing, &TAccessorShapes::SetOnPing),
+              StringsProp("Items", &TAccessorShapes::Items, nullptr))
+}  // namespace
+
+TEST(Descriptor, AccessorShapes) {
+  TAccessorShapes a;
+  const TClassInfo& c = a.ClassInfo();
+  c.FindProperty("Label")->SetStr(a, "x");
+  c.FindProperty("Opts")->SetOrd(a, 2);
+  EXPECT_EQ(a.Label(), "x");
+  EXPECT_EQ(a.Opts(), TFixOptions{TFixOption::foItalic});
+  EXPECT_EQ(c.FindProperty("Items")->GetObj(a), a.Items());
+  EXPECT_FALSE(c.FindProperty("Items")->SetObj);
+  TFixForm form(nullptr);
+  EXPECT_TRUE(c.FindProperty("OnPing")->SetMethod(a, form.MethodAddress("WidgetClick")));
+  EXPECT_TRUE(a.OnPing().Assigned());
+  struct Other {
+    void Take(int) {}
+  } other;
+  // A method of another signature is refused and leaves the event as it was.
+  EXPECT_FALSE(c.FindProperty("OnPing")->SetMethod(a, TEvent<int>(&other, &Other::Take).Method()));
+  EXPECT_EQ(a.OnPing(), TNotifyEvent(&form, &TFixForm::WidgetClick));
+}

@@ -1,0 +1,32 @@
+// Binary layouts: parsing must either succeed or raise EReadError; what parses must write
+// back to a stream that parses to the same tree, and read into objects without harm.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/classes/Streaming.h"
+
+using namespace zun::platform;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  TLayoutObject tree;
+  try {
+    tree = ParseBinaryLayout(input);
+  } catch (const EReadError&) {
+    return 0;
+  }
+  std::string once = FormatBinaryLayout(tree, false);
+  std::string twice = FormatBinaryLayout(ParseBinaryLayout(once), false);
+  if (once != twice) std::abort();
+  (void)FormatTextLayout(tree);
+  TComponentPtr<TComponent> root(new TDataModule(nullptr));
+  TLayoutReadOptions options;
+  options.FindMethod = [](std::string_view, TMethod&) { return true; };
+  try {
+    ReadComponentLayout(root.get(), tree, options);
+    (void)WriteComponentLayoutBinary(root.get());
+  } catch (const Exception&) {
+  }
+  return 0;
+}
