@@ -154,11 +154,12 @@ void TComponent::Loaded() { state_.Exclude(csLoading); }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) RemoveFreeNotification(component);
-  // A copy: a receiver may free components in response.
-  std::vector<TComponent*> list = components_;
-  for (TComponent* c : list)
-    if (std::find(components_.begin(), components_.end(), c) != components_.end())
-      c->Notification(component, operation);
+  // Last to first, re-clamped after each call: a receiver may free components in response.
+  for (size_t i = components_.size(); i > 0;) {
+    --i;
+    components_[i]->Notification(component, operation);
+    if (i > components_.size()) i = components_.size();
+  }
 }
 
 void TComponent::GetChildren(const TGetChildProc&, TComponent*) const {}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Fixture.h"
 
 using namespace zun::platform;
@@ -376,4 +378,40 @@ TEST(Descriptor, AccessorShapes) {
   // A method of another signature is refused and leaves the event as it was.
   EXPECT_FALSE(c.FindProperty("OnPing")->SetMethod(a, TEvent<int>(&other, &Other::Take).Method()));
   EXPECT_EQ(a.OnPing(), TNotifyEvent(&form, &TFixForm::WidgetClick));
+}
+
+namespace {
+// On hearing of a removal, frees another component of the same owner.
+class TKiller : public TFixWidget {
+ public:
+  using TFixWidget::TFixWidget;
+  TComponent* victim = nullptr;
+  void Notification(TComponent* c, TOperation op) override {
+    TFixWidget::Notification(c, op);
+    if (op == opRemove && victim && c != victim) {
+      TComponent* v = victim;
+      victim = nullptr;
+      TComponent::Free(v);
+    }
+  }
+};
+}  // namespace
+
+TEST(Component, ReceiverMayFreeSiblingsDuringANotice) {
+  TComponentPtr<TComponent> root(new TComponent(nullptr));
+  auto* first = new TFixWidget(root.get());
+  first->SetName("First");
+  auto* killer = new TKiller(root.get());
+  std::vector<TFixWidget*> rest;
+  for (int i = 0; i < 4; ++i) rest.push_back(new TFixWidget(root.get()));
+  rest[1]->SetName("Victim");
+  killer->victim = rest[1];
+  TComponent::Free(first);
+  EXPECT_EQ(root->ComponentCount(), 4);  // killer and three of the rest
+  EXPECT_EQ(root->FindComponent("First"), nullptr);
+  for (TFixWidget* w : {rest[0], rest[2], rest[3]}) {
+    auto n = [&](const char* s) { return std::count(w->notices.begin(), w->notices.end(), s); };
+    EXPECT_EQ(n("remove First"), 1);
+    EXPECT_EQ(n("remove Victim"), 1);
+  }
 }
