@@ -1,0 +1,355 @@
+#include "platform/forms/Forms.h"
+
+#include <algorithm>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/Window.h"
+
+namespace zun::platform {
+
+namespace {
+
+const char* const kCannotFocus = "Cannot focus a disabled or invisible window";
+
+}  // namespace
+
+ZUN_PUBLISHED(TCustomForm)
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+  SetVisible(false);
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
+  SetColor(clBtnFace);
+  SetParentFont(false);
+  SetBounds(0, 0, 320, 240);
+}
+
+TCustomForm::~TCustomForm() {
+  if (!destroyNotified_) {
+    destroyNotified_ = true;
+    DoDestroy();
+  }
+  // The window goes before the children, so no child window outlives its top-level window.
+  DestroyHandle();
+}
+
+void TCustomForm::BeforeDestruction() {
+  // OnDestroy runs while the handlers' object (usually this form's class) is whole.
+  if (!destroyNotified_) {
+    destroyNotified_ = true;
+    DoDestroy();
+  }
+  TWinControl::BeforeDestruction();
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  DoCreate();
+}
+
+void TCustomForm::DoCreate() { onCreate_(this); }
+void TCustomForm::DoDestroy() { onDestroy_(this); }
+void TCustomForm::DoShow() { onShow_(this); }
+void TCustomForm::DoHide() { onHide_(this); }
+void TCustomForm::DoClose(TCloseAction& action) { onClose_(this, action); }
+void TCustomForm::Activate() { onActivate_(this); }
+void TCustomForm::Deactivate() { onDeactivate_(this); }
+
+// --- border and client area ---
+
+int32_t TCustomForm::FrameWidth() const {
+  switch (borderStyle_) {
+    case bsNone: return 0;
+    case bsSizeable:
+    case bsSizeToolWin: return 4;
+    default: return 3;
+  }
+}
+
+int32_t TCustomForm::CaptionHeight() const {
+  switch (borderStyle_) {
+    case bsNone: return 0;
+    case bsToolWindow:
+    case bsSizeToolWin: return 16;
+    default: return 19;
+  }
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
+  if (borderStyle_ == v) return;
+  borderStyle_ = v;
+  // The window keeps its outer size; the client area changes with the border.
+  Realign();
+  if (HandleAllocated()) RecreateWnd();
+}
+
+TRect TCustomForm::GetClientRect() const {
+  const int32_t f = FrameWidth();
+  return Rect(0, 0, std::max(0, Width() - 2 * f), std::max(0, Height() - 2 * f - CaptionHeight()));
+}
+
+void TCustomForm::SetClientWidth(int32_t v) {
+  SetBounds(Left(), Top(), v + 2 * FrameWidth(), Height());
+}
+
+void TCustomForm::SetClientHeight(int32_t v) {
+  SetBounds(Left(), Top(), Width(), v + 2 * FrameWidth() + CaptionHeight());
+}
+
+TPoint TCustomForm::ClientOrigin() const {
+  if (Parent()) return TWinControl::ClientOrigin();
+  return {Left() + FrameWidth(), Top() + FrameWidth() + CaptionHeight()};
+}
+
+// --- showing, activation and focus ---
+
+void TCustomForm::VisibleChanged() {
+  if (Visible()) {
+    DoShow();
+    TWinControl::VisibleChanged();
+    if (Visible() && Showing()) SetActive(true);
+  } else {
+    if (HandleAllocated()) DoHide();
+    SetActive(false);
+    TWinControl::VisibleChanged();
+  }
+}
+
+void TCustomForm::SetActive(bool v) {
+  if (active_ == v) return;
+  active_ = v;
+  WindowTree& tree = WindowTree::Get();
+  if (v) {
+    Activate();
+    if (activeControl_ && activeControl_->CanFocus()) {
+      tree.focus = activeControl_->Handle();
+    } else if (TWinControl* first = FindNextControl(nullptr, true, true, false)) {
+      FocusControl(first);
+    } else if (HandleAllocated()) {
+      tree.focus = Handle();
+    }
+  } else {
+    if (tree.focus && tree.TopOf(tree.focus) == (HandleAllocated() ? Handle() : nullptr))
+      tree.focus = nullptr;
+    Deactivate();
+  }
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+  if (control == activeControl_) return;
+  if (!control) {
+    activeControl_ = nullptr;
+    return;
+  }
+  if (Loading()) {
+    activeControl_ = control;  // focused when the form is shown
+    return;
+  }
+  if (control == this || GetParentForm(control) != this || !control->CanFocus())
+    throw EInvalidOperation(kCannotFocus);
+  FocusControl(control);
+}
+
+void TCustomForm::FocusControl(TWinControl* control) {
+  if (!control->CanFocus()) throw EInvalidOperation(kCannotFocus);
+  WindowTree& tree = WindowTree::Get();
+  TWinControl* old = activeControl_;
+  activeControl_ = control;
+  if (Showing()) tree.focus = control->Handle();
+  if (old != control) {
+    if (old && tree.IsAlive(old)) old->DoExit();
+    if (tree.IsAlive(control)) control->DoEnter();
+  }
+}
+
+void TCustomForm::RemoveFocusOf(TWinControl* control) {
+  WindowTree& tree = WindowTree::Get();
+  if (activeControl_ && control->ContainsControl(activeControl_)) activeControl_ = nullptr;
+  if (tree.focus && control->ContainsControl(tree.focus->control))
+    tree.focus = HandleAllocated() && control != this ? Handle() : nullptr;
+}
+
+bool TCustomForm::DialogKey(uint16_t key, TShiftState shift) {
+  if (key == VK_TAB) {
+    SelectNext(activeControl_, !shift.Contains(ssShift), true);
+    return true;
+  }
+  return false;
+}
+
+// --- closing ---
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  onCloseQuery_(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application().MainForm() == this)
+    Application().Terminate();
+  else if (action == caHide || action == caMinimize)
+    Hide();
+  else
+    Release();
+}
+
+void TCustomForm::CloseModal() {
+  try {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+      action = caHide;
+      DoClose(action);
+    }
+    if (action == caNone)
+      modalResult_ = mrNone;
+    else if (action == caFree)
+      Release();
+  } catch (const std::exception& e) {
+    modalResult_ = mrNone;
+    Application().HandleException(this, e);
+  }
+}
+
+void TCustomForm::Release() { Application().ReleaseForm(this); }
+
+TModalResult TCustomForm::ShowModal() {
+  if (Visible() || !Enabled() || modal_)
+    throw EInvalidOperation("Cannot make a visible window modal");
+  WindowTree& tree = WindowTree::Get();
+  SetCaptureControl(nullptr);
+  modal_ = true;
+  // The other top-level windows take no input while this one is modal.
+  std::vector<HWND> disabled;
+  for (HWND w : tree.topLevel)
+    if (w->control != this && !w->modalDisabled) {
+      w->modalDisabled = true;
+      disabled.push_back(w);
+    }
+  struct Restore {
+    TCustomForm* form;
+    std::vector<HWND>& disabled;
+    ~Restore() {
+      WindowTree& t = WindowTree::Get();
+      for (HWND w : disabled)
+        if (t.IsLive(w)) w->modalDisabled = false;
+      if (t.IsAlive(form)) form->modal_ = false;
+    }
+  } restore{this, disabled};
+
+  Show();
+  modalResult_ = mrNone;
+  TApplication& app = Application();
+  int forced = 0;
+  while (true) {
+    const bool done = app.ModalLoop([&] {
+      if (!tree.IsAlive(this)) return true;
+      if (app.Terminated()) modalResult_ = mrCancel;
+      if (modalResult_ != mrNone) CloseModal();
+      return modalResult_ != mrNone;
+    });
+    if (!tree.IsAlive(this)) return mrCancel;
+    if (done) break;
+    // No input can come any more: end as if the user closed the window.
+    modalResult_ = mrCancel;
+    CloseModal();
+    if (modalResult_ != mrNone || ++forced > 1) {
+      if (modalResult_ == mrNone) modalResult_ = mrCancel;
+      break;
+    }
+  }
+  const TModalResult result = modalResult_;
+  Hide();
+  return result;
+}
+
+// --- painting and streaming ---
+
+void TCustomForm::PaintWindow(DeviceContext& dc) {
+  struct Reset {
+    DeviceContext*& dc;
+    ~Reset() { dc = nullptr; }
+  } reset{paintDC_};
+  paintDC_ = &dc;
+  Paint();
+}
+
+void TCustomForm::Paint() { onPaint_(this); }
+
+void TCustomForm::GetChildren(const TGetChildProc& proc, TComponent* root) const {
+  TWinControl::GetChildren(proc, root);
+  if (root == this)
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (TComponent* c = Components(i); !c->HasParent()) proc(c);
+}
+
+namespace {
+
+int32_t MeasuredTextHeight(const TCustomForm& form) {
+  DeviceContext dc;
+  dc.SelectFont(form.Font()->ToLogFont());
+  return dc.GetTextExtent("0").cy;
+}
+
+}  // namespace
+
+ZUN_PUBLISHED(TForm,
+    IntProp("Width", &TControl::Width, &TControl::SetWidth).Stored(false),
+    IntProp("Height", &TControl::Height, &TControl::SetHeight).Stored(false),
+    RefProp("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
+    EnumProp("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
+             {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"})
+        .Default(bsSizeable),
+    controlprops::Caption(),
+    IntProp("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight),
+    IntProp("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth),
+    controlprops::Color(),
+    controlprops::Ctl3D(),
+    controlprops::Enabled(),
+    controlprops::ParentFont().Default(false),
+    controlprops::Font(),
+    EnumProp("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle,
+             {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"})
+        .Default(fsNormal),
+    StringProp("HelpFile", &TCustomForm::HelpFile, &TCustomForm::SetHelpFile),
+    BoolProp("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false),
+    controlprops::PopupMenu(),
+    EnumProp("Position", &TCustomForm::Position, &TCustomForm::SetPosition,
+             {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+              "poScreenCenter"})
+        .Default(poDesigned),
+    controlprops::ShowHint(),
+    controlprops::Visible().Default(false),
+    EventProp("OnActivate", &TCustomForm::OnActivate, &TCustomForm::SetOnActivate),
+    controlprops::OnClick(),
+    EventProp("OnClose", &TCustomForm::OnClose, &TCustomForm::SetOnClose),
+    EventProp("OnCloseQuery", &TCustomForm::OnCloseQuery, &TCustomForm::SetOnCloseQuery),
+    EventProp("OnCreate", &TCustomForm::OnCreate, &TCustomForm::SetOnCreate),
+    controlprops::OnDblClick(),
+    EventProp("OnDestroy", &TCustomForm::OnDestroy, &TCustomForm::SetOnDestroy),
+    EventProp("OnDeactivate", &TCustomForm::OnDeactivate, &TCustomForm::SetOnDeactivate),
+    EventProp("OnHide", &TCustomForm::OnHide, &TCustomForm::SetOnHide),
+    controlprops::OnKeyDown(),
+    controlprops::OnKeyPress(),
+    controlprops::OnKeyUp(),
+    controlprops::OnMouseDown(),
+    controlprops::OnMouseMove(),
+    controlprops::OnMouseUp(),
+    EventProp("OnPaint", &TCustomForm::OnPaint, &TCustomForm::SetOnPaint),
+    controlprops::OnResize(),
+    EventProp("OnShow", &TCustomForm::OnShow, &TCustomForm::SetOnShow),
+    IntProp("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
+        .Defined(),
+    IntProp("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight).Defined())
+ZUN_REGISTER_CLASS(TForm)
+
+int32_t TCustomForm::TextHeight() const { return MeasuredTextHeight(*this); }
+
+}  // namespace zun::platform

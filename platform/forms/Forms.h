@@ -1,0 +1,158 @@
+#pragma once
+// Forms: top-level windowed controls with a caption and a border, shown modelessly or modally.
+// A form made from a layout raises OnCreate once the layout is read, and OnDestroy when it is
+// released (Free or its owner), while its handlers' object is still whole.
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/Controls.h"
+
+namespace zun::platform {
+
+enum class TFormBorderStyle : uint8_t {
+  bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin
+};
+using enum TFormBorderStyle;
+enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+using enum TFormStyle;
+enum class TPosition : uint8_t {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter
+};
+using enum TPosition;
+enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
+using enum TCloseAction;
+
+using TModalResult = int32_t;
+inline constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
+                              mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8;
+
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+class TCustomForm : public TWinControl {
+  ZUN_CLASS(TCustomForm, TWinControl)
+ public:
+  explicit TCustomForm(TComponent* owner);
+  ~TCustomForm() override;
+
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle v);
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle v) { formStyle_ = v; }
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition v) { position_ = v; }
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool v) { keyPreview_ = v; }
+  // The help file of this form's requests; the application's when empty.
+  const std::string& HelpFile() const { return helpFile_; }
+  void SetHelpFile(const std::string& v) { helpFile_ = v; }
+
+  // The client area: the window less its border and caption bar.
+  TRect GetClientRect() const override;
+  void SetClientWidth(int32_t v) override;
+  void SetClientHeight(int32_t v) override;
+  TPoint ClientOrigin() const override;
+  // The border and caption metrics of the border style.
+  int32_t FrameWidth() const;
+  int32_t CaptionHeight() const;
+
+  TWinControl* ActiveControl() const { return activeControl_; }
+  // Raises EInvalidOperation "Cannot focus a disabled or invisible window" for a control that
+  // cannot take the focus (not while loading).
+  void SetActiveControl(TWinControl* control);
+  void FocusControl(TWinControl* control);
+  // Forgets the focus when it lies in control (which goes away or stops showing).
+  void RemoveFocusOf(TWinControl* control);
+  bool Active() const { return active_; }
+
+  // Shows the form and runs the message loop until ModalResult is set or the form closes; the
+  // other top-level windows take no input meanwhile. Raises EInvalidOperation "Cannot make a
+  // visible window modal" for a visible form.
+  virtual TModalResult ShowModal();
+  TModalResult ModalResult() const { return modalResult_; }
+  void SetModalResult(TModalResult v) { modalResult_ = v; }
+  bool Modal() const { return modal_; }
+  // Asks OnCloseQuery, then OnClose; hides (or frees, with caFree) the form. A modal form ends
+  // its loop with mrCancel.
+  void Close();
+  bool CloseQuery();
+  // Frees the form once the message being handled is done.
+  void Release();
+
+  void Loaded() override;
+  void GetChildren(const TGetChildProc& proc, TComponent* root) const override;
+  bool DialogKey(uint16_t key, TShiftState shift) override;
+
+  TNotifyEvent OnCreate() const { return onCreate_; }
+  void SetOnCreate(TNotifyEvent e) { onCreate_ = e; }
+  TNotifyEvent OnDestroy() const { return onDestroy_; }
+  void SetOnDestroy(TNotifyEvent e) { onDestroy_ = e; }
+  TNotifyEvent OnShow() const { return onShow_; }
+  void SetOnShow(TNotifyEvent e) { onShow_ = e; }
+  TNotifyEvent OnHide() const { return onHide_; }
+  void SetOnHide(TNotifyEvent e) { onHide_ = e; }
+  TNotifyEvent OnActivate() const { return onActivate_; }
+  void SetOnActivate(TNotifyEvent e) { onActivate_ = e; }
+  TNotifyEvent OnDeactivate() const { return onDeactivate_; }
+  void SetOnDeactivate(TNotifyEvent e) { onDeactivate_ = e; }
+  TNotifyEvent OnPaint() const { return onPaint_; }
+  void SetOnPaint(TNotifyEvent e) { onPaint_ = e; }
+  TCloseEvent OnClose() const { return onClose_; }
+  void SetOnClose(TCloseEvent e) { onClose_ = e; }
+  TCloseQueryEvent OnCloseQuery() const { return onCloseQuery_; }
+  void SetOnCloseQuery(TCloseQueryEvent e) { onCloseQuery_ = e; }
+
+  // Defined properties of form layouts: the resolution and text height it was designed at.
+  int32_t PixelsPerInch() const { return pixelsPerInch_; }
+  void SetPixelsPerInch(int32_t v) { pixelsPerInch_ = v; }
+  int32_t TextHeight() const;  // measured in the form's font
+  void SetTextHeight(int32_t v) { textHeight_ = v; }
+
+  // The context of a paint in progress (the form's OnPaint draws on it).
+  DeviceContext* PaintDC() const { return paintDC_; }
+
+ protected:
+  bool IsTopLevel() const override { return true; }
+  void BeforeDestruction() override;
+  void VisibleChanged() override;
+  void PaintWindow(DeviceContext& dc) override;
+  virtual void Paint();
+  virtual void DoCreate();
+  virtual void DoDestroy();
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& action);
+  virtual void Activate();
+  virtual void Deactivate();
+
+ private:
+  friend class TApplication;
+  void SetActive(bool v);
+  void CloseModal();
+
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TFormStyle formStyle_ = fsNormal;
+  TPosition position_ = poDesigned;
+  bool keyPreview_ = false;
+  std::string helpFile_;
+  TWinControl* activeControl_ = nullptr;
+  TModalResult modalResult_ = mrNone;
+  bool modal_ = false;
+  bool active_ = false;
+  bool destroyNotified_ = false;
+  int32_t pixelsPerInch_ = kScreenPixelsPerInch;
+  int32_t textHeight_ = 13;
+  DeviceContext* paintDC_ = nullptr;
+  TNotifyEvent onCreate_, onDestroy_, onShow_, onHide_, onActivate_, onDeactivate_, onPaint_;
+  TCloseEvent onClose_;
+  TCloseQueryEvent onCloseQuery_;
+};
+
+// The form class layouts name; it publishes the form's properties and events.
+class TForm : public TCustomForm {
+  ZUN_CLASS(TForm, TCustomForm)
+ public:
+  explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+};
+
+}  // namespace zun::platform

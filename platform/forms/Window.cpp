@@ -1,0 +1,496 @@
+#include "platform/forms/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/HeadlessDisplay.h"
+
+namespace zun::platform {
+
+WindowTree& WindowTree::Get() {
+  // Never destroyed: controls freed during static destruction still find it.
+  static WindowTree* tree = new WindowTree();
+  return *tree;
+}
+
+TDisplay& Display() {
+  WindowTree& t = WindowTree::Get();
+  if (!t.display) t.display = std::make_unique<THeadlessDisplay>();
+  return *t.display;
+}
+
+std::unique_ptr<TDisplay> SetDisplay(std::unique_ptr<TDisplay> display) {
+  WindowTree& t = WindowTree::Get();
+  if (!display) display = std::make_unique<THeadlessDisplay>();
+  std::swap(display, t.display);
+  for (HWND w : t.topLevel) t.display->WindowCreated(w, *w->picture);
+  return display;
+}
+
+// --- the tree ---
+
+HWND WindowTree::Create(TWinControl* control, HWND parent, const TRect& bounds, bool visible) {
+  auto* w = new HWND__();
+  w->control = control;
+  w->parent = parent;
+  w->bounds = bounds;
+  w->visible = visible;
+  w->update.Union(Rect(0, 0, int32_t(bounds.Width()), int32_t(bounds.Height())));
+  w->erase = true;
+  live.push_back(w);
+  if (parent) {
+    parent->children.push_back(w);
+  } else {
+    w->picture = std::make_unique<Bitmap>(int32_t(bounds.Width()), int32_t(bounds.Height()));
+    topLevel.push_back(w);
+    Display().WindowCreated(w, *w->picture);
+  }
+  return w;
+}
+
+bool WindowTree::IsLive(HWND w) const {
+  return w && std::find(live.begin(), live.end(), w) != live.end();
+}
+
+void WindowTree::Destroy(HWND w) {
+  if (!IsLive(w)) return;
+  // Children that are still there go first (their controls lose their windows).
+  while (!w->children.empty()) {
+    HWND c = w->children.back();
+    if (c->control && c->control->handle_ == c) c->control->handle_ = nullptr;
+    Destroy(c);
+  }
+  if (focus == w) focus = nullptr;
+  if (pointerWindow == w) pointerWindow = nullptr;
+  if (lastPressWindow == w) lastPressWindow = nullptr;
+  if (w->parent) {
+    auto& kids = w->parent->children;
+    kids.erase(std::remove(kids.begin(), kids.end(), w), kids.end());
+    if (w->visible) Invalidate(w->parent, &w->bounds, true);
+  } else {
+    topLevel.erase(std::remove(topLevel.begin(), topLevel.end(), w), topLevel.end());
+    Display().WindowDestroyed(w);
+  }
+  live.erase(std::remove(live.begin(), live.end(), w), live.end());
+  delete w;
+}
+
+namespace {
+
+void InvalidateSubtree(HWND w) {
+  w->update.Clear();
+  w->update.Union(Rect(0, 0, int32_t(w->bounds.Width()), int32_t(w->bounds.Height())));
+  w->erase = true;
+  for (HWND c : w->children) InvalidateSubtree(c);
+}
+
+}  // namespace
+
+void WindowTree::SetBounds(HWND w, const TRect& bounds) {
+  if (w->bounds == bounds) return;
+  const TRect old = w->bounds;
+  const bool resized = old.Width() != bounds.Width() || old.Height() != bounds.Height();
+  w->bounds = bounds;
+  if (w->parent) {
+    if (w->visible) Invalidate(w->parent, &old, true);
+    InvalidateSubtree(w);
+  } else {
+    if (resized) {
+      w->picture->Resize(int32_t(bounds.Width()), int32_t(bounds.Height()));
+      w->painted.Clear();
+      InvalidateSubtree(w);
+    }
+    Display().WindowChanged(w, *w->picture);
+  }
+}
+
+void WindowTree::Show(HWND w, bool visible) {
+  if (w->visible == visible) return;
+  w->visible = visible;
+  if (w->parent) {
+    if (visible)
+      InvalidateSubtree(w);
+    else
+      Invalidate(w->parent, &w->bounds, true);
+  } else {
+    if (visible) InvalidateSubtree(w);
+    Display().WindowChanged(w, *w->picture);
+  }
+}
+
+void WindowTree::Raise(HWND w, bool toTop) {
+  if (!w->parent) return;
+  auto& kids = w->parent->children;
+  kids.erase(std::remove(kids.begin(), kids.end(), w), kids.end());
+  if (toTop)
+    kids.push_back(w);
+  else
+    kids.insert(kids.begin(), w);
+  if (w->visible) Invalidate(w->parent, &w->bounds, true);
+  InvalidateSubtree(w);
+}
+
+void WindowTree::Changed(HWND w) {
+  if (!w->parent) Display().WindowChanged(w, *w->picture);
+}
+
+void WindowTree::Invalidate(HWND w, const TRect* rect, bool erase) {
+  if (!IsLive(w)) return;
+  const TRect client = Rect(0, 0, int32_t(w->bounds.Width()), int32_t(w->bounds.Height()));
+  const TRect r = rect ? IntersectRect(*rect, client) : client;
+  if (r.IsEmpty()) return;
+  w->update.Union(r);
+  w->erase = w->erase || erase;
+}
+
+HWND WindowTree::TopOf(HWND w) const {
+  while (w && w->parent) w = w->parent;
+  return w;
+}
+
+TPoint WindowTree::OriginInTop(HWND w) const {
+  TPoint p{};
+  for (; w && w->parent; w = w->parent) {
+    p.X += w->bounds.Left;
+    p.Y += w->bounds.Top;
+  }
+  return p;
+}
+
+bool WindowTree::ShowingWindow(HWND w) const {
+  for (; w; w = w->parent)
+    if (!w->visible) return false;
+  return true;
+}
+
+TRegion WindowTree::VisibleRegion(HWND w, bool clipChildren) const {
+  const TPoint o = OriginInTop(w);
+  TRegion rgn(Bounds(o.X, o.Y, int32_t(w->bounds.Width()), int32_t(w->bounds.Height())));
+  for (HWND n = w; n->parent; n = n->parent) {
+    HWND p = n->parent;
+    const TPoint po = OriginInTop(p);
+    rgn.Intersect(Bounds(po.X, po.Y, int32_t(p->bounds.Width()), int32_t(p->bounds.Height())));
+    // Siblings above n cover it.
+    auto it = std::find(p->children.begin(), p->children.end(), n);
+    for (++it; it != p->children.end(); ++it)
+      if ((*it)->visible) {
+        TRect r = (*it)->bounds;
+        OffsetRect(r, po.X, po.Y);
+        rgn.Subtract(r);
+      }
+  }
+  if (clipChildren)
+    for (HWND c : w->children)
+      if (c->visible) {
+        TRect r = c->bounds;
+        OffsetRect(r, o.X, o.Y);
+        rgn.Subtract(r);
+      }
+  return rgn;
+}
+
+// --- painting ---
+
+void PaintClippedToRegion(DeviceContext& dc, const TRegion& region,
+                          const std::function<void()>& paint) {
+  Bitmap* bmp = dc.GetBitmap();
+  if (!bmp || region.Empty()) return;
+  const std::optional<TRect> oldClip = dc.GetClipRect();
+  const TRect box = IntersectRect(region.Bounds(), dc.DeviceLimits());
+  if (box.IsEmpty()) return;
+  struct RestoreClip {
+    DeviceContext& dc;
+    std::optional<TRect> clip;
+    ~RestoreClip() { dc.SetClipRect(clip); }
+  } restoreClip{dc, oldClip};
+  dc.SetClipRect(box);
+  TRegion inBox = region;
+  inBox.Intersect(box);
+  if (inBox.IsRect() && inBox.Rects().front() == box) {
+    paint();
+    return;
+  }
+  // Keep what lies in the box but outside the region, and put it back afterwards.
+  const int32_t w = int32_t(box.Width()), h = int32_t(box.Height());
+  std::vector<uint32_t> saved(size_t(w) * size_t(h));
+  for (int32_t y = 0; y < h; ++y)
+    std::memcpy(&saved[size_t(y) * size_t(w)], bmp->Row(box.Top + y) + box.Left,
+                size_t(w) * sizeof(uint32_t));
+  struct Restore {
+    Bitmap* bmp;
+    const TRect& box;
+    const TRegion& keep;
+    std::vector<uint32_t>& saved;
+    ~Restore() {
+      const int32_t w = int32_t(box.Width());
+      for (int32_t y = box.Top; y < box.Bottom; ++y) {
+        uint32_t* row = bmp->Row(y);
+        const uint32_t* old = &saved[size_t(y - box.Top) * size_t(w)];
+        for (int32_t x = box.Left; x < box.Right; ++x)
+          if (!keep.Contains(x, y)) row[x] = old[x - box.Left];
+      }
+    }
+  } restore{bmp, box, inBox, saved};
+  paint();
+}
+
+bool WindowTree::AnyPending() const {
+  for (HWND w : live)
+    if (!w->update.Empty() && ShowingWindow(w)) return true;
+  for (HWND t : topLevel)
+    if (!t->painted.Empty()) return true;
+  return false;
+}
+
+bool WindowTree::PaintOne(HWND w) {
+  if (w->update.Empty()) return true;
+  HWND top = TopOf(w);
+  const TPoint o = OriginInTop(w);
+  // Validate first: what a paint invalidates waits for the next pass.
+  TRegion update = std::move(w->update);
+  w->update.Clear();
+  const bool erase = w->erase;
+  w->erase = false;
+  const TRegion visible = VisibleRegion(w, true);
+  TRegion region;
+  update.Offset(o.X, o.Y);
+  for (const TRect& r : update.Rects()) {
+    TRegion part = visible;
+    part.Intersect(r);
+    region.Union(part);
+  }
+  if (region.Empty()) return true;
+  DeviceContext dc(top->picture.get());
+  dc.SetViewportOrg(o.X, o.Y);
+  TRegion client = region;
+  client.Offset(-o.X, -o.Y);
+  top->painted.Union(region);
+  w->control->PaintHandler(dc, client, erase);
+  return IsLive(w);
+}
+
+void WindowTree::PaintNode(HWND w) {
+  if (!w->visible) return;
+  if (!PaintOne(w)) return;
+  const std::vector<HWND> kids = w->children;
+  for (HWND c : kids)
+    if (IsLive(c) && c->parent == w) PaintNode(c);
+}
+
+void WindowTree::Flush(HWND top) {
+  if (!IsLive(top) || top->painted.Empty()) return;
+  const TRect area = top->painted.Bounds();
+  top->painted.Clear();
+  Display().Present(top, area);
+}
+
+void WindowTree::PaintTree(HWND top) {
+  PaintNode(top);
+  Flush(top);
+}
+
+void WindowTree::PaintAll() {
+  const std::vector<HWND> tops = topLevel;
+  for (HWND t : tops)
+    if (IsLive(t)) PaintTree(t);
+}
+
+void WindowTree::PaintWindowNow(HWND w) {
+  if (!IsLive(w) || !ShowingWindow(w)) return;
+  HWND top = TopOf(w);
+  // Only this window: its children keep their own pending parts.
+  PaintOne(w);
+  Flush(top);
+}
+
+
+
+// --- input ---
+
+namespace {
+
+// The deepest showing, enabled window of top under a point in top's client coordinates.
+HWND WindowAt(HWND top, TPoint p, TPoint& local) {
+  HWND w = top;
+  local = p;
+  while (true) {
+    HWND hit = nullptr;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+      HWND c = *it;
+      if (!c->visible || !c->control->Enabled()) continue;
+      if (local.X >= c->bounds.Left && local.X < c->bounds.Right && local.Y >= c->bounds.Top &&
+          local.Y < c->bounds.Bottom) {
+        hit = c;
+        break;
+      }
+    }
+    if (!hit) return w;
+    local.X -= hit->bounds.Left;
+    local.Y -= hit->bounds.Top;
+    w = hit;
+  }
+}
+
+TControl* ControlAtWindowPoint(HWND top, TPoint p, bool allowDisabled, TPoint* localOut) {
+  if (!top || !top->visible || top->modalDisabled || !top->control->Enabled()) return nullptr;
+  if (p.X < 0 || p.Y < 0 || p.X >= top->bounds.Width() || p.Y >= top->bounds.Height())
+    return nullptr;
+  TPoint local;
+  HWND w = WindowAt(top, p, local);
+  TControl* c = w->control->ControlAtPos(local, allowDisabled);
+  if (c) {
+    local.X -= c->Left();
+    local.Y -= c->Top();
+  } else {
+    c = w->control;
+  }
+  if (localOut) *localOut = local;
+  return c;
+}
+
+TShiftState ButtonShift(TMouseButton b) {
+  switch (b) {
+    case mbLeft: return {ssLeft};
+    case mbRight: return {ssRight};
+    default: return {ssMiddle};
+  }
+}
+
+}  // namespace
+
+TControl* FindDragTarget(TPoint screenPos, bool allowDisabled) {
+  WindowTree& t = WindowTree::Get();
+  for (auto it = t.topLevel.rbegin(); it != t.topLevel.rend(); ++it) {
+    HWND top = *it;
+    if (!top->visible) continue;
+    const TPoint p{screenPos.X - top->bounds.Left, screenPos.Y - top->bounds.Top};
+    if (p.X < 0 || p.Y < 0 || p.X >= top->bounds.Width() || p.Y >= top->bounds.Height()) continue;
+    return ControlAtWindowPoint(top, p, allowDisabled, nullptr);
+  }
+  return nullptr;
+}
+
+void WindowTree::Dispatch(const TInputEvent& e) {
+  HWND top = e.window;
+  if (!IsLive(top) || top->parent) return;
+  using K = TInputEvent::Kind;
+  switch (e.kind) {
+    case K::MouseMove:
+    case K::ButtonDown:
+    case K::ButtonUp: {
+      pointerWindow = top;
+      pointerPos = {e.x, e.y};
+      const TPoint screen{top->bounds.Left + e.x, top->bounds.Top + e.y};
+      TControl* target = nullptr;
+      TPoint local{};
+      if (captureControl && IsAlive(captureControl)) {
+        target = captureControl;
+        local = target->ScreenToClient(screen);
+      } else {
+        target = ControlAtWindowPoint(top, {e.x, e.y}, false, &local);
+      }
+      if (target) {
+        TShiftState shift = e.shift;
+        if (e.kind == K::ButtonDown) {
+          TWinControl* host = target->WindowedHost();
+          HWND hostWnd = host ? host->handle_ : nullptr;
+          const bool dbl = !lastPressWasDouble && lastPressWindow == hostWnd &&
+                           lastPressButton == e.button && e.time - lastPressTime <= kDoubleClickTime &&
+                           std::abs(e.x - lastPressPos.X) <= kDoubleClickDistance / 2 &&
+                           std::abs(e.y - lastPressPos.Y) <= kDoubleClickDistance / 2;
+          lastPressWasDouble = dbl;
+          lastPressWindow = hostWnd;
+          lastPressButton = e.button;
+          lastPressTime = e.time;
+          lastPressPos = {e.x, e.y};
+          target->WMButtonDown(e.button, shift + ButtonShift(e.button), local.X, local.Y, dbl);
+        } else if (e.kind == K::ButtonUp) {
+          target->WMButtonUp(e.button, shift, local.X, local.Y);
+          // A right release asks for the context menu of the control or of a parent.
+          if (e.button == mbRight)
+            for (TControl* c = IsAlive(target) ? target : nullptr; c; c = c->Parent())
+              if (c->DoContextPopup(screen)) break;
+        } else {
+          target->WMMouseMove(shift, local.X, local.Y);
+        }
+      }
+      UpdateMouseControl();
+      break;
+    }
+    case K::KeyDown:
+    case K::KeyUp:
+    case K::Char: {
+      if (top->modalDisabled || !top->control->Enabled()) break;
+      TWinControl* target = focus && TopOf(focus) == top ? focus->control : top->control;
+      if (e.kind == K::KeyDown)
+        target->WMKeyDown(e.key, e.shift);
+      else if (e.kind == K::KeyUp)
+        target->WMKeyUp(e.key, e.shift);
+      else
+        target->WMChar(char(e.key));
+      break;
+    }
+    case K::Close:
+      if (top->modalDisabled) break;
+      if (auto* form = dynamic_cast<TCustomForm*>(top->control)) form->Close();
+      break;
+  }
+}
+
+void WindowTree::UpdateMouseControl() {
+  TControl* now = nullptr;
+  if (pointerWindow && IsLive(pointerWindow))
+    now = ControlAtWindowPoint(pointerWindow, pointerPos, true, nullptr);
+  if (now && now->Designing()) now = nullptr;
+  if (mouseControl == now) return;
+  TControl* capture = captureControl;
+  TControl* old = mouseControl;
+  mouseControl = now;
+  // While the mouse is captured only the capturing control hears of it.
+  if (old && IsAlive(old) && (!capture || old == capture)) old->CMMouseLeave(nullptr);
+  if (now && IsAlive(now) && mouseControl == now && (!capture || now == capture))
+    now->CMMouseEnter(nullptr);
+}
+
+void WindowTree::ForgetControl(TControl* c) {
+  liveControls.erase(c);
+  if (captureControl == c) captureControl = nullptr;
+  if (mouseControl == c) mouseControl = nullptr;
+}
+
+// --- queries ---
+
+const Bitmap* WindowPicture(HWND window) {
+  WindowTree& t = WindowTree::Get();
+  if (!t.IsLive(window) || window->parent) return nullptr;
+  return window->picture.get();
+}
+
+TWinControl* FindControl(HWND window) {
+  WindowTree& t = WindowTree::Get();
+  return t.IsLive(window) ? window->control : nullptr;
+}
+
+bool IsWindow(HWND window) { return WindowTree::Get().IsLive(window); }
+
+std::string WindowCaption(HWND window) {
+  return IsWindow(window) ? window->control->Caption() : std::string();
+}
+
+bool IsWindowVisible(HWND window) {
+  return IsWindow(window) && WindowTree::Get().ShowingWindow(window);
+}
+
+TRect WindowScreenRect(HWND window) {
+  WindowTree& t = WindowTree::Get();
+  if (!t.IsLive(window)) return {};
+  const TPoint o = t.OriginInTop(window);
+  HWND top = t.TopOf(window);
+  return Bounds(top->bounds.Left + o.X, top->bounds.Top + o.Y, int32_t(window->bounds.Width()),
+                int32_t(window->bounds.Height()));
+}
+
+}  // namespace zun::platform
