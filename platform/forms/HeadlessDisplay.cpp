@@ -48,7 +48,8 @@ bool THeadlessDisplay::PollEvent(TInputEvent& event) {
 
 bool THeadlessDisplay::WaitEvent() {
   if (!queue_.empty()) return true;
-  if (OnWaitForInput && OnWaitForInput()) return true;
+  // A copy: the callback may replace or clear itself.
+  if (auto fn = OnWaitForInput; fn && fn()) return true;
   return !queue_.empty();
 }
 

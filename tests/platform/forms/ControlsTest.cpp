@@ -1,0 +1,212 @@
+#include "FormsFixture.h"
+
+using namespace zun::platform;
+using namespace formsfixture;
+
+namespace {
+
+class ControlsTest : public FormsTest {};
+
+std::vector<std::string> Names(const TClassInfo& c) {
+  std::vector<std::string> out;
+  for (const TPropInfo* p : c.Properties) out.push_back(p->Name);
+  return out;
+}
+
+// A control that republishes base properties in its own order and letter case.
+class TRepublished : public TGraphicControl {
+  ZUN_CLASS(TRepublished, TGraphicControl)
+ public:
+  explicit TRepublished(TComponent* owner) : TGraphicControl(owner) {}
+};
+ZUN_PUBLISHED(TRepublished, controlprops::Align(), controlprops::Caption(),
+              controlprops::Color(), controlprops::Font(), controlprops::ShowHint(),
+              controlprops::ParentShowHint("ParentShowhint"),
+              controlprops::PopupMenu("Popupmenu"), controlprops::OnClick())
+
+}  // namespace
+
+TEST_F(ControlsTest, ParentFontFollowsTheParentUntilTheFontIsChanged) {
+  TLogForm* form = NewForm();
+  TBox* panel = Make<TBox>(form, form, "Panel", Bounds(0, 0, 50, 50), clBtnFace);
+  TProbe* a = Make<TProbe>(form, panel, "A", Bounds(0, 0, 10, 10), clRed);
+  TProbe* b = Make<TProbe>(form, panel, "B", Bounds(0, 0, 10, 10), clRed);
+  EXPECT_FALSE(form->ParentFont());  // a form has its own font
+  form->Font()->SetName("Courier New");
+  EXPECT_TRUE(panel->ParentFont());
+  EXPECT_EQ(panel->Font()->Name(), "Courier New");
+  EXPECT_EQ(a->Font()->Name(), "Courier New");
+  b->Font()->SetHeight(-20);  // b goes its own way
+  EXPECT_FALSE(b->ParentFont());
+  panel->Font()->SetStyle(fsBold);
+  EXPECT_FALSE(panel->ParentFont());
+  EXPECT_EQ(a->Font()->Style(), fsBold);
+  EXPECT_TRUE(a->ParentFont());
+  EXPECT_EQ(b->Font()->Style(), 0);
+  EXPECT_EQ(b->Font()->Height(), -20);
+  b->SetParentFont(true);
+  EXPECT_EQ(b->Font()->Height(), -11);
+  EXPECT_EQ(b->Font()->Style(), fsBold);
+  // A child put on a parent takes its font.
+  TProbe* c = Make<TProbe>(form, nullptr, "C", Bounds(0, 0, 10, 10), clRed);
+  c->SetParent(panel);
+  EXPECT_EQ(c->Font()->Style(), fsBold);
+}
+
+TEST_F(ControlsTest, ParentColorAndParentShowHintFollowLikeTheFont) {
+  TLogForm* form = NewForm();
+  TBox* panel = Make<TBox>(form, form, "Panel", Bounds(0, 0, 50, 50), clBtnFace);
+  TProbe* a = new TProbe(form);
+  a->SetParent(panel);
+  EXPECT_EQ(a->Color(), clBtnFace);
+  EXPECT_TRUE(a->ParentColor());
+  panel->SetColor(clNavy);
+  EXPECT_EQ(a->Color(), clNavy);
+  a->SetColor(clRed);
+  EXPECT_FALSE(a->ParentColor());
+  panel->SetColor(clYellow);
+  EXPECT_EQ(a->Color(), clRed);
+
+  panel->SetShowHint(true);
+  EXPECT_TRUE(a->ShowHint());
+  EXPECT_TRUE(a->ParentShowHint());
+  a->SetShowHint(false);
+  EXPECT_FALSE(a->ParentShowHint());
+  a->SetParentShowHint(true);
+  EXPECT_TRUE(a->ShowHint());
+}
+
+TEST_F(ControlsTest, PublishedPropertiesStreamAsTheClassLibraryDoes) {
+  // The bounds come first, then what the control republishes, in its order and spelling.
+  EXPECT_EQ(Names(TRepublished::StaticClassInfo()),
+            (std::vector<std::string>{"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor",
+                                      "Hint", "Align", "Caption", "Color", "Font", "ShowHint",
+                                      "ParentShowhint", "Popupmenu", "OnClick"}));
+  const TClassInfo& info = TRepublished::StaticClassInfo();
+  EXPECT_EQ(info.FindProperty("parentshowhint")->Name, "ParentShowhint");
+  EXPECT_EQ(info.FindProperty("Popupmenu")->Kind, TTypeKind::Component);
+  EXPECT_EQ(*info.FindProperty("Cursor")->DefaultOrd, crDefault);
+  EXPECT_EQ(*info.FindProperty("Align")->DefaultOrd, int64_t(alNone));
+
+  // Colour, font and hints are written only while not taken from the parent.
+  TLogForm* form = NewForm();
+  auto* r = new TRepublished(form);
+  r->SetParent(form);
+  EXPECT_FALSE(info.FindProperty("Color")->IsStored(*r));
+  EXPECT_FALSE(info.FindProperty("Font")->IsStored(*r));
+  EXPECT_FALSE(info.FindProperty("ShowHint")->IsStored(*r));
+  r->SetColor(clRed);
+  r->Font()->SetSize(12);
+  r->SetShowHint(true);
+  EXPECT_TRUE(info.FindProperty("Color")->IsStored(*r));
+  EXPECT_TRUE(info.FindProperty("Font")->IsStored(*r));
+  EXPECT_TRUE(info.FindProperty("ShowHint")->IsStored(*r));
+  info.FindProperty("ParentShowhint")->SetOrd(*r, 1);
+  EXPECT_TRUE(r->ParentShowHint());
+  // The cursor streams by name.
+  EXPECT_EQ(IntToIdent(*info.FindProperty("Cursor")->IdentNames, crHelp), "crHelp");
+
+  // Windowed controls add HelpContext; forms keep Width and Height out of the stream.
+  EXPECT_TRUE(TWinControl::StaticClassInfo().FindProperty("HelpContext"));
+  EXPECT_FALSE(TForm::StaticClassInfo().FindProperty("Width")->IsStored(*form));
+  EXPECT_TRUE(TForm::StaticClassInfo().FindProperty("ClientWidth")->IsStored(*form));
+  EXPECT_TRUE(TForm::StaticClassInfo().FindProperty("TextHeight")->IsDefined);
+  EXPECT_EQ(*TForm::StaticClassInfo().FindProperty("Visible")->DefaultOrd, 0);
+  EXPECT_EQ(GetClass("TForm"), &TForm::StaticClassInfo());
+}
+
+TEST_F(ControlsTest, LayoutParentsChildrenAndListsThemForTheWriter) {
+  TLogForm* form = NewForm();
+  TBox* panel = new TBox(form);
+  TProbe* label = new TProbe(form);
+  TBox* inner = new TBox(form);
+  auto* menu = new TPopupMenu(form);
+  // As a layout reader does: owned by the root, parented by the nesting.
+  panel->SetParentComponent(form);
+  inner->SetParentComponent(panel);
+  label->SetParentComponent(panel);
+  EXPECT_EQ(inner->Parent(), panel);
+  EXPECT_EQ(label->GetParentComponent(), panel);
+  EXPECT_TRUE(label->HasParent());
+  std::vector<TComponent*> top, nested;
+  form->GetChildren([&](TComponent* c) { top.push_back(c); }, form);
+  panel->GetChildren([&](TComponent* c) { nested.push_back(c); }, form);
+  EXPECT_EQ(top, (std::vector<TComponent*>{panel, menu}));
+  // Windowless children come before windowed ones.
+  EXPECT_EQ(nested, (std::vector<TComponent*>{label, inner}));
+  EXPECT_EQ(panel->ControlCount(), 2);
+  EXPECT_EQ(panel->Controls(0), label);
+  EXPECT_THROW(panel->Controls(2), EListError);
+}
+
+TEST_F(ControlsTest, ParentsMustNotLoopAndFreedChildrenLeaveTheirParent) {
+  TLogForm* form = NewForm();
+  TBox* outer = Make<TBox>(form, form, "Outer", Bounds(0, 0, 50, 50), clBtnFace);
+  TBox* inner = Make<TBox>(form, outer, "Inner", Bounds(0, 0, 10, 10), clBtnFace);
+  try {
+    outer->SetParent(inner);
+    FAIL();
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "A control cannot have itself as its parent");
+  }
+  EXPECT_THROW(outer->SetParent(outer), EInvalidOperation);
+  TComponent::Free(inner);
+  EXPECT_EQ(outer->ControlCount(), 0);
+  // A parent takes its children with it, whoever owns them.
+  TProbe* kid = Make<TProbe>(form, outer, "Kid", Bounds(0, 0, 5, 5), clRed);
+  (void)kid;
+  TComponent::Free(outer);
+  EXPECT_EQ(form->FindComponent("Kid"), nullptr);
+  EXPECT_EQ(form->ComponentCount(), 0);
+}
+
+TEST_F(ControlsTest, CaptionFollowsTheNameWhileTheyAgree) {
+  TLogForm* form = NewForm();
+  TProbe* a = new TProbe(form);
+  a->SetName("Probe1");
+  EXPECT_EQ(a->Caption(), "Probe1");
+  a->SetName("Probe2");
+  EXPECT_EQ(a->Caption(), "Probe2");
+  a->SetCaption("Fixed");
+  a->SetName("Probe3");
+  EXPECT_EQ(a->Caption(), "Fixed");
+  TProbe* b = new TProbe(form);
+  b->SetControlStyle(b->ControlStyle() - TControlStyle{csSetCaption});
+  b->SetName("Probe4");
+  EXPECT_EQ(b->Caption(), "");
+}
+
+TEST_F(ControlsTest, WindowsAreMadeOnDemandAndRecreatingKeepsTheFocus) {
+  TLogForm* form = NewForm();
+  TBox* panel = Make<TBox>(form, form, "Panel", Bounds(0, 0, 80, 80), clBtnFace);
+  TBox* edit = Make<TBox>(form, panel, "Edit", Bounds(5, 5, 20, 20), clWhite);
+  edit->SetTabStop(true);
+  EXPECT_FALSE(panel->HandleAllocated());
+  // A windowed control needs a parent window.
+  TBox* orphan = Make<TBox>(form, nullptr, "Orphan", Bounds(0, 0, 5, 5), clRed);
+  try {
+    orphan->Handle();
+    FAIL();
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Control 'Orphan' has no parent window");
+  }
+  ShowAndPump();
+  EXPECT_TRUE(panel->HandleAllocated());
+  EXPECT_TRUE(edit->Focused());
+  HWND before = panel->Handle();
+  panel->RecreateWnd();
+  EXPECT_TRUE(panel->HandleAllocated());
+  EXPECT_TRUE(edit->Focused());
+  Pump();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Panel paint", "Edit paint"}));
+  (void)before;
+  // A hidden control cannot take the focus.
+  edit->Hide();
+  EXPECT_FALSE(edit->Focused());
+  try {
+    edit->SetFocus();
+    FAIL();
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Cannot focus a disabled or invisible window");
+  }
+}
