@@ -54,7 +54,10 @@ TApplication::TApplication()
     : TComponent(nullptr),
       title_(ExecutableTitle()),
       helpEngine_(std::make_unique<TRecordingHelpEngine>()),
-      presenter_(std::make_unique<THeadlessMessagePresenter>()) {}
+      presenter_(std::make_unique<THeadlessMessagePresenter>()) {
+  // The window tree must outlive the forms this object frees at exit.
+  WindowTree::Get();
+}
 
 TApplication::~TApplication() {
   // Forms go first, while the rest of the application still stands.
@@ -227,9 +230,8 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 }
 
 TApplication& Application() {
-  // Never destroyed: forms and controls may outlive static destruction order otherwise.
-  static TApplication* application = new TApplication();
-  return *application;
+  static TApplication application;
+  return application;
 }
 
 }  // namespace zun::platform

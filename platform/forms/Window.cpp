@@ -11,9 +11,9 @@
 namespace zun::platform {
 
 WindowTree& WindowTree::Get() {
-  // Never destroyed: controls freed during static destruction still find it.
-  static WindowTree* tree = new WindowTree();
-  return *tree;
+  // The application object makes sure this is made before it, so it outlives it.
+  static WindowTree tree;
+  return tree;
 }
 
 TDisplay& Display() {
