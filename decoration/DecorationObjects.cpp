@@ -1,5 +1,6 @@
 // The decoration objects: settings, their checks and the change notice.
 #include "decoration/ZunClasses.h"
+#include "platform/forms/Controls.h"
 
 namespace zun {
 
@@ -21,9 +22,9 @@ std::vector<std::string> FStyleNames() { return {kTFStyleNames.begin(), kTFStyle
 // Step 1 of every change notice: a control owner is marked for a later paint. Text, frame and
 // gradient settings qualify any control; texture and brush settings only a windowed one.
 void RepaintOwner(TComponent* owner, bool windowedOnly) {
-  // No control classes exist on this platform yet, so no owner can be one.
-  (void)owner;
-  (void)windowedOnly;
+  if (!owner) return;
+  if (windowedOnly ? owner->Is<platform::TWinControl>() : owner->Is<platform::TControl>())
+    static_cast<platform::TControl*>(owner)->Invalidate();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "decoration/ZunClasses.h"
 #include "platform/classes/Streaming.h"
+#include "platform/forms/Controls.h"
 
 namespace deco_test {
 
@@ -709,6 +710,89 @@ TEST(DecorationObjects, PaintTextureReadsTheObject) {
                        platform::clWhite);
   EXPECT_TRUE(a == b);
   EXPECT_EQ(a.Pixel(3, 0), 0xFF0000u);  // the key colour exchanged, tiled
+}
+
+}  // namespace
+
+namespace deco_test {
+
+// Controls that note each repaint request in a shared log before passing it on.
+template <class Base>
+class TRecordingControl : public Base {
+ public:
+  explicit TRecordingControl(std::vector<std::string>* log) : Base(nullptr), log_(log) {}
+  void Invalidate() override {
+    log_->push_back("invalidate");
+    Base::Invalidate();
+  }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+}  // namespace deco_test
+
+namespace {
+
+TEST(DecorationObjects, OwnerRepaintedWhenItIsAControlOfTheRightKind) {
+  std::vector<std::string> log;
+  TRecordingControl<platform::TGraphicControl> plain(&log);    // a control, not windowed
+  TRecordingControl<platform::TCustomControl> windowed(&log);  // a windowed control
+
+  struct Case {
+    const char* what;
+    std::function<void(TComponent*)> write;  // makes the object with that owner and writes
+    bool plainQualifies;
+  };
+  const Case cases[] = {
+      {"TFont3D", [](TComponent* o) { TFont3D(o).SetOffset(0); }, true},
+      {"TFrame", [](TComponent* o) { TFrame(o).SetSolid(1); }, true},
+      {"TGradient", [](TComponent* o) { TGradient(o).ColorsInbetween()->Add("clRed"); }, true},
+      {"TTexture", [](TComponent* o) { TTexture(o).SetImage(nullptr); }, false},
+      {"TBrushFill", [](TComponent* o) { TBrushFill(o).SetBrushColor(2); }, false},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    c.write(&windowed);
+    EXPECT_EQ(log.size(), 1u) << c.what << " owned by a windowed control";
+    log.clear();
+    c.write(&plain);
+    EXPECT_EQ(log.size(), c.plainQualifies ? 1u : 0u) << c.what << " owned by a control";
+  }
+  // A dropped frame value sends nothing, the repaint request included.
+  log.clear();
+  TFrame(&windowed).SetFrameWidth(0);
+  TFrame(&windowed).SetOffset(-1);
+  EXPECT_TRUE(log.empty());
+  // An owner that is no control is left alone (and nothing breaks without one).
+  TComponentPtr<TDecoTestHost> host(new TDecoTestHost(nullptr));
+  host->Frame()->SetSolid(3);
+  TGradient(nullptr).SetNoOfColors(3);
+}
+
+TEST(DecorationObjects, FrameNoticesRunOwnerThenOwnEventThenBase) {
+  std::vector<std::string> log;
+  TRecordingControl<platform::TGraphicControl> owner(&log);
+  TFrame frame(&owner);
+  Listener l;
+  l.ListenFrame(frame);
+  // Both listeners write into the control's log, so the three steps show in one order.
+  struct Forward {
+    std::vector<std::string>* to;
+    Listener* from;
+    void Own(TObject* s) {
+      from->Own(s);
+      to->push_back(from->log.back());
+    }
+    void Base(TObject* s) {
+      from->Base(s);
+      to->push_back(from->log.back());
+    }
+  } fwd{&log, &l};
+  frame.SetOnChange(TNotifyEvent(&fwd, &Forward::Own));
+  frame.TGraphicsObject::SetOnChange(TNotifyEvent(&fwd, &Forward::Base));
+  frame.SetFrameStyle(TFrameStyle::framePanelUp);
+  EXPECT_EQ(log, (std::vector<std::string>{"invalidate", "own", "base"}));
 }
 
 }  // namespace
