@@ -162,6 +162,8 @@ bool TApplication::ProcessMessage() {
   } catch (const std::exception& ex) {
     HandleException(this, ex);
   }
+  // Contexts made for drawing outside a paint last until the message is handled.
+  FreeDeviceContexts();
   FreeReleased();
   return handled;
 }

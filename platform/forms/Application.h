@@ -146,7 +146,7 @@ class TApplication : public TComponent {
   // One step of a loop that waits: a message, or else idle work and a wait for input.
   void HandleMessage();
   // Runs the loop until Terminate (or until no input can come any more: a headless script
-  // that has run out).
+  // that has run out). A Terminate from an earlier run is forgotten when it starts.
   void Run();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }

@@ -70,6 +70,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  FreeDeviceContexts();
   InvalidateControl(visible_, false);
   left_ = left;
   top_ = top;
@@ -351,17 +352,75 @@ bool TControl::DoContextPopup(TPoint screenPos) {
 
 ZUN_PUBLISHED(TGraphicControl)
 
-TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
+TGraphicControl::TGraphicControl(TComponent* owner)
+    : TControl(owner), canvas_(std::make_unique<TControlCanvas>()) {
+  canvas_->SetControl(this);
+}
 
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::PaintOn(DeviceContext& dc) {
-  struct Reset {
-    DeviceContext*& dc;
-    ~Reset() { dc = nullptr; }
-  } reset{paintDC_};
-  paintDC_ = &dc;
-  Paint();
+  PaintWithCanvas(*canvas_, dc, [this] { Paint(); });
+}
+
+// --- control canvases ---
+
+ZUN_PUBLISHED(TControlCanvas)
+
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
+
+void TControlCanvas::SetControl(TControl* control) {
+  if (control_ == control) return;
+  FreeHandle();
+  control_ = control;
+}
+
+void TControlCanvas::FreeHandle() {
+  if (!ownHandle_) return;
+  ownHandle_ = false;
+  auto& list = WindowTree::Get().canvasesWithContext;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  SetHandle(nullptr);
+}
+
+void TControlCanvas::CreateHandle() {
+  if (!control_) return;
+  WindowTree& tree = WindowTree::Get();
+  TWinControl* host = control_->WindowedHost();
+  if (!host) throw EInvalidOperation(Format("Control '%s' has no parent window", {control_->Name()}));
+  HWND w = host->Handle();
+  HWND top = tree.TopOf(w);
+  const TPoint o = tree.OriginInTop(w);
+  TRect clip = tree.VisibleRegion(w, host == control_).Bounds();
+  TPoint origin = o;
+  if (host != control_) {
+    origin.X += control_->Left();
+    origin.Y += control_->Top();
+    clip = IntersectRect(clip, Bounds(origin.X, origin.Y, control_->Width(), control_->Height()));
+  }
+  auto dc = std::make_unique<DeviceContext>(top->picture.get());
+  dc->SetViewportOrg(origin.X, origin.Y);
+  dc->SetClipRect(clip);
+  // Whatever is drawn here shows at the next pass of the message loop.
+  top->painted.Union(clip);
+  AdoptHandle(std::move(dc));
+  ownHandle_ = true;
+  tree.canvasesWithContext.push_back(this);
+}
+
+void FreeDeviceContexts() {
+  auto& list = WindowTree::Get().canvasesWithContext;
+  while (!list.empty()) list.back()->FreeHandle();
+}
+
+void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc, const std::function<void()>& paint) {
+  canvas.FreeHandle();
+  struct Detach {
+    TControlCanvas& canvas;
+    ~Detach() { canvas.SetHandle(nullptr); }
+  } detach{canvas};
+  canvas.SetHandle(&dc);
+  paint();
 }
 
 // --- popup menus ---

@@ -22,6 +22,7 @@
 
 namespace zun::platform {
 
+class TControl;
 class TWinControl;
 class TPopupMenu;
 class TCustomForm;
@@ -78,6 +79,32 @@ using TStartDragEvent = TEvent<TObject*, TObject*&>;
 
 // Virtual key codes the framework itself looks at.
 inline constexpr uint16_t VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_ESCAPE = 0x1B;
+
+// A canvas on a control's surface. During a paint it draws on the context the paint cycle hands
+// in; outside a paint it makes its own context on the window that shows the control, with the
+// control's origin and a clip to the part of it that shows. That context lasts until the
+// current message is handled (or the window changes), as the class library's do.
+class TControlCanvas : public TCanvas {
+  ZUN_CLASS(TControlCanvas, TCanvas)
+ public:
+  TControlCanvas() = default;
+  ~TControlCanvas() override;
+  TControl* Control() const { return control_; }
+  void SetControl(TControl* control);
+  // Drops a context that CreateHandle made.
+  void FreeHandle();
+
+ protected:
+  // EInvalidOperation "Control '%s' has no parent window" for a control not on a form.
+  void CreateHandle() override;
+
+ private:
+  TControl* control_ = nullptr;
+  bool ownHandle_ = false;
+};
+
+// Drops every context that control canvases made for themselves.
+void FreeDeviceContexts();
 
 class TControl : public TComponent {
   ZUN_CLASS(TControl, TComponent)
@@ -436,15 +463,15 @@ class TGraphicControl : public TControl {
  public:
   explicit TGraphicControl(TComponent* owner);
   ~TGraphicControl() override;
+  // Draws on the parent's surface, from the control's corner, clipped to its rectangle.
+  TCanvas* Canvas() const { return canvas_.get(); }
   void PaintOn(DeviceContext& dc) override;
 
  protected:
   virtual void Paint() {}
-  // The context of the paint in progress (null outside Paint).
-  DeviceContext* PaintDC() const { return paintDC_; }
 
  private:
-  DeviceContext* paintDC_ = nullptr;
+  std::unique_ptr<TControlCanvas> canvas_;
 };
 
 // A windowed control with a canvas of its own, painted by Paint.
@@ -453,14 +480,14 @@ class TCustomControl : public TWinControl {
  public:
   explicit TCustomControl(TComponent* owner);
   ~TCustomControl() override;
+  TCanvas* Canvas() const { return canvas_.get(); }
 
  protected:
   virtual void Paint() {}
   void PaintWindow(DeviceContext& dc) override;
-  DeviceContext* PaintDC() const { return paintDC_; }
 
  private:
-  DeviceContext* paintDC_ = nullptr;
+  std::unique_ptr<TControlCanvas> canvas_;
 };
 
 // A menu that a control shows on a right click. Items come with the menu classes; until then

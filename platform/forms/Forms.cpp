@@ -15,7 +15,9 @@ const char* const kCannotFocus = "Cannot focus a disabled or invisible window";
 
 ZUN_PUBLISHED(TCustomForm)
 
-TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+TCustomForm::TCustomForm(TComponent* owner)
+    : TWinControl(owner), canvas_(std::make_unique<TControlCanvas>()) {
+  canvas_->SetControl(this);
   SetVisible(false);
   SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
   SetColor(clBtnFace);
@@ -273,12 +275,7 @@ TModalResult TCustomForm::ShowModal() {
 // --- painting and streaming ---
 
 void TCustomForm::PaintWindow(DeviceContext& dc) {
-  struct Reset {
-    DeviceContext*& dc;
-    ~Reset() { dc = nullptr; }
-  } reset{paintDC_};
-  paintDC_ = &dc;
-  Paint();
+  PaintWithCanvas(*canvas_, dc, [this] { Paint(); });
 }
 
 void TCustomForm::Paint() { onPaint_(this); }

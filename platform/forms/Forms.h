@@ -108,8 +108,8 @@ class TCustomForm : public TWinControl {
   int32_t TextHeight() const;  // measured in the form's font
   void SetTextHeight(int32_t v) { textHeight_ = v; }
 
-  // The context of a paint in progress (the form's OnPaint draws on it).
-  DeviceContext* PaintDC() const { return paintDC_; }
+  // The form's surface; OnPaint draws on it.
+  TCanvas* Canvas() const { return canvas_.get(); }
 
  protected:
   bool IsTopLevel() const override { return true; }
@@ -142,7 +142,7 @@ class TCustomForm : public TWinControl {
   bool destroyNotified_ = false;
   int32_t pixelsPerInch_ = kScreenPixelsPerInch;
   int32_t textHeight_ = 13;
-  DeviceContext* paintDC_ = nullptr;
+  std::unique_ptr<TControlCanvas> canvas_;
   TNotifyEvent onCreate_, onDestroy_, onShow_, onHide_, onActivate_, onDeactivate_, onPaint_;
   TCloseEvent onClose_;
   TCloseQueryEvent onCloseQuery_;

@@ -603,17 +603,15 @@ void TWinControl::PaintOn(DeviceContext& dc) { PaintTo(dc, 0, 0); }
 
 ZUN_PUBLISHED(TCustomControl)
 
-TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
+TCustomControl::TCustomControl(TComponent* owner)
+    : TWinControl(owner), canvas_(std::make_unique<TControlCanvas>()) {
+  canvas_->SetControl(this);
+}
 
 TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(DeviceContext& dc) {
-  struct Reset {
-    DeviceContext*& dc;
-    ~Reset() { dc = nullptr; }
-  } reset{paintDC_};
-  paintDC_ = &dc;
-  Paint();
+  PaintWithCanvas(*canvas_, dc, [this] { Paint(); });
 }
 
 // --- free functions ---

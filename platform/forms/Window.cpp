@@ -57,6 +57,7 @@ bool WindowTree::IsLive(HWND w) const {
 
 void WindowTree::Destroy(HWND w) {
   if (!IsLive(w)) return;
+  FreeDeviceContexts();
   // Children that are still there go first (their controls lose their windows).
   while (!w->children.empty()) {
     HWND c = w->children.back();
@@ -91,6 +92,7 @@ void InvalidateSubtree(HWND w) {
 
 void WindowTree::SetBounds(HWND w, const TRect& bounds) {
   if (w->bounds == bounds) return;
+  FreeDeviceContexts();
   const TRect old = w->bounds;
   const bool resized = old.Width() != bounds.Width() || old.Height() != bounds.Height();
   w->bounds = bounds;
@@ -109,6 +111,7 @@ void WindowTree::SetBounds(HWND w, const TRect& bounds) {
 
 void WindowTree::Show(HWND w, bool visible) {
   if (w->visible == visible) return;
+  FreeDeviceContexts();
   w->visible = visible;
   if (w->parent) {
     if (visible)
@@ -123,6 +126,7 @@ void WindowTree::Show(HWND w, bool visible) {
 
 void WindowTree::Raise(HWND w, bool toTop) {
   if (!w->parent) return;
+  FreeDeviceContexts();
   auto& kids = w->parent->children;
   kids.erase(std::remove(kids.begin(), kids.end(), w), kids.end());
   if (toTop)

@@ -46,6 +46,7 @@ struct WindowTree {
   TPoint lastPressPos{};
   bool lastPressWasDouble = true;
   std::unique_ptr<TDisplay> display;
+  std::vector<TControlCanvas*> canvasesWithContext;  // made their own context on a window
 
   HWND Create(TWinControl* control, HWND parent, const TRect& bounds, bool visible);
   void Destroy(HWND w);
@@ -78,6 +79,9 @@ struct WindowTree {
   bool PaintOne(HWND w);  // false when the window went away while painting
   void Flush(HWND top);
 };
+
+// Runs paint with the canvas drawing on dc (a paint of the paint cycle).
+void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc, const std::function<void()>& paint);
 
 // Runs paint with dc clipped to the bounds of region (device coordinates) and puts back every
 // pixel inside those bounds that lies outside region, so dc behaves as if clipped to region.

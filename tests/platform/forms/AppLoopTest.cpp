@@ -195,4 +195,8 @@ TEST_F(AppLoopTest, RunEndsWhenTerminatedOrOutOfInput) {
   };
   app.Run();
   EXPECT_TRUE(app.Terminated());
+  // A new run starts afresh.
+  display().OnWaitForInput = nullptr;
+  app.Run();
+  EXPECT_FALSE(app.Terminated());
 }

@@ -9,8 +9,9 @@ std::vector<std::string>& Log() {
 
 namespace {
 
-void Fill(DeviceContext* dc, const TRect& r, TColor color) {
-  dc->FillRect(r, LogBrush{BrushKind::Solid, ColorToRGB(color), 0});
+void Fill(TCanvas* canvas, const TRect& r, TColor color) {
+  canvas->Brush()->SetColor(color);
+  canvas->FillRect(r);
 }
 
 std::string ButtonName(TMouseButton b) {
@@ -32,7 +33,7 @@ TProbe::TProbe(TComponent* owner) : TGraphicControl(owner) {}
 
 void TProbe::Paint() {
   Log().push_back(Name() + " paint");
-  Fill(PaintDC(), paintRect.IsEmpty() ? ClientRect() : paintRect, Color());
+  Fill(Canvas(), paintRect.IsEmpty() ? ClientRect() : paintRect, Color());
 }
 
 void TProbe::Click() {
@@ -77,7 +78,7 @@ void TBox::AdjustClientRect(TRect& r) {
 
 void TBox::Paint() {
   Log().push_back(Name() + " paint");
-  Fill(PaintDC(), ClientRect(), Color());
+  Fill(Canvas(), ClientRect(), Color());
 }
 
 void TBox::Click() {

@@ -118,3 +118,59 @@ TEST_F(PaintTest, PaintToDrawsAControlWithoutAWindow) {
   EXPECT_EQ(out.Pixel(8, 9), kRed);
   EXPECT_EQ(out.Pixel(43, 4), kWhite);
 }
+
+TEST_F(PaintTest, ACanvasOutsideAPaintDrawsOnTheWindowThatShowsTheControl) {
+  TLogForm* form = NewForm();
+  TBox* panel = Make<TBox>(form, form, "Panel", Bounds(20, 20, 100, 60), clYellow);
+  TProbe* a = Make<TProbe>(form, panel, "A", Bounds(10, 10, 20, 20), clRed);
+  ShowAndPump();
+  const int presents = display().PresentCount(form->Handle());
+  a->Canvas()->Brush()->SetColor(clBlue);
+  a->Canvas()->FillRect(Rect(-5, -5, 5, 5));  // at once, from A's corner, clipped to A
+  EXPECT_EQ(PixelAt(form, 30, 30), kBlue);
+  EXPECT_EQ(PixelAt(form, 34, 34), kBlue);
+  EXPECT_EQ(PixelAt(form, 35, 35), kRed);
+  EXPECT_EQ(PixelAt(form, 29, 29), kYellow);
+  Pump();  // shown at the next pass, and the context is let go
+  EXPECT_EQ(display().PresentCount(form->Handle()), presents + 1);
+  EXPECT_FALSE(a->Canvas()->HandleAllocated());
+  EXPECT_TRUE(Log().empty());
+
+  TProbe* loose = Make<TProbe>(form, nullptr, "Loose", Bounds(0, 0, 5, 5), clRed);
+  try {
+    loose->Canvas()->FillRect(Rect(0, 0, 1, 1));
+    FAIL();
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Control 'Loose' has no parent window");
+  }
+}
+
+TEST_F(PaintTest, AHeadlessRunDrivesNestedControlsAndSavesThePicture) {
+  // A form with a panel holding a windowless button-like probe; a click recolours it.
+  TLogForm* form = NewForm();
+  TBox* panel = Make<TBox>(form, form, "Panel", Bounds(0, 0, 200, 120), clYellow);
+  panel->inset = 4;
+  TProbe* button = Make<TProbe>(form, panel, "Button", Bounds(0, 0, 50, 30), clRed);
+  button->SetAlign(alBottom);
+  struct Recolour {
+    TProbe* p;
+    void Click(TObject*) { p->SetColor(clGreen); }
+  } recolour{button};
+  button->SetOnClick(TNotifyEvent(&recolour, &Recolour::Click));
+  display().OnWaitForInput = [&] {
+    display().OnWaitForInput = nullptr;
+    display().Click(form->Handle(), 100, 100);
+    return true;
+  };
+  EXPECT_EQ(button->BoundsRect(), Bounds(4, 86, 192, 30));
+  EXPECT_EQ(form->ShowModal(), mrCancel);  // ends when the script has run out
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("run_" + std::to_string(getpid()) + ".png"))
+          .string();
+  display().SavePNG(form->Handle(), path);
+  Bitmap pic = LoadPNG(path);
+  std::filesystem::remove(path);
+  EXPECT_EQ(pic.Pixel(2, 2), kYellow);
+  EXPECT_EQ(pic.Pixel(100, 100), kGreen);
+  EXPECT_EQ(pic.Pixel(100, 117), kYellow);
+}
