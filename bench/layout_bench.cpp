@@ -37,7 +37,8 @@ const std::string& LayoutText() {
 
 size_t CountLines(const std::string& s) {
   size_t n = 0;
-  for (const char* p = s.data(); (p = static_cast<const char*>(std::memchr(p, '\n', size_t(s.data() + s.size() - p)))); ++p)
+  for (const char* p = s.data();
+       (p = static_cast<const char*>(std::memchr(p, '\n', size_t(s.data() + s.size() - p)))); ++p)
     ++n;
   return n;
 }

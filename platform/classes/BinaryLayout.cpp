@@ -96,7 +96,8 @@ class Reader {
   }
   std::string ShortString() { return Bytes(Byte()); }
   void Enter() {
-    if (++depth_ > kMaxLayoutDepth) Fail(Format(SNestingTooDeep, {std::to_string(kMaxLayoutDepth)}));
+    if (++depth_ > kMaxLayoutDepth)
+      Fail(Format(SNestingTooDeep, {std::to_string(kMaxLayoutDepth)}));
   }
 
   int64_t Integer(TValueType t) {
@@ -385,11 +386,13 @@ TLayoutObject ParseBinaryLayout(std::string_view data) {
   int64_t base = 0;
   if (!data.empty() && (unsigned char)data[0] == 0xFF) {
     // FF 0A 00, the resource name as ASCIIZ, 2 bytes of flags, a DWORD size, the data.
-    if (data.size() < 3 || data[1] != 0x0A || data[2] != 0) throw EReadError::AtOffset(SInvalidImage, 0);
+    if (data.size() < 3 || data[1] != 0x0A || data[2] != 0)
+      throw EReadError::AtOffset(SInvalidImage, 0);
     size_t p = 3;
     while (p < data.size() && data[p] != 0) ++p;
     p += 1 + 2;
-    if (p + 4 > data.size()) throw EReadError::AtOffset(SReadError, int64_t(std::min(p, data.size())));
+    if (p + 4 > data.size())
+      throw EReadError::AtOffset(SReadError, int64_t(std::min(p, data.size())));
     uint64_t size = 0;
     for (int i = 0; i < 4; ++i) size |= uint64_t(uint8_t(data[p + size_t(i)])) << (8 * i);
     p += 4;

@@ -20,10 +20,10 @@
 //   // Widget.cpp (inside the class's namespace, class name unqualified)
 //   ZUN_PUBLISHED(TWidget,
 //       IntProp("Size", &TWidget::Size, &TWidget::SetSize).Default(10),
-//       EnumProp("Align", &TWidget::Align, &TWidget::SetAlign, {"alNone", "alTop"}).Default(alNone),
-//       ColorProp("Color", &TWidget::Color, &TWidget::SetColor).Stored(&TWidget::IsColorStored),
-//       ObjectProp("Frame", &TWidget::Frame, &TWidget::SetFrame),
-//       RefProp("Buddy", &TWidget::Buddy, &TWidget::SetBuddy),
+//       EnumProp("Align", &TWidget::Align, &TWidget::SetAlign, {"alNone",
+//       "alTop"}).Default(alNone), ColorProp("Color", &TWidget::Color,
+//       &TWidget::SetColor).Stored(&TWidget::IsColorStored), ObjectProp("Frame", &TWidget::Frame,
+//       &TWidget::SetFrame), RefProp("Buddy", &TWidget::Buddy, &TWidget::SetBuddy),
 //       EventProp("OnChange", &TWidget::OnChange, &TWidget::SetOnChange),
 //       StringsProp("Lines", &TWidget::Lines, &TWidget::SetLines),
 //       PublishedMethod("WidgetClick", &TWidget::WidgetClick))  // a handler a layout may name
@@ -190,8 +190,8 @@ class TStrings : public TPersistent {
   void AddStrings(const TStrings& other);
   void Append(const std::string& s) { Add(s); }
   virtual int IndexOf(const std::string& s) const;  // letter case ignored
-  std::string Text() const;  // each line followed by CRLF
-  void SetText(const std::string& text);  // lines end at CR, LF or CRLF
+  std::string Text() const;                         // each line followed by CRLF
+  void SetText(const std::string& text);            // lines end at CR, LF or CRLF
   std::string CommaText() const;
   std::vector<std::string> ToVector() const;
   void SetVector(const std::vector<std::string>& lines);  // clears, then adds: one change

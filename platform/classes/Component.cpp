@@ -4,8 +4,8 @@
 
 namespace zun::platform {
 
-ZUN_PUBLISHED(TComponent,
-    StringProp("Name", &TComponent::Name, &TComponent::SetName).Stored(false),
+ZUN_PUBLISHED(
+    TComponent, StringProp("Name", &TComponent::Name, &TComponent::SetName).Stored(false),
     IntProp("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0),
     IntProp("Left", &TComponent::DesignLeft, &TComponent::SetDesignLeft).Default(0).Defined(),
     IntProp("Top", &TComponent::DesignTop, &TComponent::SetDesignTop).Default(0).Defined())
@@ -63,8 +63,7 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
 
 void TComponent::SetName(const std::string& name) {
   if (name_ == name) return;
-  if (!name.empty() && !IsValidIdent(name))
-    throw EComponentError(Format(SInvalidName, {name}));
+  if (!name.empty() && !IsValidIdent(name)) throw EComponentError(Format(SInvalidName, {name}));
   if (owner_)
     owner_->ValidateRename(this, name_, name);
   else

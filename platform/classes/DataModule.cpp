@@ -2,9 +2,8 @@
 
 namespace zun::platform {
 
-ZUN_PUBLISHED(TDataModule,
-    EventProp("OnCreate", &TDataModule::OnCreate, &TDataModule::SetOnCreate),
-    EventProp("OnDestroy", &TDataModule::OnDestroy, &TDataModule::SetOnDestroy))
+ZUN_PUBLISHED(TDataModule, EventProp("OnCreate", &TDataModule::OnCreate, &TDataModule::SetOnCreate),
+              EventProp("OnDestroy", &TDataModule::OnDestroy, &TDataModule::SetOnDestroy))
 ZUN_REGISTER_CLASS(TDataModule)
 
 TDataModule::TDataModule(TComponent* owner) : TComponent(owner) {}

@@ -30,7 +30,10 @@ bool DecodeUtf8(std::string_view s, size_t i, char32_t& cp, size_t& len) {
     cp = c;
     return true;
   }
-  int n = (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : 0;
+  int n = (c >= 0xC2 && c <= 0xDF)   ? 1
+          : (c >= 0xE0 && c <= 0xEF) ? 2
+          : (c >= 0xF0 && c <= 0xF4) ? 3
+                                     : 0;
   if (n == 0 || s.size() - i <= size_t(n)) return false;
   char32_t v = c & (0x3F >> n);
   for (int k = 1; k <= n; ++k) {
@@ -111,7 +114,8 @@ std::string Utf16ToUtf8(std::u16string_view s) {
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
     char32_t cp = s[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+        s[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {

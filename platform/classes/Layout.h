@@ -39,15 +39,15 @@ struct TLayoutItem;
 
 struct TLayoutValue {
   TValueType Type = vaNull;
-  int64_t Int = 0;         // integers; the raw x10000 value of vaCurrency
-  long double Float = 0;   // vaExtended, vaSingle, vaDate, vaDouble
-  std::string Str;         // strings (bytes; vaUTF8String as UTF-8), identifiers, binary data
-  std::u16string WStr;     // vaWString
+  int64_t Int = 0;        // integers; the raw x10000 value of vaCurrency
+  long double Float = 0;  // vaExtended, vaSingle, vaDate, vaDouble
+  std::string Str;        // strings (bytes; vaUTF8String as UTF-8), identifiers, binary data
+  std::u16string WStr;    // vaWString
   std::vector<std::string> Set;
   std::vector<TLayoutValue> List;
   std::vector<TLayoutItem> Items;
 
-  static TLayoutValue Integer(int64_t v);  // the smallest integer kind that holds v
+  static TLayoutValue Integer(int64_t v);     // the smallest integer kind that holds v
   static TLayoutValue String(std::string s);  // vaString/vaLString, or vaWString for UTF-8 text
   static TLayoutValue Ident(std::string s);
   static TLayoutValue Boolean(bool b);
@@ -70,7 +70,7 @@ struct TLayoutProperty {
   int64_t Pos = 0;  // line (text) or offset (binary)
 };
 
-struct TLayoutItem {  // one item of a collection
+struct TLayoutItem {              // one item of a collection
   TValueType OrderType = vaNull;  // vaNull: no `[n]`
   int64_t Order = 0;
   std::vector<TLayoutProperty> Props;
@@ -101,7 +101,7 @@ std::string FormatTextLayout(const TLayoutObject& root);  // the class library's
 // The binary form: `TPF0` data, optionally inside the `FF 0A 00` resource wrapper.
 TLayoutObject ParseBinaryLayout(std::string_view data);  // either; errors name the offset
 std::string FormatBinaryLayout(const TLayoutObject& root, bool wrapped = true);
-bool IsBinaryLayout(std::string_view data);  // first byte FF or `TPF0`
+bool IsBinaryLayout(std::string_view data);        // first byte FF or `TPF0`
 TLayoutObject ParseLayout(std::string_view data);  // text or binary by the first bytes
 
 std::string LayoutTextToBinary(std::string_view text, bool wrapped = true);

@@ -131,8 +131,9 @@ class ObjectReader {
     if (!c) {
       const TClassInfo* cls = GetClass(node.ClassName);
       if (!cls) {
-        EReadError e = binary_ ? EReadError::AtOffset(Format(SClassNotFound, {node.ClassName}), node.Pos)
-                               : EReadError::AtLine(Format(SClassNotFound, {node.ClassName}), int(node.Pos));
+        EReadError e =
+            binary_ ? EReadError::AtOffset(Format(SClassNotFound, {node.ClassName}), node.Pos)
+                    : EReadError::AtLine(Format(SClassNotFound, {node.ClassName}), int(node.Pos));
         throw EClassNotFound(e);
       }
       if (!cls->IsComponentClass() || !cls->Factory)
@@ -311,7 +312,8 @@ class ObjectReader {
   void ResolveFixups() {
     for (const Fixup& f : fixups_) {
       auto fail = [&](const std::string& msg) {
-        std::string who = f.component->Name().empty() ? f.component->ClassName() : f.component->Name();
+        std::string who =
+            f.component->Name().empty() ? f.component->ClassName() : f.component->Name();
         Fail(Format(SPropertyException, {who, ".", f.path, msg}), f.pos);
       };
       std::vector<std::string> parts = SplitDots(f.name);
@@ -448,7 +450,8 @@ class ObjectWriter {
       case TTypeKind::Boolean:
         return TLayoutValue::Boolean(v != 0);
       case TTypeKind::Enumeration:
-        if (v >= 0 && v < int64_t(p.ValueNames.size())) return TLayoutValue::Ident(p.ValueNames[size_t(v)]);
+        if (v >= 0 && v < int64_t(p.ValueNames.size()))
+          return TLayoutValue::Ident(p.ValueNames[size_t(v)]);
         return TLayoutValue::Integer(v);
       case TTypeKind::Set: {
         TLayoutValue s;

@@ -213,8 +213,9 @@ bool TStringList::Find(const std::string& s, int& index) const {
 
 void TStringList::Sort() {
   Changing();
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  std::stable_sort(items_.begin(), items_.end(), [](const std::string& a, const std::string& b) {
+    return CompareText(a, b) < 0;
+  });
   Changed();
 }
 
@@ -240,7 +241,8 @@ void TStringList::Changing() {
 }
 
 void TList::CheckIndex(int index, int limit) const {
-  if (index < 0 || index > limit) throw EListError(Format(SListIndexError, {std::to_string(index)}));
+  if (index < 0 || index > limit)
+    throw EListError(Format(SListIndexError, {std::to_string(index)}));
 }
 
 void* TList::Items(int index) const {

@@ -14,10 +14,10 @@ class Exception : public std::runtime_error {
   std::string Message() const { return what(); }
 };
 
-#define ZUN_DECLARE_EXCEPTION(Name, Base)                                 \
-  class Name : public Base {                                              \
-   public:                                                                \
-    explicit Name(const std::string& message) : Base(message) {}         \
+#define ZUN_DECLARE_EXCEPTION(Name, Base)                        \
+  class Name : public Base {                                     \
+   public:                                                       \
+    explicit Name(const std::string& message) : Base(message) {} \
   };
 
 ZUN_DECLARE_EXCEPTION(EConvertError, Exception)
@@ -63,7 +63,8 @@ class EClassNotFound : public EReadError {
  public:
   explicit EClassNotFound(const std::string& message) : EReadError(message) {}
   EClassNotFound(const EReadError& positioned)
-      : EReadError(positioned.what(), positioned.Detail(), positioned.Line(), positioned.Offset()) {}
+      : EReadError(positioned.what(), positioned.Detail(), positioned.Line(), positioned.Offset()) {
+  }
 };
 
 inline constexpr const char* SOutOfResources = "Out of system resources";

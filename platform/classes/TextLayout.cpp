@@ -48,11 +48,14 @@ class Parser {
     return s;
   }
   void Enter() {
-    if (++depth_ > kMaxLayoutDepth) Fail(Format(SNestingTooDeep, {std::to_string(kMaxLayoutDepth)}));
+    if (++depth_ > kMaxLayoutDepth)
+      Fail(Format(SNestingTooDeep, {std::to_string(kMaxLayoutDepth)}));
   }
   void Leave() { --depth_; }
 
-  static bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+  static bool IsAlpha(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  }
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   static bool IsHex(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -96,7 +99,8 @@ class Parser {
       if (p_ == start) Fail(SNumberExpected);
       uint64_t v = 0;
       for (size_t i = start; i < p_; ++i) {
-        if (v >> 60) Fail(Format(SInvalidInteger, {"$" + std::string(s_.substr(start, p_ - start))}));
+        if (v >> 60)
+          Fail(Format(SInvalidInteger, {"$" + std::string(s_.substr(start, p_ - start))}));
         v = (v << 4) | uint64_t(HexValue(s_[i]));
       }
       int_ = int64_t(v);
@@ -115,9 +119,9 @@ class Parser {
     if (s_[p_] == '-') ++p_;
     while (p_ < s_.size() && IsDigit(s_[p_])) ++p_;
     bool isFloat = false;
-    while (p_ < s_.size() && (IsDigit(s_[p_]) || s_[p_] == '.' || s_[p_] == 'e' || s_[p_] == 'E' ||
-                              ((s_[p_] == '+' || s_[p_] == '-') &&
-                               (s_[p_ - 1] == 'e' || s_[p_ - 1] == 'E')))) {
+    while (p_ < s_.size() &&
+           (IsDigit(s_[p_]) || s_[p_] == '.' || s_[p_] == 'e' || s_[p_] == 'E' ||
+            ((s_[p_] == '+' || s_[p_] == '-') && (s_[p_ - 1] == 'e' || s_[p_ - 1] == 'E')))) {
       isFloat = true;
       ++p_;
     }

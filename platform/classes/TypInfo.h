@@ -80,8 +80,7 @@ class TEvent {
   TEvent() = default;
   TEvent(std::nullptr_t) {}
   template <class C, class M>
-    requires std::is_base_of_v<M, C>
-  TEvent(C* object, void (M::*fn)(Args...)) {
+  requires std::is_base_of_v<M, C> TEvent(C* object, void (M::*fn)(Args...)) {
     using Fn = void (M::*)(Args...);
     static_assert(sizeof(Fn) <= sizeof(TMethod::Code), "unsupported member function pointer");
     if (!object || !fn) return;
@@ -270,7 +269,7 @@ class TObject {
 void RegisterClass(const TClassInfo& info);
 void RegisterClasses(std::initializer_list<const TClassInfo*> infos);
 void UnRegisterClass(const TClassInfo& info);
-const TClassInfo* GetClass(std::string_view name);  // null when unknown
+const TClassInfo* GetClass(std::string_view name);   // null when unknown
 const TClassInfo& FindClass(std::string_view name);  // EClassNotFound "Class %s not found"
 
 struct TClassRegistrar {
@@ -293,8 +292,7 @@ struct MemberTraits<R (C::*)() const noexcept> {
   using Type = R;
 };
 template <class C, class R>
-  requires(!std::is_void_v<R>)
-struct MemberTraits<R (C::*)()> {  // a getter that is not const
+requires(!std::is_void_v<R>) struct MemberTraits<R (C::*)()> {  // a getter that is not const
   using Class = C;
   using Type = R;
 };
@@ -469,7 +467,7 @@ TPropInfo EventProp(const char* name, G get, S set) {
 // properties; read hands the bytes to the class.
 template <class C>
 TPropInfo BinaryProp(const char* name, std::string (C::*write)() const,
-                 void (C::*read)(std::string_view), bool (C::*hasData)() const) {
+                     void (C::*read)(std::string_view), bool (C::*hasData)() const) {
   TPropInfo p;
   p.Name = name;
   p.Kind = TTypeKind::Binary;
@@ -516,29 +514,26 @@ TClassFactory FactoryFor() {
 }  // namespace zun::platform
 
 // Inside a class body: gives the class its descriptor. Leaves the access at private.
-#define ZUN_CLASS(Class, Parent)                                                    \
- public:                                                                            \
-  using inherited = Parent;                                                         \
-  static const ::zun::platform::TClassInfo& StaticClassInfo();                      \
-  const ::zun::platform::TClassInfo& ClassInfo() const override {                   \
-    return StaticClassInfo();                                                       \
-  }                                                                                 \
-                                                                                    \
+#define ZUN_CLASS(Class, Parent)                                                              \
+ public:                                                                                      \
+  using inherited = Parent;                                                                   \
+  static const ::zun::platform::TClassInfo& StaticClassInfo();                                \
+  const ::zun::platform::TClassInfo& ClassInfo() const override { return StaticClassInfo(); } \
+                                                                                              \
  private:
 
 // In the class's .cpp, inside its namespace, with the class name unqualified: the published
 // members in declaration order. The stringified name is the streamed class name.
-#define ZUN_PUBLISHED(Class, ...)                                                   \
-  const ::zun::platform::TClassInfo& Class::StaticClassInfo() {                    \
-    using namespace ::zun::platform::published;                                     \
-    using Self [[maybe_unused]] = Class;                                            \
-    static const ::zun::platform::TClassInfo info(                                  \
-        #Class, &inherited::StaticClassInfo(),                                      \
-        ::zun::platform::published::FactoryFor<Class>(), {__VA_ARGS__});            \
-    return info;                                                                    \
+#define ZUN_PUBLISHED(Class, ...)                                                                  \
+  const ::zun::platform::TClassInfo& Class::StaticClassInfo() {                                    \
+    using namespace ::zun::platform::published;                                                    \
+    using Self [[maybe_unused]] = Class;                                                           \
+    static const ::zun::platform::TClassInfo info(#Class, &inherited::StaticClassInfo(),           \
+                                                  ::zun::platform::published::FactoryFor<Class>(), \
+                                                  {__VA_ARGS__});                                  \
+    return info;                                                                                   \
   }
 
 // Registers the class with the class registry at start-up, so layouts can create it.
-#define ZUN_REGISTER_CLASS(Class)                                                   \
-  static const ::zun::platform::TClassRegistrar zunClassRegistrar_##Class(          \
-      Class::StaticClassInfo());
+#define ZUN_REGISTER_CLASS(Class) \
+  static const ::zun::platform::TClassRegistrar zunClassRegistrar_##Class(Class::StaticClassInfo());

@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
         std::cout.flush();
         return std::cout ? 0 : 1;
       }
-      WriteFileAtomically(out, to == "text" ? FormatTextLayout(layout) : FormatBinaryLayout(layout));
+      WriteFileAtomically(out,
+                          to == "text" ? FormatTextLayout(layout) : FormatBinaryLayout(layout));
       return 0;
     } catch (const InputError& e) {
       std::cerr << e.message << "\n";

@@ -46,14 +46,18 @@ TEST(BinaryLayout, MatchesTheDocumentedBytes) {
                          "Left" + Bytes({3, 0xC0, 0, 0, 0});
   EXPECT_EQ(LayoutTextToBinary(text, false), expected);
   std::string wrapped = LayoutTextToBinary(text);
-  EXPECT_EQ(wrapped.substr(0, 14), Bytes({0xFF, 0x0A, 0}) + "TFORM1" + Bytes({0, 0x30, 0x10, 27, 0}));
+  EXPECT_EQ(wrapped.substr(0, 14),
+            Bytes({0xFF, 0x0A, 0}) + "TFORM1" + Bytes({0, 0x30, 0x10, 27, 0}));
   EXPECT_EQ(wrapped.substr(16), expected);
   EXPECT_EQ(LayoutBinaryToText(wrapped), text);
   EXPECT_EQ(LayoutBinaryToText(expected), text);
 }
 
 TEST(BinaryLayout, ValueEncodings) {
-  struct Row { const char* value; std::string bytes; } rows[] = {
+  struct Row {
+    const char* value;
+    std::string bytes;
+  } rows[] = {
       {"-1", Bytes({2, 0xFF})},
       {"300", Bytes({3, 0x2C, 1})},
       {"70000", Bytes({4, 0x70, 0x11, 1, 0})},
@@ -113,16 +117,22 @@ TEST(BinaryLayout, EveryTruncationAndBadByteIsAReadErrorWithAnOffset) {
       EXPECT_GE(e.Offset(), 0) << n;
     }
   }
-  struct Row { std::string data; std::string message; } rows[] = {
+  struct Row {
+    std::string data;
+    std::string message;
+  } rows[] = {
       {"TPF1", "Invalid stream format at offset 0"},
       {"TPF0" + Bytes({2}) + "TX" + Bytes({1}) + "X" + Bytes({1}) + "P" + Bytes({99}),
        "Invalid property value at offset 11"},
-      {"TPF0" + Bytes({2}) + "TX" + Bytes({1}) + "X" + Bytes({1}) + "P" + Bytes({10, 0xFF, 0xFF, 0xFF, 0x7F}),
+      {"TPF0" + Bytes({2}) + "TX" + Bytes({1}) + "X" + Bytes({1}) + "P" +
+           Bytes({10, 0xFF, 0xFF, 0xFF, 0x7F}),
        "Stream read error at offset 16"},
-      {"TPF0" + Bytes({2}) + "TX" + Bytes({1}) + "X" + Bytes({1}) + "P" + Bytes({18, 0xFF, 0xFF, 0xFF, 0x7F}),
+      {"TPF0" + Bytes({2}) + "TX" + Bytes({1}) + "X" + Bytes({1}) + "P" +
+           Bytes({18, 0xFF, 0xFF, 0xFF, 0x7F}),
        "Stream read error at offset 16"},
       {Bytes({0xFF, 0x0B, 0}), "Invalid stream format at offset 0"},
-      {Bytes({0xFF, 0x0A, 0, 'A', 0, 0x30, 0x10, 9, 0, 0, 0}) + "TPF0", "Stream read error at offset 15"},
+      {Bytes({0xFF, 0x0A, 0, 'A', 0, 0x30, 0x10, 9, 0, 0, 0}) + "TPF0",
+       "Stream read error at offset 15"},
   };
   for (const auto& r : rows) {
     try {
@@ -134,7 +144,8 @@ TEST(BinaryLayout, EveryTruncationAndBadByteIsAReadErrorWithAnOffset) {
   }
   // Property errors in binary layouts name the offset of the property.
   std::string bad = "TPF0" + Bytes({8}) + "TFixForm" + Bytes({1}) + "F" + Bytes({0}) + Bytes({10}) +
-                    "TFixWidget" + Bytes({1}) + "W" + Bytes({4}) + "Size" + Bytes({6, 1, 'x', 0, 0, 0});
+                    "TFixWidget" + Bytes({1}) + "W" + Bytes({4}) + "Size" +
+                    Bytes({6, 1, 'x', 0, 0, 0});
   try {
     TComponentPtr<TComponent> c(CreateFromLayout(bad));
     ADD_FAILURE();
@@ -152,24 +163,31 @@ TEST(BinaryLayout, DeepNestingIsRejected) {
   } catch (const EReadError& e) {
     EXPECT_EQ(e.Detail(), "Layout nested deeper than 256 levels");
   }
-  std::string lists = "TPF0" + Bytes({2}) + "TX" + Bytes({0, 1}) + "P" + std::string(100000, '\x01');
+  std::string lists =
+      "TPF0" + Bytes({2}) + "TX" + Bytes({0, 1}) + "P" + std::string(100000, '\x01');
   EXPECT_THROW(ParseBinaryLayout(lists), EReadError);
 }
 
 TEST(BinaryLayout, NonFiniteFloatsPrintAsTheClassLibraryDoes) {
   // Found by fuzzing: an extended NaN once overran the digit buffer.
-  std::ifstream in(std::string(ZUN_TEST_DATA_DIR) + "/layout/binary-nan-extended.bin", std::ios::binary);
+  std::ifstream in(std::string(ZUN_TEST_DATA_DIR) + "/layout/binary-nan-extended.bin",
+                   std::ios::binary);
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(data.empty());
   EXPECT_NE(LayoutBinaryToText(data).find("  A = NAN\r\n"), std::string::npos);
-  struct Row { std::string bytes; const char* text; } rows[] = {
+  struct Row {
+    std::string bytes;
+    const char* text;
+  } rows[] = {
       {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}), "INF"},
       {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xFF}), "-INF"},
       {Bytes({15, 0, 0, 0xC0, 0x7F}), "NANs"},
       {Bytes({17, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F}), "INFd"},
   };
   for (const auto& r : rows) {
-    std::string bin = "TPF0" + Bytes({2}) + "TX" + Bytes({1}) + "X" + Bytes({1}) + "P" + r.bytes + Bytes({0, 0});
-    EXPECT_EQ(LayoutBinaryToText(bin), std::string("object X: TX\r\n  P = ") + r.text + "\r\nend\r\n");
+    std::string bin =
+        "TPF0" + Bytes({2}) + "TX" + Bytes({1}) + "X" + Bytes({1}) + "P" + r.bytes + Bytes({0, 0});
+    EXPECT_EQ(LayoutBinaryToText(bin),
+              std::string("object X: TX\r\n  P = ") + r.text + "\r\nend\r\n");
   }
 }

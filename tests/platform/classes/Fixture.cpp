@@ -11,11 +11,10 @@ std::vector<std::string>& Log() {
 
 const TIdentMap CursorIdents = {{0, "crDefault"}, {-12, "crDrag"}, {-20, "crHelp"}};
 
-ZUN_PUBLISHED(TFixSettings,
-    IntProp("Width", &TFixSettings::Width, &TFixSettings::SetWidth),
-    ColorProp("Shade", &TFixSettings::Shade, &TFixSettings::SetShade),
-    EnumProp("Style", &TFixSettings::Style, &TFixSettings::SetStyle,
-             {"fsFlat", "fsRaised", "fsSunken"}))
+ZUN_PUBLISHED(TFixSettings, IntProp("Width", &TFixSettings::Width, &TFixSettings::SetWidth),
+              ColorProp("Shade", &TFixSettings::Shade, &TFixSettings::SetShade),
+              EnumProp("Style", &TFixSettings::Style, &TFixSettings::SetStyle,
+                       {"fsFlat", "fsRaised", "fsSunken"}))
 ZUN_REGISTER_CLASS(TFixSettings)
 
 void TFixSettings::SetWidth(int32_t v) {
@@ -45,14 +44,15 @@ void TFixSettings::Assign(const TPersistent* source) {
   TPersistent::Assign(source);
 }
 
-ZUN_PUBLISHED(TFixWidget,
-    IntProp("Size", &TFixWidget::Size, &TFixWidget::SetSize),
+ZUN_PUBLISHED(
+    TFixWidget, IntProp("Size", &TFixWidget::Size, &TFixWidget::SetSize),
     BoolProp("Enabled", &TFixWidget::Enabled, &TFixWidget::SetEnabled).Default(true),
     EnumProp("Align", &TFixWidget::Align, &TFixWidget::SetAlign, {"faNone", "faTop", "faClient"})
         .Default(TFixAlign::faNone),
     SetProp("Options", &TFixWidget::Options, &TFixWidget::SetOptions,
             {"foBold", "foItalic", "foWide"}),
-    ColorProp("Color", &TFixWidget::Color, &TFixWidget::SetColor).Stored(&TFixWidget::IsColorStored),
+    ColorProp("Color", &TFixWidget::Color, &TFixWidget::SetColor)
+        .Stored(&TFixWidget::IsColorStored),
     BoolProp("ParentColor", &TFixWidget::ParentColor, &TFixWidget::SetParentColor).Default(false),
     StringProp("Caption", &TFixWidget::Caption, &TFixWidget::SetCaption),
     FloatProp("Ratio", &TFixWidget::Ratio, &TFixWidget::SetRatio),
@@ -156,9 +156,8 @@ void TFixWidget::SetParentComponent(TComponent* p) {
 
 int TFixForm::destroyed = 0;
 
-ZUN_PUBLISHED(TFixForm,
-    PublishedMethod("WidgetClick", &TFixForm::WidgetClick),
-    PublishedMethod("FormDestroy", &TFixForm::FormDestroy))
+ZUN_PUBLISHED(TFixForm, PublishedMethod("WidgetClick", &TFixForm::WidgetClick),
+              PublishedMethod("FormDestroy", &TFixForm::FormDestroy))
 ZUN_REGISTER_CLASS(TFixForm)
 
 void TFixForm::WidgetClick(TObject* sender) {

@@ -19,10 +19,9 @@ std::vector<std::string> Names(const TClassInfo& c) {
 
 TEST(Descriptor, PropertiesInDeclarationOrderAncestorsFirstDefinedLast) {
   EXPECT_EQ(Names(TFixWidget::StaticClassInfo()),
-            (std::vector<std::string>{"Name", "Tag", "Size", "Enabled", "Align", "Options",
-                                      "Color", "ParentColor", "Caption", "Ratio", "Cursor",
-                                      "Settings", "Buddy", "OnClick", "Lines", "Left", "Top",
-                                      "Data"}));
+            (std::vector<std::string>{"Name", "Tag", "Size", "Enabled", "Align", "Options", "Color",
+                                      "ParentColor", "Caption", "Ratio", "Cursor", "Settings",
+                                      "Buddy", "OnClick", "Lines", "Left", "Top", "Data"}));
   EXPECT_EQ(Names(TStringList::StaticClassInfo()), std::vector<std::string>{"Strings"});
   EXPECT_EQ(TFixWidget::StaticClassInfo().Parent, &TComponent::StaticClassInfo());
   EXPECT_TRUE(TFixWidget::StaticClassInfo().InheritsFrom(TPersistent::StaticClassInfo()));
@@ -38,8 +37,8 @@ class TRedeclare : public TFixWidget {
   int32_t Left() const { return 7; }
   void SetLeft(int32_t) {}
 };
-ZUN_PUBLISHED(TRedeclare, StringProp("Caption", &TFixWidget::Caption, &TFixWidget::SetCaption)
-                              .Stored(false),
+ZUN_PUBLISHED(TRedeclare,
+              StringProp("Caption", &TFixWidget::Caption, &TFixWidget::SetCaption).Stored(false),
               IntProp("Left", &TRedeclare::Left, &TRedeclare::SetLeft))
 }  // namespace
 
@@ -48,10 +47,10 @@ TEST(Descriptor, RedeclaredPropertyKeepsItsSlotAndPublishedReplacesDefined) {
   EXPECT_EQ(names[8], "Caption");
   EXPECT_FALSE(TRedeclare::StaticClassInfo().Properties[8]->IsStored(TRedeclare(nullptr)));
   // Left moves from the defined tail to the published ones; Top stays defined.
-  EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Size", "Enabled", "Align",
-                                             "Options", "Color", "ParentColor", "Caption",
-                                             "Ratio", "Cursor", "Settings", "Buddy", "OnClick",
-                                             "Lines", "Left", "Top", "Data"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Name", "Tag", "Size", "Enabled", "Align", "Options", "Color",
+                                      "ParentColor", "Caption", "Ratio", "Cursor", "Settings",
+                                      "Buddy", "OnClick", "Lines", "Left", "Top", "Data"}));
   EXPECT_FALSE(TRedeclare::StaticClassInfo().FindProperty("Left")->IsDefined);
   EXPECT_TRUE(TRedeclare::StaticClassInfo().FindProperty("Top")->IsDefined);
 }
@@ -99,7 +98,11 @@ TEST(Events, BindCallCompareAndName) {
 TEST(Persistent, AssignErrorNamesSourceOrNilThenTarget) {
   TFixSettings s;
   TStringList list;
-  struct Row { const TPersistent* source; TPersistent* target; const char* message; } rows[] = {
+  struct Row {
+    const TPersistent* source;
+    TPersistent* target;
+    const char* message;
+  } rows[] = {
       {nullptr, &s, "Cannot assign a nil to a TFixSettings"},
       {&list, &s, "Cannot assign a TStringList to a TFixSettings"},
       {&s, &list, "Cannot assign a TFixSettings to a TStringList"},
@@ -129,7 +132,10 @@ TEST(Component, OwnerListNamesAndFind) {
   EXPECT_EQ(b->ComponentIndex(), 1);
   EXPECT_EQ(root->FindComponent("BETA"), b);
   EXPECT_EQ(root->FindComponent(""), nullptr);
-  struct Row { const char* name; const char* message; } bad[] = {
+  struct Row {
+    const char* name;
+    const char* message;
+  } bad[] = {
       {"alpha", "A component named alpha already exists"},
       {"1abc", "'1abc' is not a valid component name"},
       {"a b", "'a b' is not a valid component name"},
@@ -239,14 +245,32 @@ TEST(StringList, OneChangePerOperation) {
   } counter;
   TStringList list;
   list.SetOnChange(TNotifyEvent(&counter, &Counter::Hit));
-  struct Row { const char* what; std::function<void()> op; int changes; } rows[] = {
+  struct Row {
+    const char* what;
+    std::function<void()> op;
+    int changes;
+  } rows[] = {
       {"Add", [&] { list.Add("b"); }, 1},
       {"Insert", [&] { list.Insert(0, "a"); }, 1},
       {"Put", [&] { list.Put(1, "B"); }, 1},
       {"Delete", [&] { list.Delete(0); }, 1},
       {"Text", [&] { list.SetText("x\r\ny\nz\r"); }, 1},
-      {"Assign", [&] { TStringList o; o.Add("1"); o.Add("2"); list.Assign(&o); }, 1},
-      {"Update block", [&] { list.BeginUpdate(); list.Add("3"); list.Add("4"); list.EndUpdate(); }, 1},
+      {"Assign",
+       [&] {
+         TStringList o;
+         o.Add("1");
+         o.Add("2");
+         list.Assign(&o);
+       },
+       1},
+      {"Update block",
+       [&] {
+         list.BeginUpdate();
+         list.Add("3");
+         list.Add("4");
+         list.EndUpdate();
+       },
+       1},
       {"Clear", [&] { list.Clear(); }, 1},
       {"Clear empty", [&] { list.Clear(); }, 0},
   };

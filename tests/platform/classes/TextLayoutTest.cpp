@@ -88,14 +88,25 @@ TEST(TextLayout, ReadingCallsSettersInStreamOrderThenFixupsThenLoaded) {
   auto* w1 = static_cast<TFixWidget*>(root->FindComponent("W1"));
   auto* w2 = static_cast<TFixWidget*>(root->FindComponent("W2"));
   ASSERT_TRUE(w1 && w2);
-  std::vector<std::string> expected = {
-      "W1.Size=5", "W1.Align=2", "W1.Options=5", "W1.Color=255", "W1.Caption=Don't\r\nstop",
-      "W1.Ratio", "W1.Cursor=-20", "Settings.Width=3", "Settings.Shade=2147483663",
-      "Settings.Style=2", "W1.OnClick", "W2.Size=10", "W2.Enabled=0", "W2.Options=0",
-      "W2.ParentColor=1"};
+  std::vector<std::string> expected = {"W1.Size=5",
+                                       "W1.Align=2",
+                                       "W1.Options=5",
+                                       "W1.Color=255",
+                                       "W1.Caption=Don't\r\nstop",
+                                       "W1.Ratio",
+                                       "W1.Cursor=-20",
+                                       "Settings.Width=3",
+                                       "Settings.Shade=2147483663",
+                                       "Settings.Style=2",
+                                       "W1.OnClick",
+                                       "W2.Size=10",
+                                       "W2.Enabled=0",
+                                       "W2.Options=0",
+                                       "W2.ParentColor=1"};
   std::vector<std::string> got;
   for (const auto& l : Log())
-    if (l.find(':') == std::string::npos && l.find("Caption=0123") == std::string::npos) got.push_back(l);
+    if (l.find(':') == std::string::npos && l.find("Caption=0123") == std::string::npos)
+      got.push_back(l);
   got.resize(expected.size());
   EXPECT_EQ(got, expected);
   // References are set after the whole layout, while still loading; Loaded comes last.
@@ -128,11 +139,11 @@ TEST(TextLayout, ValidationRunsWhileLoadingAndDefaultsAreNotWritten) {
   EXPECT_EQ(w->Size(), 10);  // the setter dropped 0
   EXPECT_EQ(w->Settings()->Width(), 1);
   // Enabled True, Align faNone, Cursor 0, Tag 0 equal their defaults; the rest has none.
-  EXPECT_EQ(WriteComponentLayoutText(root.get()),
-            Lines({"object F: TFixForm", "  object W: TFixWidget", "    Size = 10",
-                   "    Options = []", "    Color = clWindow", "    Settings.Width = 1",
-                   "    Settings.Shade = clBtnFace", "    Settings.Style = fsRaised", "  end",
-                   "end"}));
+  EXPECT_EQ(
+      WriteComponentLayoutText(root.get()),
+      Lines({"object F: TFixForm", "  object W: TFixWidget", "    Size = 10", "    Options = []",
+             "    Color = clWindow", "    Settings.Width = 1", "    Settings.Shade = clBtnFace",
+             "    Settings.Style = fsRaised", "  end", "end"}));
 }
 
 TEST(TextLayout, EventsBindToTheRootsMethodsAndWriteBack) {
@@ -171,8 +182,8 @@ TEST(TextLayout, ReferencesToOwnerAndLaterComponents) {
 }
 
 TEST(TextLayout, ReferenceIntoAnotherRootWaitsUntilItLoads) {
-  auto first = Load(Lines({"object A: TFixForm", "  object W: TFixWidget", "    Buddy = B.X",
-                           "  end", "end"}));
+  auto first = Load(
+      Lines({"object A: TFixForm", "  object W: TFixWidget", "    Buddy = B.X", "  end", "end"}));
   auto* w = static_cast<TFixWidget*>(first->FindComponent("W"));
   EXPECT_EQ(w->Buddy(), nullptr);
   auto second = Load(Lines({"object B: TFixForm", "  object X: TFixWidget", "  end", "end"}));
@@ -217,7 +228,10 @@ TEST(TextLayout, ReadsTheOtherWritersStyle) {
 }
 
 TEST(TextLayout, StringsAreQuotedAndWrappedAsTheClassLibraryDoes) {
-  struct Row { std::string value; std::string text; } rows[] = {
+  struct Row {
+    std::string value;
+    std::string text;
+  } rows[] = {
       {"", "''"},
       {"It's", "'It'#39's'"},
       {"a\tb", "'a'#9'b'"},
@@ -238,13 +252,15 @@ TEST(TextLayout, StringsAreQuotedAndWrappedAsTheClassLibraryDoes) {
   }
 }
 
-
 TEST(TextLayout, ErrorsNameTheLineComponentAndProperty) {
   auto in = [](const char* body) {
     return Lines({"object F: TFixForm", "  object W: TFixWidget", "    Size = 1"}) + body +
            Lines({"  end", "end"});
   };
-  struct Row { std::string text; std::string message; } rows[] = {
+  struct Row {
+    std::string text;
+    std::string message;
+  } rows[] = {
       {in("    Size = 'x'\r\n"), "Error reading W.Size: Invalid property value on line 4"},
       {in("    Size = 4294967296\r\n"), "Error reading W.Size: Invalid property value on line 4"},
       {in("    Nope = 1\r\n"), "Error reading W.Nope: Property Nope does not exist on line 4"},
@@ -256,7 +272,8 @@ TEST(TextLayout, ErrorsNameTheLineComponentAndProperty) {
        "Error reading W.Settings.Nope: Property Nope does not exist on line 4"},
       {in("    Caption.X = 1\r\n"), "Error reading W.Caption.X: Invalid property path on line 4"},
       {in("    Color = clNothing\r\n"), "Error reading W.Color: Invalid property value on line 4"},
-      {in("\r\n    Buddy = Missing\r\n"), "Error reading W.Buddy: Invalid property value on line 5"},
+      {in("\r\n    Buddy = Missing\r\n"),
+       "Error reading W.Buddy: Invalid property value on line 5"},
       {in("    Buddy = F\r\n"), "Error reading W.Buddy: Invalid property value on line 4"},
       {in("    OnClick = NoSuch\r\n"), "Error reading W.OnClick: Invalid property value on line 4"},
       {in("    OnClick = Unpublished\r\n"),
@@ -294,16 +311,17 @@ TEST(TextLayout, UnknownRootClassAndFailedReadsFreeWhatTheyBuilt) {
   }
   // Reading into an existing root: the components made by the failed read are gone again.
   TComponentPtr<TFixForm> form(new TFixForm(nullptr));
-  EXPECT_THROW(ReadComponentLayout(form.get(), Lines({"object F: TFixForm", "  object A: TFixWidget",
-                                                      "  end", "  object B: TFixWidget",
-                                                      "    Size = x", "  end", "end"})),
+  EXPECT_THROW(ReadComponentLayout(
+                   form.get(), Lines({"object F: TFixForm", "  object A: TFixWidget", "  end",
+                                      "  object B: TFixWidget", "    Size = x", "  end", "end"})),
                EReadError);
   EXPECT_EQ(form->ComponentCount(), 0);
   EXPECT_FALSE(form->Loading());
   // A reference to a waiting root from a failed read does not outlive it.
-  EXPECT_THROW(Load(Lines({"object A: TFixForm", "  object W: TFixWidget", "    Buddy = Later.X",
-                           "  end", "  object V: TFixWidget", "    Buddy = Missing", "  end", "end"})),
-               EReadError);
+  EXPECT_THROW(
+      Load(Lines({"object A: TFixForm", "  object W: TFixWidget", "    Buddy = Later.X", "  end",
+                  "  object V: TFixWidget", "    Buddy = Missing", "  end", "end"})),
+      EReadError);
   auto later = Load(Lines({"object Later: TFixForm", "  object X: TFixWidget", "  end", "end"}));
   EXPECT_EQ(later->ComponentCount(), 1);
 }

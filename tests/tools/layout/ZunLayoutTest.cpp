@@ -38,8 +38,10 @@ Result RunTool(const fs::path& dir, std::vector<std::string> args) {
   fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   pid_t pid;
   Result r;
   if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
@@ -117,8 +119,9 @@ TEST_F(ZunLayout, FormatPrintsCanonicalText) {
                             "\t\tTag = 3\n\t\tleft = 8\n\tend\nend\n");
   Result r = RunTool(dir_, {"format", loose});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "object Store: TDataModule\r\n  Tag = 2\r\n  object Inner: TDataModule\r\n"
-                   "    Tag = 3\r\n    left = 8\r\n  end\r\nend\r\n");
+  EXPECT_EQ(r.out,
+            "object Store: TDataModule\r\n  Tag = 2\r\n  object Inner: TDataModule\r\n"
+            "    Tag = 3\r\n    left = 8\r\n  end\r\nend\r\n");
   std::string broken = Write("broken.dfm", "object A: TB\r\n\r\n  X = ]\r\nend\r\n");
   r = RunTool(dir_, {"format", broken});
   EXPECT_EQ(r.status, 1);
