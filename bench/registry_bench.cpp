@@ -12,6 +12,7 @@
 #include "platform/settings/RegFile.h"
 #include "platform/settings/RegText.h"
 #include "platform/settings/Registry.h"
+#include "registry/ZunTRegEntry.h"
 
 using namespace zun::platform;
 
@@ -106,6 +107,23 @@ void BM_IniFileReadString(benchmark::State& state) {
   state.counters["x_bare"] = path / base;
 }
 BENCHMARK(BM_IniFileReadString);
+
+// The component's read of an existing value with its initial Area and Section: the same path
+// plus the component's own steps.
+void BM_RegEntryReadValue(benchmark::State& state) {
+  Folder();
+  BareReader bare;
+  zun::TRegEntry entry(nullptr);
+  entry.ReadValue("Help");  // the process's connection is opened once, outside the measurement
+  for (auto _ : state) benchmark::DoNotOptimize(entry.ReadValue("Help"));
+  double path = 0, base = 0;
+  for (int round = 0; round < 5; ++round) {
+    base += NsPerCall([&] { return bare.Read(); }, 2000);
+    path += NsPerCall([&] { return entry.ReadValue("Help").size(); }, 2000);
+  }
+  state.counters["x_bare"] = path / base;
+}
+BENCHMARK(BM_RegEntryReadValue);
 
 std::string TenThousandValues() {
   std::string text = "Windows Registry Editor Version 5.00\r\n";
