@@ -157,6 +157,10 @@ TEST(TextLayout, EventsBindToTheRootsMethodsAndWriteBack) {
   TFixForm other(nullptr);
   w1->SetOnClick(TNotifyEvent(&other, &TFixForm::WidgetClick));
   EXPECT_EQ(WriteComponentLayoutText(root.get()).find("OnClick"), std::string::npos);
+  // A data module's OnCreate runs once its whole layout is read.
+  auto created = Load(Lines({"object D: TFixForm", "  OnCreate = WidgetClick", "  object W: TFixWidget",
+                             "  end", "end"}));
+  EXPECT_EQ(static_cast<TFixForm*>(created.get())->clicks, std::vector<std::string>{"D"});
   // nil clears.
   auto r2 = Load(Lines({"object F: TFixForm", "  OnDestroy = nil", "end"}));
   EXPECT_FALSE(static_cast<TFixForm*>(r2.get())->OnDestroy().Assigned());
