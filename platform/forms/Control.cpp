@@ -226,7 +226,15 @@ void TControl::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
 }
 
-void TControl::Loaded() { TComponent::Loaded(); }
+void TControl::Loaded() {
+  TComponent::Loaded();
+  // What the layout left to the parent comes from it now that both are read.
+  if (parent_) {
+    ParentColorChanged();
+    ParentFontChanged();
+    ParentShowHintChanged();
+  }
+}
 
 // --- painting ---
 

@@ -27,7 +27,10 @@ std::string From(TControl* from) { return from ? " from " + from->Name() : ""; }
 
 }  // namespace
 
-ZUN_PUBLISHED(TProbe)
+ZUN_PUBLISHED(TProbe, controlprops::Align(), controlprops::Caption(), controlprops::Color(),
+              controlprops::Font(), controlprops::ParentColor(), controlprops::ParentFont(),
+              controlprops::OnClick())
+ZUN_REGISTER_CLASS(TProbe)
 
 TProbe::TProbe(TComponent* owner) : TGraphicControl(owner) {}
 
@@ -67,7 +70,9 @@ void TProbe::CMMouseLeave(TControl* from) {
   if (!handleEnterLeave) TGraphicControl::CMMouseLeave(from);
 }
 
-ZUN_PUBLISHED(TBox)
+ZUN_PUBLISHED(TBox, controlprops::Align(), controlprops::Color(), controlprops::Font(),
+              controlprops::ParentFont(), controlprops::TabOrder(), controlprops::TabStop())
+ZUN_REGISTER_CLASS(TBox)
 
 TBox::TBox(TComponent* owner) : TCustomControl(owner) {}
 
@@ -107,7 +112,12 @@ void TBox::CMMouseLeave(TControl* from) {
   TCustomControl::CMMouseLeave(from);
 }
 
-ZUN_PUBLISHED(TLogForm)
+ZUN_PUBLISHED(TLogForm, PublishedMethod("ProbeClick", &TLogForm::ProbeClick))
+ZUN_REGISTER_CLASS(TLogForm)
+
+void TLogForm::ProbeClick(TObject* sender) {
+  Log().push_back(static_cast<TComponent*>(sender)->Name() + " handled");
+}
 
 TLogForm::TLogForm(TComponent* owner) : TForm(owner) {}
 

@@ -59,6 +59,7 @@ class TLogForm : public TForm {
   ZUN_CLASS(TLogForm, TForm)
  public:
   explicit TLogForm(TComponent* owner);
+  void ProbeClick(TObject* sender);
   void CMMouseEnter(TControl* from) override;
   void CMMouseLeave(TControl* from) override;
 
