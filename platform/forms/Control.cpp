@@ -349,6 +349,39 @@ void TControl::CMMouseLeave(TControl*) {
   if (parent_) parent_->CMMouseLeave(this);
 }
 
+bool TControl::DialogChar(char) { return false; }
+
+bool IsAccel(char ch, const std::string& caption) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;  // "&&" is a plain ampersand
+      continue;
+    }
+    return lower(caption[i + 1]) == lower(ch);
+  }
+  return false;
+}
+
+void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int32_t width) {
+  canvas->Pen()->SetWidth(1);
+  --rect.Bottom;
+  --rect.Right;
+  for (; width > 0; --width) {
+    canvas->Pen()->SetColor(topColor);
+    canvas->MoveTo(rect.Left, rect.Bottom);
+    canvas->LineTo(rect.Left, rect.Top);
+    canvas->LineTo(rect.Right, rect.Top);
+    canvas->Pen()->SetColor(bottomColor);
+    canvas->LineTo(rect.Right, rect.Bottom);
+    canvas->LineTo(rect.Left - 1, rect.Bottom);
+    InflateRect(rect, -1, -1);
+  }
+  ++rect.Bottom;
+  ++rect.Right;
+}
+
 bool TControl::DoContextPopup(TPoint screenPos) {
   if (!popupMenu_ || !popupMenu_->AutoPopup()) return false;
   popupMenu_->SetPopupComponent(this);

@@ -30,6 +30,9 @@ class TCustomForm;
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 using enum TAlign;
 
+enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+using enum TAlignment;
+
 enum class TControlStyleFlag {
   csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
   csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
@@ -208,6 +211,9 @@ class TControl : public TComponent {
   // The base hands them on to the parent; a control that handles them does not call it.
   virtual void CMMouseEnter(TControl* control);
   virtual void CMMouseLeave(TControl* control);
+  // An accelerator key (Alt and a letter) offered to every control of a form; true when one
+  // took it.
+  virtual bool DialogChar(char ch);
   // Pops the control's menu up; true when there was one to show.
   virtual bool DoContextPopup(TPoint screenPos);
 
@@ -385,6 +391,8 @@ class TWinControl : public TControl {
   void WMChar(char ch);
   // A dialog key (Tab, Enter, Escape) the focused control did not want; true when used.
   virtual bool DialogKey(uint16_t key, TShiftState shift);
+  // Offers an accelerator to every child, in order, until one takes it.
+  bool DialogChar(char ch) override;
 
   // --- painting ---
   void Invalidate() override;
@@ -511,6 +519,12 @@ class TPopupMenu : public TComponent {
   TPoint popupPoint_{};
   TNotifyEvent onPopup_;
 };
+
+// Whether ch is the accelerator of caption: the character after a single '&', any letter case.
+bool IsAccel(char ch, const std::string& caption);
+// Draws one bevel ring per unit of width, topColor on the left and top, bottomColor on the
+// right and bottom, and moves the edges of rect inwards by width.
+void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int32_t width);
 
 // The form a control sits on (its outermost parent that is a form), or null.
 TCustomForm* GetParentForm(const TControl* control);

@@ -455,9 +455,20 @@ void TWinControl::KeyUp(uint16_t& key, TShiftState shift) { onKeyUp_(this, key, 
 void TWinControl::KeyPress(char& ch) { onKeyPress_(this, ch); }
 bool TWinControl::DialogKey(uint16_t, TShiftState) { return false; }
 
+bool TWinControl::DialogChar(char ch) {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (TControl* c = Controls(i); c->Visible() && c->DialogChar(ch)) return true;
+  return false;
+}
+
 void TWinControl::WMKeyDown(uint16_t key, TShiftState shift) {
   KeyDown(key, shift);
   if (key == 0 || !WindowTree::Get().IsAlive(this)) return;
+  // Alt and a letter or digit: an accelerator for the form's controls.
+  if (shift.Contains(ssAlt) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+    if (TCustomForm* form = GetParentForm(this)) form->DialogChar(char(key));
+    return;
+  }
   if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
     TCustomForm* form = GetParentForm(this);
     if (form) form->DialogKey(key, shift);

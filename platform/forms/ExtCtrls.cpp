@@ -1,0 +1,112 @@
+#include "platform/forms/ExtCtrls.h"
+
+namespace zun::platform {
+
+ZUN_PUBLISHED(TCustomPanel)
+
+TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
+                   csDoubleClicks, csReplicatable});
+  SetBounds(Left(), Top(), 185, 41);
+  SetColor(clBtnFace);
+}
+
+void TCustomPanel::SetAlignment(TAlignment v) {
+  alignment_ = v;
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelInner(TPanelBevel v) {
+  bevelInner_ = v;
+  Realign();
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelOuter(TPanelBevel v) {
+  bevelOuter_ = v;
+  Realign();
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelWidth(int32_t v) {
+  if (v < 1) return;
+  bevelWidth_ = v;
+  Realign();
+  Invalidate();
+}
+
+void TCustomPanel::SetBorderWidth(int32_t v) {
+  if (v < 0) return;
+  borderWidth_ = v;
+  Realign();
+  Invalidate();
+}
+
+void TCustomPanel::SetBorderStyle(TBorderStyle v) {
+  if (borderStyle_ == v) return;
+  borderStyle_ = v;
+  RecreateWnd();
+}
+
+void TCustomPanel::AdjustClientRect(TRect& rect) {
+  TCustomControl::AdjustClientRect(rect);
+  int32_t inset = borderWidth_;
+  if (bevelOuter_ != bvNone) inset += bevelWidth_;
+  if (bevelInner_ != bvNone) inset += bevelWidth_;
+  InflateRect(rect, -inset, -inset);
+}
+
+void TCustomPanel::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect r = GetClientRect();
+  auto bevel = [&](TPanelBevel b) {
+    const bool lowered = b == bvLowered;
+    Frame3D(canvas, r, lowered ? clBtnShadow : clBtnHighlight,
+            lowered ? clBtnHighlight : clBtnShadow, bevelWidth_);
+  };
+  if (bevelOuter_ != bvNone) bevel(bevelOuter_);
+  Frame3D(canvas, r, Color(), Color(), borderWidth_);
+  if (bevelInner_ != bvNone) bevel(bevelInner_);
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(r);
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->SetFont(Font());
+  const int32_t h = canvas->TextHeight("W");
+  r.Top = (r.Bottom + r.Top - h) / 2;
+  r.Bottom = r.Top + h;
+  static const uint32_t kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+  canvas->Handle()->DrawText(Caption(), r,
+                             DT_EXPANDTABS | DT_VCENTER | kAlign[static_cast<int>(alignment_)]);
+}
+
+ZUN_PUBLISHED(TPanel,
+    controlprops::Align(),
+    EnumProp("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment,
+             {"taLeftJustify", "taRightJustify", "taCenter"})
+        .Default(taCenter),
+    EnumProp("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner,
+             {"bvNone", "bvLowered", "bvRaised", "bvSpace"})
+        .Default(bvNone),
+    EnumProp("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter,
+             {"bvNone", "bvLowered", "bvRaised", "bvSpace"})
+        .Default(bvRaised),
+    IntProp("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1),
+    IntProp("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth).Default(0),
+    EnumProp("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle,
+             {"bsNone", "bsSingle"})
+        .Default(TBorderStyle::bsNone),
+    controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
+    BoolProp("FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint)
+        .Default(true),
+    controlprops::Caption(), controlprops::Color(), controlprops::Ctl3D(), controlprops::Font(),
+    BoolProp("Locked", &TCustomPanel::Locked, &TCustomPanel::SetLocked).Default(false),
+    controlprops::ParentColor(), controlprops::ParentCtl3D(), controlprops::ParentFont(),
+    controlprops::ParentShowHint(), controlprops::PopupMenu(), controlprops::ShowHint(),
+    controlprops::TabOrder(), controlprops::TabStop(), controlprops::Visible(),
+    controlprops::OnClick(), controlprops::OnDblClick(), controlprops::OnDragDrop(),
+    controlprops::OnDragOver(), controlprops::OnEndDrag(), controlprops::OnEnter(),
+    controlprops::OnExit(), controlprops::OnMouseDown(), controlprops::OnMouseMove(),
+    controlprops::OnMouseUp(), controlprops::OnResize(), controlprops::OnStartDrag())
+ZUN_REGISTER_CLASS(TPanel)
+
+}  // namespace zun::platform
