@@ -255,7 +255,8 @@ class Writer {
   std::string Take() { return std::move(out_); }
 
   void Object(const TLayoutObject& obj) {
-    if (obj.Flags) {
+    // A class name of 240 or more bytes would read as a prefix; an empty prefix keeps it apart.
+    if (obj.Flags || obj.ClassName.size() >= 0xF0) {
       out_ += char(0xF0 | (obj.Flags & 0x0F));
       if (obj.Flags & ffChildPos) Integer(obj.ChildPosType, obj.ChildPos);
     }

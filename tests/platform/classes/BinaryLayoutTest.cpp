@@ -191,3 +191,22 @@ TEST(BinaryLayout, NonFiniteFloatsPrintAsTheClassLibraryDoes) {
               std::string("object X: TX\r\n  P = ") + r.text + "\r\nend\r\n");
   }
 }
+
+TEST(BinaryLayout, LongClassNamesStayApartFromThePrefix) {
+  // Found by fuzzing: class names of 240 to 255 bytes were written without a prefix and then
+  // read back as one.
+  for (const char* file : {"text-long-class-name.dfm", "binary-empty-prefix.bin"}) {
+    std::ifstream in(std::string(ZUN_TEST_DATA_DIR) + "/layout/" + file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(data.empty()) << file;
+    TLayoutObject tree = ParseLayout(data);
+    std::string bin = FormatBinaryLayout(tree, false);
+    EXPECT_EQ(FormatBinaryLayout(ParseBinaryLayout(bin), false), bin) << file;
+    EXPECT_EQ(FormatTextLayout(ParseBinaryLayout(bin)), FormatTextLayout(tree)) << file;
+  }
+  TLayoutObject obj;
+  obj.ClassName = std::string(240, 'T');
+  EXPECT_EQ(FormatBinaryLayout(obj, false).substr(4, 2), Bytes({0xF0, 240}));
+  obj.ClassName = std::string(256, 'T');
+  EXPECT_THROW(FormatBinaryLayout(obj, false), EWriteError);
+}
