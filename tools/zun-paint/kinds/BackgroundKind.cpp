@@ -1,0 +1,134 @@
+// kind=brush (the background's brush-pattern fill) and kind=bgtext (DrawBackgroundText), both
+// through a real background component.
+#include <array>
+
+#include "decoration/ZunTBackground.h"
+#include "platform/graphics/Graphics.h"
+#include "tools/zun-paint/kinds/Cases.h"
+#include "tools/zun-paint/kinds/TextCase.h"
+
+namespace zun::paint {
+using namespace zun::platform;
+
+namespace {
+
+template <size_t N>
+size_t NameIndex(const std::array<const char*, N>& names, const std::string& name,
+                 const char* what) {
+  for (size_t i = 0; i < N; ++i)
+    if (name == names[i]) return i;
+  throw CaseError(std::string("unknown ") + what + " '" + name + "'");
+}
+
+TBrushStyle ParseBrushStyle(const std::string& name) {
+  static const std::array<const char*, 8> names = {"bsSolid",     "bsClear",     "bsHorizontal",
+                                                   "bsVertical",  "bsFDiagonal", "bsBDiagonal",
+                                                   "bsCross",     "bsDiagCross"};
+  return TBrushStyle(NameIndex(names, name, "brush style"));
+}
+
+TBStyle ParseBStyle(const std::string& name) {
+  static const std::array<const char*, 5> names = {"bGradient", "bTexture", "bSolidcolor",
+                                                   "bBrushFillUseCurrent",
+                                                   "bBrushFillSolidColor"};
+  return TBStyle(NameIndex(names, name, "background style"));
+}
+
+TStyle3D ParseStyle3D(const std::string& name) {
+  static const std::array<const char*, 5> names = {"fontRaised", "fontInset", "fontOnlyShadow",
+                                                   "fontOnlyHighlight", "fontOutLineShadow"};
+  return TStyle3D(NameIndex(names, name, "3D style"));
+}
+
+TRepeat ParseRepeat(const std::string& name) {
+  static const std::array<const char*, 3> names = {"repeatOnShadow", "repeatOnHighLight",
+                                                   "repeatNone"};
+  return TRepeat(NameIndex(names, name, "repetition"));
+}
+
+TImgStyle ParseImgStyle(const std::string& name) {
+  static const std::array<const char*, 3> names = {"isTile", "isCenter", "isStretched"};
+  return TImgStyle(NameIndex(names, name, "image style"));
+}
+
+int Flag(const Case& c, const std::string& key, int fallback) {
+  const int v = c.Int(key, fallback);
+  if (v != 0 && v != 1) throw CaseError(key + " must be 1 or 0");
+  return v;
+}
+
+const KindRegistrar brushKind("brush", [](const Case& c, Bitmap& dest, const std::string&) {
+  const std::string& mode = c.Str("mode");
+  TBStyle style;
+  if (mode == "UseCurrent")
+    style = TBStyle::bBrushFillUseCurrent;
+  else if (mode == "SolidColor")
+    style = TBStyle::bBrushFillSolidColor;
+  else
+    throw CaseError("unknown mode '" + mode + "'");
+  TComponentPtr<TBackground> bg(new TBackground(nullptr));
+  bg->BrushFill()->SetBrushStyle(ParseBrushStyle(c.Str("bstyle")));
+  bg->BrushFill()->SetBrushColor(c.Color("bcolor"));
+  bg->SetSolidColor(c.Color("solid"));
+  bg->SetBackgroundStyle(style);
+  DeviceContext dc(&dest);
+  PaintBackground(*bg, &dc, c.Int("w"), c.Int("h"), true);
+});
+
+// The background keys a case needs only for the style it paints; the rest keep the defaults.
+void LoadBackground(const Case& c, TBackground& bg) {
+  bg.SetBackgroundStyle(ParseBStyle(c.Str("bstyle")));
+  if (c.Has("solid")) bg.SetSolidColor(c.Color("solid"));
+  TGradient& g = *bg.Gradient();
+  if (c.Has("gstyle")) {
+    auto fs = TFStyleFromName(c.Str("gstyle"));
+    if (!fs) throw CaseError("unknown gradient style '" + c.Str("gstyle") + "'");
+    g.SetFillStyle(*fs);
+  }
+  if (c.Has("gbegin")) g.SetBeginColor(c.Color("gbegin"));
+  if (c.Has("gend")) g.SetEndColor(c.Color("gend"));
+  if (c.Has("gn")) g.SetNoOfColors(c.Int("gn"));
+  if (c.Has("gbetween")) {
+    std::vector<std::string> lines;
+    for (COLORREF col : c.ColorList("gbetween")) lines.push_back(ColorToString(col));
+    g.ColorsInbetween()->SetVector(lines);
+  }
+  // The face always shows the background as painted forward.
+  if (Flag(c, "gforward", 1) != 1) throw CaseError("gforward must be 1: the face is painted forward");
+  if (c.Has("bbrush")) bg.BrushFill()->SetBrushStyle(ParseBrushStyle(c.Str("bbrush")));
+  if (c.Has("bcolor")) bg.BrushFill()->SetBrushColor(c.Color("bcolor"));
+  TTexture& t = *bg.Texture();
+  if (c.Has("istyle")) t.SetImageStyle(ParseImgStyle(c.Str("istyle")));
+  if (c.Has("tcolor")) t.SetTransparentColor(c.ColorOrNone("tcolor"));
+  if (c.Has("tback")) t.SetTransparentBackground(c.Color("tback"));
+  if (c.Has("pat")) {
+    const Bitmap image = MakeSourceImage(c);
+    TBitmap picture(image.Width(), image.Height());
+    for (int y = 0; y < image.Height(); ++y)
+      std::copy(image.Row(y), image.Row(y) + image.Width(), picture.ScanLine(y));
+    t.SetImage(&picture);
+  }
+}
+
+const KindRegistrar bgtextKind("bgtext", [](const Case& c, Bitmap& dest, const std::string&) {
+  TComponentPtr<TBackground> bg(new TBackground(nullptr));
+  LoadBackground(c, *bg);
+  TFont3D f3(nullptr);
+  f3.SetThreeDimensional(Flag(c, "three", 1) == 1);
+  f3.SetStyle3D(ParseStyle3D(c.Str("style3d")));
+  f3.SetOffset(c.Int("offset"));
+  f3.SetRepetition(ParseRepeat(c.Str("repetition")));
+  f3.SetRepetitionColor(c.Color("repcolor"));
+  f3.SetRepetitionwidth(c.Int("repwidth"));
+  f3.SetHighlight(c.Color("hl"));
+  f3.SetShadow(c.Color("sh"));
+  TFont font;
+  font.SetLogFont(CaseFont(c));
+  DeviceContext dc(&dest);
+  TCanvas canvas(&dc);
+  DrawBackgroundText(*bg, f3, font, canvas, TRect{c.Int("l"), c.Int("t"), c.Int("r"), c.Int("b")},
+                     PercentDecode(c.Str("text")), ParseTextFlags(c.Str("flags")));
+});
+
+}  // namespace
+}  // namespace zun::paint
