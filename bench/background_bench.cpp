@@ -1,0 +1,87 @@
+// The background's fills and the background-filled text beside the plain raster work they stand
+// for, timed in the same run; the counter "ratio" is the operation's time over its baseline's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "decoration/ZunTBackground.h"
+
+namespace {
+using namespace zun;
+using namespace zun::platform;
+using Clock = std::chrono::steady_clock;
+
+// Runs op and baseline alternately; the benchmark's time is op's, the ratio op over baseline.
+template <class Op, class Base>
+void Measure(benchmark::State& state, Op op, Base baseline) {
+  double opSeconds = 0, baseSeconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    op();
+    auto t1 = Clock::now();
+    baseline();
+    auto t2 = Clock::now();
+    const double o = std::chrono::duration<double>(t1 - t0).count();
+    opSeconds += o;
+    baseSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(o);
+  }
+  state.counters["ratio"] = baseSeconds > 0 ? opSeconds / baseSeconds : 0;
+}
+
+TComponentPtr<TBackground> Configured(TBStyle style) {
+  TComponentPtr<TBackground> bg(new TBackground(nullptr));
+  bg->Gradient()->SetNoOfColors(64);
+  bg->BrushFill()->SetBrushStyle(bsDiagCross);
+  bg->BrushFill()->SetBrushColor(clRed);
+  TBitmap tile(23, 17);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 23; ++x) tile.ScanLine(y)[x] = uint32_t(x * 11 + y * 7) << 8;
+  bg->Texture()->SetImage(&tile);
+  bg->SetBackgroundStyle(style);
+  return bg;
+}
+
+// Baseline: one solid PatBlt of the whole 367 x 187 rectangle.
+void BM_PaintBackground(benchmark::State& state) {
+  const auto bg = Configured(TBStyle(state.range(0)));
+  Bitmap dest(367, 187);
+  DeviceContext dc(&dest);
+  Measure(
+      state, [&] { PaintBackground(*bg, &dc, 367, 187, true); },
+      [&] {
+        dc.SelectBrush(LogBrush{BrushKind::Solid, 0x808080});
+        dc.PatBlt(0, 0, 367, 187, PATCOPY);
+      });
+  benchmark::DoNotOptimize(dest.Data());
+}
+BENCHMARK(BM_PaintBackground)->DenseRange(0, 4)->UseManualTime();
+
+// Baseline: the same caption drawn once, flat and transparent, straight onto the canvas.
+void BM_DrawBackgroundText(benchmark::State& state) {
+  const auto bg = Configured(TBStyle::bGradient);
+  TFont3D font3D(nullptr);
+  TFont font;
+  font.SetName("DejaVu Sans");
+  font.SetHeight(-16);
+  Bitmap dest(166, 53);
+  DeviceContext dc(&dest);
+  TCanvas canvas(&dc);
+  const std::string caption = "Zun Component Suite!";  // 20 characters
+  const TRect r{0, 0, 166, 53};
+  const uint32_t flags = DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS;
+  Measure(
+      state, [&] { DrawBackgroundText(*bg, font3D, font, canvas, r, caption, flags); },
+      [&] {
+        dc.SelectFont(font.ToLogFont());
+        dc.SetBkMode(TRANSPARENT);
+        TRect copy = r;
+        dc.DrawTextEx(caption, copy, flags, nullptr);
+      });
+  benchmark::DoNotOptimize(dest.Data());
+}
+BENCHMARK(BM_DrawBackgroundText)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
