@@ -572,20 +572,27 @@ void TWinControl::PaintHandler(DeviceContext& dc, const TRegion& region, bool er
   const TPoint vp = dc.GetViewportOrg();
   // Opaque windowless children paint all of their area; the window leaves it to them.
   TRegion own = region;
+  bool excluded = false;
   for (TControl* c : controls_)
-    if (c->Visible() && c->ControlStyle().Contains(csOpaque)) own.Subtract(c->BoundsRect());
-  if (!own.Empty()) {
-    own.Offset(vp.X, vp.Y);
-    PaintClippedToRegion(dc, own, [&] {
-      if (erase) EraseBackground(dc);
-      PaintWindow(dc);
-    });
-  }
-  if (!controls_.empty()) {
-    TRegion all = region;
-    all.Offset(vp.X, vp.Y);
-    PaintClippedToRegion(dc, all, [&] { PaintControls(dc, nullptr, &region); });
-  }
+    if (c->Visible() && c->ControlStyle().Contains(csOpaque) && region.Intersects(c->BoundsRect())) {
+      own.Subtract(c->BoundsRect());
+      excluded = true;
+    }
+  auto paintOwn = [&] {
+    if (erase) EraseBackground(dc);
+    PaintWindow(dc);
+  };
+  TRegion all = region;
+  all.Offset(vp.X, vp.Y);
+  PaintClippedToRegion(dc, all, [&] {
+    if (!excluded) {
+      paintOwn();
+    } else if (!own.Empty()) {
+      own.Offset(vp.X, vp.Y);
+      PaintClippedToRegion(dc, own, paintOwn);
+    }
+    if (!controls_.empty()) PaintControls(dc, nullptr, &region);
+  });
 }
 
 void TWinControl::EraseBackground(DeviceContext& dc) {

@@ -230,11 +230,25 @@ void PaintClippedToRegion(DeviceContext& dc, const TRegion& region,
     std::vector<uint32_t>& saved;
     ~Restore() {
       const int32_t w = int32_t(box.Width());
+      std::vector<std::pair<int32_t, int32_t>> spans;
       for (int32_t y = box.Top; y < box.Bottom; ++y) {
+        // The parts of this row the region covers; everything between them goes back.
+        spans.clear();
+        for (const TRect& r : keep.Rects())
+          if (y >= r.Top && y < r.Bottom) spans.emplace_back(r.Left, r.Right);
+        std::sort(spans.begin(), spans.end());
         uint32_t* row = bmp->Row(y);
         const uint32_t* old = &saved[size_t(y - box.Top) * size_t(w)];
-        for (int32_t x = box.Left; x < box.Right; ++x)
-          if (!keep.Contains(x, y)) row[x] = old[x - box.Left];
+        int32_t x = box.Left;
+        auto putBack = [&](int32_t from, int32_t to) {
+          if (to > from)
+            std::memcpy(row + from, old + (from - box.Left), size_t(to - from) * sizeof(uint32_t));
+        };
+        for (const auto& [l, r] : spans) {
+          putBack(x, l);
+          x = std::max(x, r);
+        }
+        putBack(x, box.Right);
       }
     }
   } restore{bmp, box, inBox, saved};
