@@ -20,8 +20,15 @@ class CopyPainter {
  public:
   CopyPainter(DeviceContext& dc, int W, int H, const std::string& text, uint32_t flags,
               const TRect& rect)
-      : dc_(dc), W_(W), H_(H), text_(text), flags_(flags), l_(rect.Left), t_(rect.Top),
-        r_(rect.Right), b_(rect.Bottom) {}
+      : dc_(dc),
+        W_(W),
+        H_(H),
+        text_(text),
+        flags_(flags),
+        l_(rect.Left),
+        t_(rect.Top),
+        r_(rect.Right),
+        b_(rect.Bottom) {}
 
   void SetColor(TColor c) { dc_.SetTextColor(ColorToRGB(c)); }
   void Move(int64_t dx, int64_t dy) { l_ += dx, r_ += dx, t_ += dy, b_ += dy; }

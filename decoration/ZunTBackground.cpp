@@ -168,8 +168,8 @@ LogBrush BrushOf(TBrushStyle style, TColor color) {
 }
 
 // The brush pattern, composed off-screen so that nothing of the target shows through it.
-void PaintBrushPattern(const TBrushFill& fill, bool onSolidColor, TColor solidColor, HDC dc,
-                       int W, int H) {
+void PaintBrushPattern(const TBrushFill& fill, bool onSolidColor, TColor solidColor, HDC dc, int W,
+                       int H) {
   Bitmap pattern(W, H);  // EOutOfResources for a size that cannot be made
   if (pattern.Empty()) return;
   DeviceContext pdc(&pattern);

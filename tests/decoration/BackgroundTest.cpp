@@ -261,9 +261,9 @@ TEST(Background, ConstructionAndPublishedOrder) {
   std::vector<std::string> names;
   for (const auto* p : TBackground::StaticClassInfo().Properties)
     if (p->Name != "Left" && p->Name != "Top") names.push_back(p->Name);  // design position
-  const std::vector<std::string> want{"Name",      "Tag",       "Aboutcomponent", "Texture",
-                                      "Gradient",  "BrushFill", "OnChanged",      "SolidColor",
-                                      "BackgroundStyle"};
+  const std::vector<std::string> want{"Name",      "Tag",        "Aboutcomponent",
+                                      "Texture",   "Gradient",   "BrushFill",
+                                      "OnChanged", "SolidColor", "BackgroundStyle"};
   EXPECT_EQ(names, want);
 }
 
@@ -408,6 +408,20 @@ TEST(BackgroundTeardown, BackgroundGoesFirst) {
   }
 }
 
+TEST(BackgroundTeardown, BackgroundOwnedByItsClient) {
+  // The client goes first and takes the background with it as one of its own components.
+  for (bool useFree : {true, false}) {
+    auto* client = new TTestClient(nullptr);
+    auto* bg = new TBackground(client);
+    client->background.Set(bg);
+    client->fontBackground.Set(bg);
+    if (useFree)
+      TComponent::Free(client);
+    else
+      delete client;
+  }
+}
+
 TEST(BackgroundTeardown, RemovedOrMovedWithoutDying) {
   TComponentPtr<TBgTestForm> form(new TBgTestForm(nullptr));
   TComponentPtr<TBgTestForm> other(new TBgTestForm(nullptr));
@@ -453,9 +467,10 @@ TEST(BackgroundLayout, StreamsInPublishedOrderAndLoadsThroughTheSetters) {
   EXPECT_EQ(bg->BrushFill()->BrushStyle(), bsCross);
 
   const std::string text = WriteComponentLayoutText(form.get());
-  const char* order[] = {"Texture.ImageStyle", "Texture.TransparentColor", "Gradient.FillStyle",
-                         "Gradient.ColorsInbetween", "BrushFill.BrushStyle", "OnChanged = BgChanged",
-                         "SolidColor = clRed", "BackgroundStyle = bBrushFillSolidColor"};
+  const char* order[] = {"Texture.ImageStyle",   "Texture.TransparentColor",
+                         "Gradient.FillStyle",   "Gradient.ColorsInbetween",
+                         "BrushFill.BrushStyle", "OnChanged = BgChanged",
+                         "SolidColor = clRed",   "BackgroundStyle = bBrushFillSolidColor"};
   size_t at = 0;
   for (const char* s : order) {
     const size_t found = text.find(s, at);

@@ -120,8 +120,9 @@ TEST(BackgroundText, OnlyTheOriginRegionOfTheRectanglesSizeIsTouched) {
   s.bg->SetSolidColor(clRed);
   s.bg->SetBackgroundStyle(TBStyle::bSolidcolor);
   const TRect r{5, 0, 105, 20};
-  const std::string text = "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"
-                           "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88";
+  const std::string text =
+      "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88"
+      "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88";
   const Bitmap ink = Ink(text, r, DT_LEFT | DT_SINGLELINE, 120, 30);
   ASSERT_TRUE(At(ink, 102, 5)) << "the text must reach past column 100";
   s.Draw(r, text, DT_LEFT | DT_SINGLELINE);
@@ -154,17 +155,28 @@ TEST(BackgroundText, CopiesAreClippedAndTheFaceHasTheFullSize) {
     TRect face;
   } rows[] = {
       // Trail and shadow copy at (+1, +1), highlight at (-1, -1), face at (+1, +1).
-      {"raised, one step on the shadow side", TStyle3D::fontRaised, TRepeat::repeatOnShadow, 1, 1,
+      {"raised, one step on the shadow side",
+       TStyle3D::fontRaised,
+       TRepeat::repeatOnShadow,
+       1,
+       1,
        {{{L + 2, T + 2, R, B}, repPx}, {{L, T, R - 2, B - 2}, hlPx}, {{L + 2, T + 2, R, B}, shPx}},
        {L + 1, T + 1, R + 1, B + 1}},
-      {"only shadow, three steps on the highlight side", TStyle3D::fontOnlyShadow,
-       TRepeat::repeatOnHighLight, 1, 3,
+      {"only shadow, three steps on the highlight side",
+       TStyle3D::fontOnlyShadow,
+       TRepeat::repeatOnHighLight,
+       1,
+       3,
        {{{L + 2, T + 2, R - 4, B - 4}, repPx},
         {{L + 3, T + 3, R - 3, B - 3}, repPx},
         {{L + 4, T + 4, R - 2, B - 2}, repPx},
         {{L + 6, T + 6, R, B}, shPx}},
        {L + 5, T + 5, R + 5, B + 5}},
-      {"outline, no trail", TStyle3D::fontOutLineShadow, TRepeat::repeatNone, 3, 1,
+      {"outline, no trail",
+       TStyle3D::fontOutLineShadow,
+       TRepeat::repeatNone,
+       3,
+       1,
        {{{L - 1, T - 1, R - 1, B - 1}, shPx},
         {{L + 1, T - 1, R + 1, B - 1}, shPx},
         {{L + 1, T + 1, R + 1, B + 1}, shPx},

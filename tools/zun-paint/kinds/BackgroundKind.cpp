@@ -21,16 +21,15 @@ size_t NameIndex(const std::array<const char*, N>& names, const std::string& nam
 }
 
 TBrushStyle ParseBrushStyle(const std::string& name) {
-  static const std::array<const char*, 8> names = {"bsSolid",     "bsClear",     "bsHorizontal",
-                                                   "bsVertical",  "bsFDiagonal", "bsBDiagonal",
-                                                   "bsCross",     "bsDiagCross"};
+  static const std::array<const char*, 8> names = {"bsSolid",    "bsClear",     "bsHorizontal",
+                                                   "bsVertical", "bsFDiagonal", "bsBDiagonal",
+                                                   "bsCross",    "bsDiagCross"};
   return TBrushStyle(NameIndex(names, name, "brush style"));
 }
 
 TBStyle ParseBStyle(const std::string& name) {
   static const std::array<const char*, 5> names = {"bGradient", "bTexture", "bSolidcolor",
-                                                   "bBrushFillUseCurrent",
-                                                   "bBrushFillSolidColor"};
+                                                   "bBrushFillUseCurrent", "bBrushFillSolidColor"};
   return TBStyle(NameIndex(names, name, "background style"));
 }
 
@@ -94,7 +93,8 @@ void LoadBackground(const Case& c, TBackground& bg) {
     g.ColorsInbetween()->SetVector(lines);
   }
   // The face always shows the background as painted forward.
-  if (Flag(c, "gforward", 1) != 1) throw CaseError("gforward must be 1: the face is painted forward");
+  if (Flag(c, "gforward", 1) != 1)
+    throw CaseError("gforward must be 1: the face is painted forward");
   if (c.Has("bbrush")) bg.BrushFill()->SetBrushStyle(ParseBrushStyle(c.Str("bbrush")));
   if (c.Has("bcolor")) bg.BrushFill()->SetBrushColor(c.Color("bcolor"));
   TTexture& t = *bg.Texture();
