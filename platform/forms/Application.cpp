@@ -8,6 +8,7 @@
 #include "platform/forms/Display.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Window.h"
+#include "platform/help/HtmlHelp.h"
 
 namespace zun::platform {
 
@@ -53,7 +54,7 @@ ZUN_PUBLISHED(TApplication)
 TApplication::TApplication()
     : TComponent(nullptr),
       title_(ExecutableTitle()),
-      helpEngine_(std::make_unique<TRecordingHelpEngine>()),
+      helpEngine_(std::make_unique<THtmlHelpEngine>()),
       presenter_(std::make_unique<THeadlessMessagePresenter>()) {
   // The window tree must outlive the forms this object frees at exit.
   WindowTree::Get();
@@ -71,7 +72,7 @@ TApplication::~TApplication() {
 THelpEngine& TApplication::HelpEngine() { return *helpEngine_; }
 
 std::unique_ptr<THelpEngine> TApplication::SetHelpEngine(std::unique_ptr<THelpEngine> engine) {
-  if (!engine) engine = std::make_unique<TRecordingHelpEngine>();
+  if (!engine) engine = std::make_unique<THtmlHelpEngine>();
   std::swap(engine, helpEngine_);
   return engine;
 }
@@ -99,13 +100,28 @@ bool TApplication::InvokeHelp(uint32_t command, int64_t data, const std::string&
   return helpEngine_->Help(r);
 }
 
+namespace {
+
+// The engine of the end of the call: a handler may have installed another meanwhile.
+struct HelpCallDone {
+  TApplication& app;
+  ~HelpCallDone() { app.HelpEngine().RequestsDone(); }
+};
+
+}  // namespace
+
 bool TApplication::HelpCommand(uint32_t command, int64_t data) {
+  HelpCallDone done{*this};
   return InvokeHelp(command, data, "");
 }
 
-bool TApplication::HelpContext(int64_t context) { return InvokeHelp(HELP_CONTEXT, context, ""); }
+bool TApplication::HelpContext(int64_t context) {
+  HelpCallDone done{*this};
+  return InvokeHelp(HELP_CONTEXT, context, "");
+}
 
 bool TApplication::HelpJump(const std::string& jumpId) {
+  HelpCallDone done{*this};
   if (!InvokeHelp(HELP_CONTENTS, 0, "")) return false;
   return InvokeHelp(HELP_COMMAND, 0, "JumpID(\"\",\"" + jumpId + "\")");
 }

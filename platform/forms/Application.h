@@ -39,6 +39,9 @@ class THelpEngine {
  public:
   virtual ~THelpEngine() = default;
   virtual bool Help(const THelpRequest& request) = 0;
+  // Called after the requests of one help call (a jump is two), so an engine may show the
+  // outcome once.
+  virtual void RequestsDone() {}
 };
 
 // Keeps every request and answers with a set result; the engine of headless runs and tests.
@@ -120,8 +123,9 @@ class TApplication : public TComponent {
   bool HelpContext(int64_t context);
   // The contents of the help file, then the macro JumpID("","<context>").
   bool HelpJump(const std::string& jumpId);
+  // The HTML help viewer (platform/help) unless another engine was installed.
   THelpEngine& HelpEngine();
-  // Installs a help engine; the previous one is returned.
+  // Installs a help engine (null: the HTML viewer again); the previous one is returned.
   std::unique_ptr<THelpEngine> SetHelpEngine(std::unique_ptr<THelpEngine> engine);
   THelpEvent OnHelp() const { return onHelp_; }
   void SetOnHelp(THelpEvent e) { onHelp_ = e; }
