@@ -198,6 +198,8 @@ void TApplication::Idle() {
     HandleException(this, ex);
   }
   WindowTree& tree = WindowTree::Get();
+  // The control under the pointer may have moved, hidden or gone meanwhile.
+  tree.UpdateMouseControl();
   if (done && !tree.AnyPending()) inputExhausted_ = !Display().WaitEvent();
 }
 

@@ -462,6 +462,11 @@ bool TWinControl::DialogChar(char ch) {
 }
 
 void TWinControl::WMKeyDown(uint16_t key, TShiftState shift) {
+  // A form with KeyPreview sees its controls' keys first.
+  if (TCustomForm* form = GetParentForm(this); form && form != this && form->KeyPreview()) {
+    form->KeyDown(key, shift);
+    if (key == 0 || !WindowTree::Get().IsAlive(this)) return;
+  }
   KeyDown(key, shift);
   if (key == 0 || !WindowTree::Get().IsAlive(this)) return;
   // Alt and a letter or digit: an accelerator for the form's controls.
@@ -475,9 +480,21 @@ void TWinControl::WMKeyDown(uint16_t key, TShiftState shift) {
   }
 }
 
-void TWinControl::WMKeyUp(uint16_t key, TShiftState shift) { KeyUp(key, shift); }
+void TWinControl::WMKeyUp(uint16_t key, TShiftState shift) {
+  if (TCustomForm* form = GetParentForm(this); form && form != this && form->KeyPreview()) {
+    form->KeyUp(key, shift);
+    if (key == 0 || !WindowTree::Get().IsAlive(this)) return;
+  }
+  KeyUp(key, shift);
+}
 
-void TWinControl::WMChar(char ch) { KeyPress(ch); }
+void TWinControl::WMChar(char ch) {
+  if (TCustomForm* form = GetParentForm(this); form && form != this && form->KeyPreview()) {
+    form->KeyPress(ch);
+    if (ch == 0 || !WindowTree::Get().IsAlive(this)) return;
+  }
+  KeyPress(ch);
+}
 
 void TWinControl::SetCtl3D(bool v) {
   if (ctl3D_ == v) return;

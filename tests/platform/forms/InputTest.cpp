@@ -209,4 +209,20 @@ TEST_F(InputTest, KeysGoToTheFocusedControlAndTabMovesTheFocus) {
   EXPECT_EQ(keys, (std::vector<std::string>{"Two 65", "Two a", "Two 9", "One b", "One 9"}));
   EXPECT_TRUE(two->Focused());
   EXPECT_EQ(form->ActiveControl(), two);
+
+  // With KeyPreview the form hears the keys first and may swallow them.
+  struct Swallow {
+    std::vector<std::string>* out;
+    void Down(TObject*, uint16_t& k, TShiftState) {
+      out->push_back("Form " + std::to_string(k));
+      if (k == 'Q') k = 0;
+    }
+  } swallow{&keys};
+  keys.clear();
+  form->SetKeyPreview(true);
+  form->SetOnKeyDown(TKeyEvent(&swallow, &Swallow::Down));
+  display().KeyDown(W(), 'Q');
+  display().KeyDown(W(), 'R');
+  Pump();
+  EXPECT_EQ(keys, (std::vector<std::string>{"Form 81", "Form 82", "Two 82"}));
 }
