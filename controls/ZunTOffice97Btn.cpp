@@ -1,0 +1,186 @@
+// The flat button with its lamp.
+#include "controls/ZunTOffice97Btn.h"
+
+#include "decoration/LedRenderer.h"
+#include "decoration/TextureRenderer.h"
+
+namespace zun {
+using namespace zun::platform;
+
+// Layouts written by earlier versions always hold RoundSize (they left out only 15, a value
+// that no new button has); 20, the value every new button starts with, is left out here, so a
+// button reads back with the corners it was written with.
+ZUN_PUBLISHED(TOffice97Btn,
+    StringProp("Caption", &TOffice97Btn::Caption, &TOffice97Btn::SetCaption),
+    ColorProp("BorderColor", &TOffice97Btn::BorderColor, &TOffice97Btn::SetBorderColor)
+        .Default(clGray),
+    controlprops::Font(),
+    ColorProp("LedNormal", &TOffice97Btn::LedNormal, &TOffice97Btn::SetLedNormal),
+    ColorProp("LedIn", &TOffice97Btn::LedIn, &TOffice97Btn::SetLedIn),
+    ColorProp("LedOut", &TOffice97Btn::LedOut, &TOffice97Btn::SetLedOut),
+    IntProp("RoundSize", &TOffice97Btn::RoundSize, &TOffice97Btn::SetRoundSize).Default(20),
+    ObjectProp("Font3D", &TOffice97Btn::Font3D, &TOffice97Btn::SetFont3D),
+    RefProp("Background", &TOffice97Btn::Background, &TOffice97Btn::SetBackground),
+    ObjectProp("AboutComponent", &TOffice97Btn::AboutComponent, &TOffice97Btn::SetAboutComponent),
+    controlprops::Enabled(), controlprops::ShowHint(), controlprops::Visible(),
+    controlprops::OnClick(), controlprops::OnDblClick(), controlprops::OnMouseDown(),
+    controlprops::OnMouseMove(), controlprops::OnMouseUp())
+ZUN_REGISTER_CLASS(TOffice97Btn)
+
+TOffice97Btn::TOffice97Btn(TComponent* owner) : TGraphicControl(owner) {
+  // No double clicks: the second press of one arrives as a plain press (and click).
+  SetControlStyle({csCaptureMouse, csClickEvents, csSetCaption});
+  font3D_ = std::make_unique<TFont3D>(this);
+  SetBounds(Left(), Top(), 100, 25);
+}
+
+TOffice97Btn::~TOffice97Btn() {
+  background_.Set(nullptr);
+  about_.Release();
+  font3D_.reset();
+}
+
+void TOffice97Btn::SetCaption(const TCaption& v) {
+  if (v != Text()) SetText(v);
+  Invalidate();
+}
+
+void TOffice97Btn::SetBorderColor(TColor v) {
+  borderColor_ = v;
+  Invalidate();
+}
+
+void TOffice97Btn::SetLedNormal(TColor v) {
+  ledNormal_ = v;
+  Invalidate();
+}
+
+void TOffice97Btn::SetRoundSize(int32_t v) {
+  if (v == roundSize_) return;
+  roundSize_ = v;
+  Invalidate();
+}
+
+void TOffice97Btn::SetFont3D(TFont3D* v) {
+  if (v != font3D_.get()) font3D_->Assign(v);
+  Invalidate();
+}
+
+void TOffice97Btn::SetBackground(TBackground* v) {
+  background_.Set(v);
+  Invalidate();
+}
+
+void TOffice97Btn::Loaded() { TGraphicControl::Loaded(); }
+
+void TOffice97Btn::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation == opRemove && component && component == background_.Get()) {
+    // A button on its own way out has nothing left to repaint.
+    if (IsDestroying())
+      background_.Set(nullptr);
+    else
+      SetBackground(nullptr);
+  }
+}
+
+// --- the interaction state
+
+void TOffice97Btn::CMMouseEnter(TControl*) {
+  mouseInside_ = true;
+  pressOffset_ = pressed_ ? 1 : 0;
+  PaintNow();
+}
+
+void TOffice97Btn::CMMouseLeave(TControl*) {
+  mouseInside_ = false;
+  pressOffset_ = 0;
+  PaintNow();
+}
+
+void TOffice97Btn::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+  if (!pressed_) {
+    pressed_ = true;
+    pressOffset_ = 1;
+    PaintNow();
+  }
+  TGraphicControl::MouseDown(button, shift, x, y);
+}
+
+void TOffice97Btn::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
+  if (pressed_) {
+    pressed_ = false;
+    pressOffset_ = 0;
+    PaintNow();
+  }
+  TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+// A state change is shown straight away on the canvas rather than left to the next paint
+// cycle; a button that is nowhere to be seen has nothing to paint on.
+void TOffice97Btn::PaintNow() {
+  if (!Parent() || !Showing()) return;
+  Paint();
+}
+
+void TOffice97Btn::Paint() { PaintOffice97Btn(*this, Canvas()->Handle(), mouseInside_, pressed_, pressOffset_); }
+
+// --- the picture
+
+void PaintOffice97Btn(const TOffice97Btn& button, HDC dc, bool mouseInside, bool pressed,
+                      uint16_t pressOffset) {
+  const int32_t W = button.Width(), H = button.Height();
+  const int32_t rs = button.RoundSize();
+  TBitmap face(W, H), mask(W, H), result(W, H);
+  TCanvas& faceCanvas = *face.Canvas();
+  TCanvas& maskCanvas = *mask.Canvas();
+  TCanvas& resultCanvas = *result.Canvas();
+
+  if (const TBackground* background = button.Background())
+    PaintBackground(*background, faceCanvas.Handle(), W, H, !(pressed && mouseInside));
+
+  const int32_t ledLeft = 7 + pressOffset;
+  const int32_t ledTop = (H - 10) / 2 + pressOffset;
+  resultCanvas.SetFont(button.Font());
+
+  // The rounded shape, in a colour the face cannot be confused with.
+  maskCanvas.Brush()->SetStyle(TBrushStyle::bsSolid);
+  maskCanvas.Brush()->SetColor(clRed);
+  maskCanvas.Pen()->SetColor(clRed);
+  maskCanvas.Pen()->SetWidth(1);
+  maskCanvas.RoundRect(3, 3, W - 3, H - 3, rs, rs);
+
+  // Two offset outlines, of which the cut below leaves one side each: the bevel.
+  faceCanvas.Brush()->SetStyle(TBrushStyle::bsClear);
+  faceCanvas.Pen()->SetWidth(1);
+  faceCanvas.Pen()->SetColor(pressed ? clBtnShadow : clBtnHighlight);
+  faceCanvas.RoundRect(2, 2, W - 3, H - 3, rs, rs);
+  faceCanvas.Pen()->SetColor(pressed ? clBtnHighlight : clBtnShadow);
+  faceCanvas.RoundRect(3, 3, W - 1, H - 1, rs, rs);
+
+  DrawTransparent(faceCanvas.Handle(), mask.Image(), 0, 0, ColorToRGB(clRed));
+
+  faceCanvas.Pen()->SetColor(mouseInside ? clBtnHighlight : button.BorderColor());
+  faceCanvas.RoundRect(2, 2, W - 2, H - 2, rs, rs);
+
+  // What the surface shows at the button's place, seen through every pixel of the key colour.
+  resultCanvas.Handle()->BitBlt(0, 0, W, H, *dc, 0, 0, SRCCOPY);
+  const COLORREF key = faceCanvas.Handle()->GetPixel(0, 0);
+  DrawTransparent(resultCanvas.Handle(), face.Image(), 0, 0, key);
+
+  DrawLed(resultCanvas.Handle(), ledLeft, ledTop,
+          !mouseInside ? button.LedNormal() : pressed ? button.LedIn() : button.LedOut());
+
+  const TFont3D& font3D = *button.Font3D();
+  const TSize text = resultCanvas.TextExtent(button.Caption());
+  const int32_t m = font3D.Offset() + font3D.Repetitionwidth();
+  const int32_t x = (W - text.cx) / 2, y = (H - text.cy) / 2;
+  const TRect captionRect{x - m + ledLeft, y - m + int32_t(pressOffset),
+                          x + text.cx + m + ledLeft, y + text.cy + m + int32_t(pressOffset)};
+  Draw3DText(font3D, *button.Font(), resultCanvas.Handle(), captionRect, button.Caption(),
+             DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+
+  dc->BitBlt(0, 0, W, H, *resultCanvas.Handle(), 0, 0, SRCCOPY);
+}
+
+}  // namespace zun

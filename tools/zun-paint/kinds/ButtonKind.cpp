@@ -1,0 +1,70 @@
+// kind=button: the flat button's picture in one interaction state, without a caption, painted
+// over the destination as over the button's own canvas.
+#include "controls/ZunTOffice97Btn.h"
+#include "platform/graphics/DC.h"
+#include "tools/zun-paint/kinds/Cases.h"
+
+namespace zun::paint {
+namespace {
+using namespace zun::platform;
+
+// The case gives the bevel colours resolved; the button draws them as system colours.
+class SysColorsFor {
+ public:
+  SysColorsFor(COLORREF highlight, COLORREF shadow)
+      : highlight_(GetSysColor(COLOR_BTNHIGHLIGHT)), shadow_(GetSysColor(COLOR_BTNSHADOW)) {
+    SetSysColor(COLOR_BTNHIGHLIGHT, highlight);
+    SetSysColor(COLOR_BTNSHADOW, shadow);
+  }
+  SysColorsFor(const SysColorsFor&) = delete;
+  SysColorsFor& operator=(const SysColorsFor&) = delete;
+  ~SysColorsFor() {
+    SetSysColor(COLOR_BTNHIGHLIGHT, highlight_);
+    SetSysColor(COLOR_BTNSHADOW, shadow_);
+  }
+
+ private:
+  COLORREF highlight_, shadow_;
+};
+
+void PaintButtonCase(const Case& c, Bitmap& dest, const std::string&) {
+  const SysColorsFor colors(c.Color("hl"), c.Color("sh"));
+  TComponentPtr<TOffice97Btn> button(new TOffice97Btn(nullptr));
+  button->SetBounds(0, 0, c.Int("w"), c.Int("h"));
+  button->SetCaption("");
+  button->SetRoundSize(c.Int("rs"));
+  button->SetBorderColor(c.Color("border"));
+  button->SetLedNormal(c.Color("lednormal"));
+  button->SetLedIn(c.Color("ledin"));
+  button->SetLedOut(c.Color("ledout"));
+
+  TComponentPtr<TBackground> background;
+  const std::string& fill = c.Str("bgfill");
+  if (fill == "gradient") {
+    background.reset(new TBackground(nullptr));
+    TGradient& g = *background->Gradient();
+    const std::string& styleName = c.Str("gstyle");
+    auto style = TFStyleFromName(styleName);
+    if (!style) throw CaseError("unknown gstyle '" + styleName + "'");
+    g.SetFillStyle(*style);
+    g.SetBeginColor(c.Color("gbegin"));
+    g.SetEndColor(c.Color("gend"));
+    g.SetNoOfColors(c.Int("gn"));
+    for (COLORREF col : c.ColorList("gbetween")) g.ColorsInbetween()->Add(ColorToString(col));
+    background->SetBackgroundStyle(TBStyle::bGradient);
+    button->SetBackground(background.get());
+  } else if (fill != "none") {
+    throw CaseError("unknown bgfill '" + fill + "'");
+  }
+
+  DeviceContext dc(&dest);
+  PaintOffice97Btn(*button, &dc, c.Int("inside") != 0, c.Int("pressed") != 0,
+                   uint16_t(c.Int("off")));
+  // The button goes first, leaving its background's clients as it would on a form.
+  button.reset();
+}
+
+const KindRegistrar kRegistrar("button", PaintButtonCase);
+
+}  // namespace
+}  // namespace zun::paint
