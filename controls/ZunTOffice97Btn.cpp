@@ -10,8 +10,8 @@ using namespace zun::platform;
 // Layouts written by earlier versions always hold RoundSize (they left out only 15, a value
 // that no new button has); 20, the value every new button starts with, is left out here, so a
 // button reads back with the corners it was written with.
-ZUN_PUBLISHED(TOffice97Btn,
-    StringProp("Caption", &TOffice97Btn::Caption, &TOffice97Btn::SetCaption),
+ZUN_PUBLISHED(
+    TOffice97Btn, StringProp("Caption", &TOffice97Btn::Caption, &TOffice97Btn::SetCaption),
     ColorProp("BorderColor", &TOffice97Btn::BorderColor, &TOffice97Btn::SetBorderColor)
         .Default(clGray),
     controlprops::Font(),
@@ -123,7 +123,9 @@ void TOffice97Btn::PaintNow() {
   Paint();
 }
 
-void TOffice97Btn::Paint() { PaintOffice97Btn(*this, Canvas()->Handle(), mouseInside_, pressed_, pressOffset_); }
+void TOffice97Btn::Paint() {
+  PaintOffice97Btn(*this, Canvas()->Handle(), mouseInside_, pressed_, pressOffset_);
+}
 
 // --- the picture
 
@@ -169,14 +171,16 @@ void PaintOffice97Btn(const TOffice97Btn& button, HDC dc, bool mouseInside, bool
   DrawTransparent(resultCanvas.Handle(), face.Image(), 0, 0, key);
 
   DrawLed(resultCanvas.Handle(), ledLeft, ledTop,
-          !mouseInside ? button.LedNormal() : pressed ? button.LedIn() : button.LedOut());
+          !mouseInside ? button.LedNormal()
+          : pressed    ? button.LedIn()
+                       : button.LedOut());
 
   const TFont3D& font3D = *button.Font3D();
   const TSize text = resultCanvas.TextExtent(button.Caption());
   const int32_t m = font3D.Offset() + font3D.Repetitionwidth();
   const int32_t x = (W - text.cx) / 2, y = (H - text.cy) / 2;
-  const TRect captionRect{x - m + ledLeft, y - m + int32_t(pressOffset),
-                          x + text.cx + m + ledLeft, y + text.cy + m + int32_t(pressOffset)};
+  const TRect captionRect{x - m + ledLeft, y - m + int32_t(pressOffset), x + text.cx + m + ledLeft,
+                          y + text.cy + m + int32_t(pressOffset)};
   Draw3DText(font3D, *button.Font(), resultCanvas.Handle(), captionRect, button.Caption(),
              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
