@@ -118,6 +118,14 @@ void TControl::SetVisible(bool v) {
   RequestAlign();
 }
 
+void TControl::BringToFront() {
+  if (parent_) parent_->SetChildZOrder(this, true);
+}
+
+void TControl::SendToBack() {
+  if (parent_) parent_->SetChildZOrder(this, false);
+}
+
 void TControl::VisibleChanged() { InvalidateControl(true, visible_ && controlStyle_.Contains(csOpaque)); }
 
 bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }

@@ -148,6 +148,8 @@ class TControl : public TComponent {
   void SetVisible(bool v);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
+  void BringToFront();
+  void SendToBack();
   bool Enabled() const { return enabled_; }
   virtual void SetEnabled(bool v);
   TControlStyle ControlStyle() const { return controlStyle_; }
@@ -328,8 +330,8 @@ class TWinControl : public TControl {
   bool ContainsControl(const TControl* control) const;  // this or a descendant
   // The topmost visible child at a client position (enabled ones only unless allowDisabled).
   TControl* ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls = false) const;
-  void BringToFront(TControl* control);
-  void SendToBack(TControl* control);
+  // Moves a child to the top or the bottom of its kind (windowless or windowed).
+  void SetChildZOrder(TControl* control, bool toTop);
 
   // --- native window ---
   HWND Handle();  // created on demand, with the parents' windows

@@ -109,4 +109,75 @@ ZUN_PUBLISHED(TPanel,
     controlprops::OnMouseUp(), controlprops::OnResize(), controlprops::OnStartDrag())
 ZUN_REGISTER_CLASS(TPanel)
 
+TImage::TImage(TComponent* owner)
+    : TGraphicControl(owner), picture_(std::make_unique<TPicture>()) {
+  SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
+  picture_->SetOnChange(TNotifyEvent(this, &TImage::PictureChanged));
+  SetBounds(Left(), Top(), 105, 105);
+}
+
+TImage::~TImage() { picture_->SetOnChange(nullptr); }
+
+void TImage::SetAutoSize(bool v) {
+  autoSize_ = v;
+  PictureChanged(this);
+}
+
+void TImage::SetCenter(bool v) {
+  if (center_ == v) return;
+  center_ = v;
+  PictureChanged(this);
+}
+
+void TImage::SetStretch(bool v) {
+  if (stretch_ == v) return;
+  stretch_ = v;
+  PictureChanged(this);
+}
+
+TRect TImage::DestRect() const {
+  if (stretch_) return ClientRect();
+  const int32_t w = picture_->Width(), h = picture_->Height();
+  if (center_) return Bounds((Width() - w) / 2, (Height() - h) / 2, w, h);
+  return Rect(0, 0, w, h);
+}
+
+void TImage::PictureChanged(TObject*) {
+  const int32_t w = picture_->Width(), h = picture_->Height();
+  if (autoSize_ && w > 0 && h > 0) SetBounds(Left(), Top(), w, h);
+  // A bitmap that covers the whole control paints all of it.
+  TControlStyle style = ControlStyle();
+  if (dynamic_cast<TBitmap*>(picture_->Graphic()) && w >= Width() && h >= Height())
+    style.Include(csOpaque);
+  else
+    style.Exclude(csOpaque);
+  SetControlStyle(style);
+  Invalidate();
+}
+
+void TImage::Paint() {
+  TCanvas* canvas = Canvas();
+  if (Designing()) {
+    canvas->Pen()->SetStyle(psDash);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(0, 0, Width(), Height());
+  }
+  if (TGraphic* g = picture_->Graphic(); g && !g->Empty()) canvas->StretchDraw(DestRect(), g);
+}
+
+ZUN_PUBLISHED(TImage,
+    controlprops::Align(),
+    BoolProp("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false),
+    BoolProp("Center", &TImage::Center, &TImage::SetCenter).Default(false),
+    controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
+    controlprops::ParentShowHint(),
+    ObjectProp("Picture", &TImage::Picture, &TImage::SetPicture),
+    controlprops::PopupMenu(), controlprops::ShowHint(),
+    BoolProp("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false),
+    controlprops::Visible(), controlprops::OnClick(), controlprops::OnDblClick(),
+    controlprops::OnDragDrop(), controlprops::OnDragOver(), controlprops::OnEndDrag(),
+    controlprops::OnMouseDown(), controlprops::OnMouseMove(), controlprops::OnMouseUp(),
+    controlprops::OnStartDrag())
+ZUN_REGISTER_CLASS(TImage)
+
 }  // namespace zun::platform

@@ -3,7 +3,10 @@
 // and write their caption in the middle.
 #include <cstdint>
 
+#include <memory>
+
 #include "platform/forms/Controls.h"
+#include "platform/graphics/Graphics.h"
 
 namespace zun::platform {
 
@@ -58,6 +61,36 @@ class TPanel : public TCustomPanel {
   ZUN_CLASS(TPanel, TCustomPanel)
  public:
   explicit TPanel(TComponent* owner) : TCustomPanel(owner) {}
+};
+
+// A windowless control that shows a picture: at its corner, centred, or stretched over it.
+class TImage : public TGraphicControl {
+  ZUN_CLASS(TImage, TGraphicControl)
+ public:
+  explicit TImage(TComponent* owner);  // 105 x 105, no picture
+  ~TImage() override;
+
+  TPicture* Picture() const { return picture_.get(); }
+  void SetPicture(TPicture* v) { picture_->Assign(v); }
+  // With AutoSize the control takes the picture's size whenever the picture changes.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  bool Center() const { return center_; }
+  void SetCenter(bool v);
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool v);
+  // Where the picture goes in the control.
+  TRect DestRect() const;
+
+ protected:
+  void Paint() override;
+
+ private:
+  void PictureChanged(TObject* sender);
+  std::unique_ptr<TPicture> picture_;
+  bool autoSize_ = false;
+  bool center_ = false;
+  bool stretch_ = false;
 };
 
 }  // namespace zun::platform

@@ -111,26 +111,21 @@ TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWi
   return nullptr;
 }
 
-void TWinControl::BringToFront(TControl* control) {
+void TWinControl::SetChildZOrder(TControl* control, bool toTop) {
+  if (!control || control->parent_ != this) return;
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
     Erase(winControls_, w);
-    winControls_.push_back(w);
-    if (w->handle_) WindowTree::Get().Raise(w->handle_, true);
+    if (toTop)
+      winControls_.push_back(w);
+    else
+      winControls_.insert(winControls_.begin(), w);
+    if (w->handle_) WindowTree::Get().Raise(w->handle_, toTop);
   } else {
     Erase(controls_, control);
-    controls_.push_back(control);
-    control->Invalidate();
-  }
-}
-
-void TWinControl::SendToBack(TControl* control) {
-  if (auto* w = dynamic_cast<TWinControl*>(control)) {
-    Erase(winControls_, w);
-    winControls_.insert(winControls_.begin(), w);
-    if (w->handle_) WindowTree::Get().Raise(w->handle_, false);
-  } else {
-    Erase(controls_, control);
-    controls_.insert(controls_.begin(), control);
+    if (toTop)
+      controls_.push_back(control);
+    else
+      controls_.insert(controls_.begin(), control);
     control->Invalidate();
   }
 }
