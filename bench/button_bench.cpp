@@ -1,0 +1,58 @@
+// The flat button's paint beside the raster work it cannot do without, timed in the same run;
+// the counter "ratio" is the paint's time over its baseline's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "controls/ZunTOffice97Btn.h"
+
+namespace {
+using namespace zun;
+using namespace zun::platform;
+using Clock = std::chrono::steady_clock;
+
+template <class Op, class Base>
+void Measure(benchmark::State& state, Op op, Base baseline) {
+  double opSeconds = 0, baseSeconds = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    op();
+    auto t1 = Clock::now();
+    baseline();
+    auto t2 = Clock::now();
+    const double o = std::chrono::duration<double>(t1 - t0).count();
+    opSeconds += o;
+    baseSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(o);
+  }
+  state.counters["ratio"] = baseSeconds > 0 ? opSeconds / baseSeconds : 0;
+}
+
+// One paint of a 100 x 25 button in the given state (range 0: normal, hot, down), with a
+// gradient face and, for range 1 = 1, a caption. Baseline: what any paint of this design must
+// do, three new white pictures of the button's size, the snapshot and the final copy.
+void BM_PaintOffice97Btn(benchmark::State& state) {
+  const int which = int(state.range(0));
+  const bool inside = which >= 1, pressed = which == 2;
+  TComponentPtr<TOffice97Btn> button(new TOffice97Btn(nullptr));
+  TComponentPtr<TBackground> background(new TBackground(nullptr));
+  button->SetBackground(background.get());
+  button->SetCaption(state.range(1) ? "Press me" : "");
+  const int W = button->Width(), H = button->Height();
+  Bitmap surface(W, H);
+  DeviceContext dc(&surface);
+  Measure(
+      state, [&] { PaintOffice97Btn(*button, &dc, inside, pressed, pressed ? 1 : 0); },
+      [&] {
+        Bitmap face(W, H), mask(W, H), result(W, H);
+        DeviceContext rdc(&result);
+        rdc.BitBlt(0, 0, W, H, dc, 0, 0, SRCCOPY);
+        dc.BitBlt(0, 0, W, H, rdc, 0, 0, SRCCOPY);
+        benchmark::DoNotOptimize(face.Row(0));
+        benchmark::DoNotOptimize(mask.Row(0));
+      });
+  benchmark::DoNotOptimize(surface.Row(0));
+}
+BENCHMARK(BM_PaintOffice97Btn)->ArgsProduct({{0, 1, 2}, {0, 1}})->UseManualTime();
+
+}  // namespace
