@@ -474,3 +474,15 @@ TEST_F(Office97BtnTest, DefaultsAreLeftOutOfLayouts) {
   back.reset(CreateFromLayout(WriteComponentLayoutText(form.get())));
   EXPECT_EQ(static_cast<TOffice97Btn*>(back->FindComponent("Btn"))->RoundSize(), 20);
 }
+
+TEST_F(Office97BtnTest, ASizeOfNothingPaintsNothing) {
+  TComponentPtr<TOffice97Btn> b(new TOffice97Btn(nullptr));
+  b->SetCaption("Go");
+  Bitmap surface(10, 10);
+  DeviceContext dc(&surface);
+  for (TSize size : {TSize{0, 25}, TSize{100, 0}, TSize{0, 0}}) {
+    b->SetBounds(0, 0, size.cx, size.cy);
+    PaintOffice97Btn(*b, &dc, true, true, 1);
+  }
+  EXPECT_TRUE(zun::test::SamePixels(Bitmap(10, 10), surface));
+}
