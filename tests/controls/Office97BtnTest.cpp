@@ -486,3 +486,16 @@ TEST_F(Office97BtnTest, ASizeOfNothingPaintsNothing) {
   }
   EXPECT_TRUE(zun::test::SamePixels(Bitmap(10, 10), surface));
 }
+
+TEST_F(Office97BtnTest, NoticesAndPressesOutOfTurn) {
+  TLoggingBtn* b = ShowButton();
+  // A press that comes before the enter notice still moves the lamp and the caption.
+  b->WMButtonDown(mbLeft, {}, 5, 5, false);
+  EXPECT_EQ(State(b), "0,1,1");
+  // The notices paint even when they change nothing; a second press is no state change.
+  b->CMMouseLeave(nullptr);
+  b->CMMouseLeave(nullptr);
+  b->WMButtonDown(mbRight, {}, 5, 5, false);
+  EXPECT_EQ(Log(), (Lines{"paint 0,1,1", "down left", "paint 0,1,0", "paint 0,1,0", "down right"}));
+  b->WMButtonUp(mbLeft, {}, 5, 5);
+}
