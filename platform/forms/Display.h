@@ -46,6 +46,8 @@ class TDisplay {
   virtual bool WaitEvent() = 0;
   // The clock that input events are stamped with, in milliseconds.
   virtual uint32_t Now() const = 0;
+  // The size of the screen that windows are placed on.
+  virtual TSize ScreenSize() const = 0;
 };
 
 // The display in use; the headless one unless another was installed.
@@ -61,6 +63,9 @@ bool IsWindow(HWND window);
 std::string WindowCaption(HWND window);
 bool IsWindowVisible(HWND window);
 TRect WindowScreenRect(HWND window);  // client area on the screen
+// The cursor the pointer shows: that of the control under it, or of the nearest parent that
+// has one; crArrow when none has.
+TCursor PointerCursor();
 
 // Double clicks: a second press of the same button within this time and distance.
 inline constexpr uint32_t kDoubleClickTime = 500;

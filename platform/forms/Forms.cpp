@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/Application.h"
+#include "platform/forms/Display.h"
 #include "platform/forms/Window.h"
 
 namespace zun::platform {
@@ -106,6 +107,10 @@ TPoint TCustomForm::ClientOrigin() const {
 
 void TCustomForm::VisibleChanged() {
   if (Visible()) {
+    if (position_ == poScreenCenter && !Parent()) {
+      const TSize screen = Display().ScreenSize();
+      SetBounds((screen.cx - Width()) / 2, (screen.cy - Height()) / 2, Width(), Height());
+    }
     DoShow();
     TWinControl::VisibleChanged();
     if (Visible() && Showing()) SetActive(true);

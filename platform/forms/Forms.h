@@ -39,6 +39,8 @@ class TCustomForm : public TWinControl {
   void SetBorderStyle(TFormBorderStyle v);
   TFormStyle FormStyle() const { return formStyle_; }
   void SetFormStyle(TFormStyle v) { formStyle_ = v; }
+  // poScreenCenter centres the form on the screen each time it is shown; the other positions
+  // keep Left and Top.
   TPosition Position() const { return position_; }
   void SetPosition(TPosition v) { position_ = v; }
   bool KeyPreview() const { return keyPreview_; }

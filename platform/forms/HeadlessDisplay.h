@@ -26,6 +26,8 @@ class THeadlessDisplay : public TDisplay {
   // With nothing queued, OnWaitForInput may script more; otherwise no input can come.
   bool WaitEvent() override;
   uint32_t Now() const override { return now_; }
+  TSize ScreenSize() const override { return screen_; }
+  void SetScreenSize(TSize size) { screen_ = size; }
 
   // --- the script; positions are in the window's client coordinates ---
   // Moves the pointer (a move event only when it changes place).
@@ -70,6 +72,7 @@ class THeadlessDisplay : public TDisplay {
   HWND pointerWindow_ = nullptr;
   TPoint pointer_{-1, -1};
   uint32_t now_ = 1000;
+  TSize screen_{1024, 768};
 };
 
 // The installed display when it is the headless one, else null.

@@ -481,6 +481,13 @@ void WindowTree::ForgetControl(TControl* c) {
 
 // --- queries ---
 
+TCursor PointerCursor() {
+  WindowTree& t = WindowTree::Get();
+  for (TControl* c = t.mouseControl; c; c = c->Parent())
+    if (c->Cursor() != crDefault) return c->Cursor();
+  return crArrow;
+}
+
 const Bitmap* WindowPicture(HWND window) {
   WindowTree& t = WindowTree::Get();
   if (!t.IsLive(window) || window->parent) return nullptr;

@@ -171,6 +171,21 @@ TEST_F(AppLoopTest, OnCreateAfterTheLayoutIsReadAndOnDestroyWhenReleased) {
   EXPECT_EQ(rec.events, (std::vector<std::string>{"create", "destroy"}));
 }
 
+TEST_F(AppLoopTest, AFormCentredOnTheScreenIsPlacedWhenShown) {
+  TLogForm* form = NewForm();
+  form->SetBorderStyle(bsSingle);
+  form->SetClientWidth(200);
+  form->SetClientHeight(100);
+  form->SetPosition(poScreenCenter);
+  display().SetScreenSize({1024, 768});
+  form->Show();
+  EXPECT_EQ(form->Width(), 206);
+  EXPECT_EQ(form->Height(), 125);
+  EXPECT_EQ(form->Left(), (1024 - 206) / 2);
+  EXPECT_EQ(form->Top(), (768 - 125) / 2);
+  EXPECT_EQ(WindowScreenRect(form->Handle()), Bounds(form->Left() + 3, form->Top() + 22, 200, 100));
+}
+
 TEST_F(AppLoopTest, RunEndsWhenTerminatedOrOutOfInput) {
   TApplication& app = Application();
   TLogForm* form = NewForm();

@@ -127,6 +127,10 @@ TEST_F(PagesTest, AnAboutBoxShapedDialogLaysOutSwitchesPagesAndTakesClicks) {
   display().Click(form->Handle(), ix + 60, iy + 90);
   Pump();
   EXPECT_EQ(Log().back(), "Image2 handled");
+  EXPECT_EQ(PointerCursor(), crHelp);  // the picture shows the help cursor
+  display().MoveTo(form->Handle(), 300, 10);
+  Pump();
+  EXPECT_EQ(PointerCursor(), crArrow);
 
   // A click on the second tab shows its page.
   int changes = 0;
