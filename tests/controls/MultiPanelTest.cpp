@@ -10,6 +10,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
+#include "tools/zun-paint/kinds/Cases.h"
 
 using namespace zun;
 using namespace zun::platform;
@@ -695,4 +696,34 @@ TEST_F(MultiPanelTest, TheBasesOwnSettingsAreNotPublished) {
   auto* panel = static_cast<TMultiPanel*>(p.get());
   EXPECT_EQ(panel->AboutComponent()->OwningComponent(), panel);
   EXPECT_EQ(WriteComponentLayoutText(panel).find("About"), std::string::npos);
+}
+
+TEST_F(MultiPanelTest, ThePaintCaseKindDrawsWhatAFormShows) {
+  paint::Case c;
+  ASSERT_TRUE(paint::ParseCaseLine(
+      "name=p kind=panel w=60 h=30 bg=FFFFFF DlgFrame=True Borderwidth=2 Caption='A%20b' "
+      "Font.Name='DejaVu%20Sans' Font.Height=-11 ParentFont=False FrameOuter.Highlight=clRed "
+      "back.BackgroundStyle=bSolidcolor back.SolidColor=clNavy",
+      1, c));
+  const Bitmap drawn = paint::RenderCase(c, "");
+
+  auto* bg = new TBackground(form());
+  bg->SetBackgroundStyle(TBStyle::bSolidcolor);
+  bg->SetSolidColor(clNavy);
+  auto* panel = NewPanel(Bounds(0, 0, 60, 30));
+  panel->SetDlgFrame(true);
+  panel->SetBorderwidth(2);
+  panel->SetCaption("A b");
+  panel->Font()->SetName("DejaVu Sans");
+  panel->Font()->SetHeight(-11);
+  panel->FrameOuter()->SetHighlight(clRed);
+  panel->SetBackground(bg);
+  ShowAndPump();
+  const Bitmap& shown = display().Picture(form()->Handle());
+  for (int32_t y = 0; y < 30; ++y)
+    for (int32_t x = 0; x < 60; ++x)
+      ASSERT_EQ(drawn.Pixel(x, y) & 0xFFFFFF, shown.Pixel(x, y) & 0xFFFFFF) << x << "," << y;
+
+  ASSERT_TRUE(paint::ParseCaseLine("name=q kind=panel w=10 h=10 bg=FFFFFF Color=clRed", 1, c));
+  EXPECT_THROW(paint::RenderCase(c, ""), paint::CaseError);
 }
