@@ -13,6 +13,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "support/PixelCompare.h"
+#include "tools/zun-paint/kinds/Cases.h"
 
 namespace {
 using namespace zun;
@@ -736,6 +737,50 @@ TEST_F(MultiLabelTest, ALayoutCanNameTheClassAndABadValueNamesTheProperty) {
     ADD_FAILURE() << "read";
   } catch (const EReadError& e) {
     EXPECT_NE(std::string(e.what()).find("Frame.FrameStyle"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(MultiLabelTest, TheDrawingCaseKindPaintsWhatTheFormShows) {
+  zun::paint::Case c;
+  ASSERT_TRUE(zun::paint::ParseCaseLine(
+      "name=x kind=label w=150 h=40 bg=FFFFFF font=DejaVu_Sans height=-18 style=b color=000080 "
+      "lcolor=FFFF00 text=A%20%26framed%20caption align=taCenter wrap=1 fstyle=frameRaised fw=2 "
+      "style3d=fontInset back=gradient gstyle=Vertical gbegin=0000FF gend=00FF00 gn=16 "
+      "letters=solid lsolid=FF0000",
+      1, c));
+  const Bitmap painted = zun::paint::RenderCase(c, "");
+
+  NewForm();
+  TMultiLabel* l = NewLabel(Bounds(20, 30, 150, 40), "A &framed caption");
+  LogFont font = l->Font()->ToLogFont();
+  font.Name = "DejaVu Sans";
+  font.Height = -18;
+  font.Color = clNavy;
+  l->Font()->SetLogFont(font);
+  l->SetAlignment(taCenter);
+  l->SetWordWrap(true);
+  l->Frame()->SetFrameStyle(TFrameStyle::frameRaised);
+  l->Frame()->SetFrameWidth(2);
+  l->Font3D()->SetStyle3D(TStyle3D::fontInset);
+  TBackground* back = NewBackground(TBStyle::bGradient, clBtnFace);
+  back->Gradient()->SetFillStyle(TFStyle::Vertical);
+  back->Gradient()->SetBeginColor(clBlue);
+  back->Gradient()->SetEndColor(clLime);
+  l->SetBackground(back);
+  l->SetFontBackground(NewBackground(TBStyle::bSolidcolor, clRed));
+  ShowAndPump();
+  EXPECT_TRUE(zun::test::SamePixels(painted, Area(l)));
+
+  // A setting name the label does not know is the case's error, naming the key.
+  ASSERT_TRUE(zun::paint::ParseCaseLine(
+      "name=y kind=label w=10 h=10 bg=FFFFFF font=_ height=-8 style= color=000000 text=a "
+      "align=taMiddle",
+      2, c));
+  try {
+    zun::paint::RenderCase(c, "");
+    ADD_FAILURE() << "rendered";
+  } catch (const zun::paint::CaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("align"), std::string::npos) << e.what();
   }
 }
 
