@@ -28,7 +28,7 @@ bool TRecordingHelpEngine::Help(const THelpRequest& request) {
 }
 
 int DefaultMessageBoxAnswer(uint32_t flags) {
-  static const int buttons[6][3] = {{IDOK, IDOK, IDOK},          {IDOK, IDCANCEL, IDCANCEL},
+  static const int buttons[6][3] = {{IDOK, IDOK, IDOK},           {IDOK, IDCANCEL, IDCANCEL},
                                     {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
                                     {IDYES, IDNO, IDNO},          {IDRETRY, IDCANCEL, IDCANCEL}};
   const uint32_t set = flags & 0xF;
@@ -37,8 +37,8 @@ int DefaultMessageBoxAnswer(uint32_t flags) {
   return buttons[set][std::min<uint32_t>(def, 2)];
 }
 
-int THeadlessMessagePresenter::Show(HWND owner, const std::string& text,
-                                    const std::string& caption, uint32_t flags) {
+int THeadlessMessagePresenter::Show(HWND owner, const std::string& text, const std::string& caption,
+                                    uint32_t flags) {
   int answer = DefaultMessageBoxAnswer(flags);
   if (!Answers.empty()) {
     answer = Answers.front();
@@ -137,8 +137,7 @@ std::unique_ptr<TMessagePresenter> TApplication::SetMessagePresenter(
   return p;
 }
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption,
-                             uint32_t flags) {
+int TApplication::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
   // The box belongs to the active form, else to the application's window.
   HWND owner = handle_;
   for (HWND w : WindowTree::Get().topLevel)

@@ -19,9 +19,8 @@ class TControl;
 // Help commands, as the help engine numbers them.
 inline constexpr uint32_t HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_CONTENTS = 0x0003,
                           HELP_HELPONHELP = 0x0004, HELP_SETCONTENTS = 0x0005,
-                          HELP_CONTEXTPOPUP = 0x0008, HELP_FORCEFILE = 0x0009,
-                          HELP_FINDER = 0x000B, HELP_KEY = 0x0101, HELP_COMMAND = 0x0102,
-                          HELP_PARTIALKEY = 0x0105;
+                          HELP_CONTEXTPOPUP = 0x0008, HELP_FORCEFILE = 0x0009, HELP_FINDER = 0x000B,
+                          HELP_KEY = 0x0101, HELP_COMMAND = 0x0102, HELP_PARTIALKEY = 0x0105;
 
 // One help request: the file, the command, and its data (a context number or a text: a key or
 // a help macro such as `JumpID("","topic")`).
@@ -56,10 +55,9 @@ class TRecordingHelpEngine : public THelpEngine {
 inline constexpr uint32_t MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2,
                           MB_YESNOCANCEL = 0x3, MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5,
                           MB_ICONHAND = 0x10, MB_ICONSTOP = 0x10, MB_ICONERROR = 0x10,
-                          MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30,
-                          MB_ICONWARNING = 0x30, MB_ICONASTERISK = 0x40,
-                          MB_ICONINFORMATION = 0x40, MB_DEFBUTTON1 = 0x0, MB_DEFBUTTON2 = 0x100,
-                          MB_DEFBUTTON3 = 0x200;
+                          MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONWARNING = 0x30,
+                          MB_ICONASTERISK = 0x40, MB_ICONINFORMATION = 0x40, MB_DEFBUTTON1 = 0x0,
+                          MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200;
 inline constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6,
                      IDNO = 7;
 

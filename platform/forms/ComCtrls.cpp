@@ -115,8 +115,8 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   if (page == activePage_) return;
   TTabSheet* old = activePage_;
   TCustomForm* form = GetParentForm(this);
-  const bool focusInOld = old && form && FindFocusedControl() &&
-                          old->ContainsControl(FindFocusedControl());
+  const bool focusInOld =
+      old && form && FindFocusedControl() && old->ContainsControl(FindFocusedControl());
   activePage_ = page;
   if (page) {
     page->BringToFront();
@@ -203,7 +203,8 @@ int TPageControl::IndexOfTabAt(int32_t x, int32_t y) const {
 
 TRect TPageControl::DisplayRect() const {
   const TRect c = GetClientRect();
-  return Rect(4, TabHeight() + 4, std::max(4, c.Right - 4), std::max(TabHeight() + 4, c.Bottom - 4));
+  return Rect(4, TabHeight() + 4, std::max(4, c.Right - 4),
+              std::max(TabHeight() + 4, c.Bottom - 4));
 }
 
 void TPageControl::AdjustClientRect(TRect& rect) {
@@ -287,8 +288,8 @@ void TPageControl::GetChildren(const TGetChildProc& proc, TComponent*) const {
   for (TTabSheet* p : pages_) proc(p);
 }
 
-ZUN_PUBLISHED(TTabSheet,
-    IntProp("Left", &TControl::Left, &TControl::SetLeft).Stored(false),
+ZUN_PUBLISHED(
+    TTabSheet, IntProp("Left", &TControl::Left, &TControl::SetLeft).Stored(false),
     IntProp("Top", &TControl::Top, &TControl::SetTop).Stored(false),
     IntProp("Width", &TControl::Width, &TControl::SetWidth).Stored(false),
     IntProp("Height", &TControl::Height, &TControl::SetHeight).Stored(false),
@@ -298,23 +299,24 @@ ZUN_PUBLISHED(TTabSheet,
     controlprops::ParentFont(), controlprops::ParentShowHint(), controlprops::PopupMenu(),
     controlprops::ShowHint(),
     BoolProp("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true),
-    controlprops::Visible().Stored(false), controlprops::OnDragDrop(),
-    controlprops::OnDragOver(), controlprops::OnEndDrag(), controlprops::OnEnter(),
-    controlprops::OnExit(), controlprops::OnMouseDown(), controlprops::OnMouseMove(),
-    controlprops::OnMouseUp(), controlprops::OnResize(), controlprops::OnStartDrag())
+    controlprops::Visible().Stored(false), controlprops::OnDragDrop(), controlprops::OnDragOver(),
+    controlprops::OnEndDrag(), controlprops::OnEnter(), controlprops::OnExit(),
+    controlprops::OnMouseDown(), controlprops::OnMouseMove(), controlprops::OnMouseUp(),
+    controlprops::OnResize(), controlprops::OnStartDrag())
 ZUN_REGISTER_CLASS(TTabSheet)
 
 ZUN_PUBLISHED(TPageControl,
-    RefProp("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage),
-    controlprops::Align(), controlprops::DragCursor(), controlprops::DragMode(),
-    controlprops::Enabled(), controlprops::Font(), controlprops::ParentFont(),
-    controlprops::ParentShowHint(), controlprops::PopupMenu(), controlprops::ShowHint(),
-    controlprops::TabOrder(), controlprops::TabStop().Default(true), controlprops::Visible(),
-    EventProp("OnChange", &TPageControl::OnChange, &TPageControl::SetOnChange),
-    EventProp("OnChanging", &TPageControl::OnChanging, &TPageControl::SetOnChanging),
-    controlprops::OnDragDrop(), controlprops::OnDragOver(), controlprops::OnEndDrag(),
-    controlprops::OnEnter(), controlprops::OnExit(), controlprops::OnMouseDown(),
-    controlprops::OnMouseMove(), controlprops::OnMouseUp(), controlprops::OnStartDrag())
+              RefProp("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage),
+              controlprops::Align(), controlprops::DragCursor(), controlprops::DragMode(),
+              controlprops::Enabled(), controlprops::Font(), controlprops::ParentFont(),
+              controlprops::ParentShowHint(), controlprops::PopupMenu(), controlprops::ShowHint(),
+              controlprops::TabOrder(), controlprops::TabStop().Default(true),
+              controlprops::Visible(),
+              EventProp("OnChange", &TPageControl::OnChange, &TPageControl::SetOnChange),
+              EventProp("OnChanging", &TPageControl::OnChanging, &TPageControl::SetOnChanging),
+              controlprops::OnDragDrop(), controlprops::OnDragOver(), controlprops::OnEndDrag(),
+              controlprops::OnEnter(), controlprops::OnExit(), controlprops::OnMouseDown(),
+              controlprops::OnMouseMove(), controlprops::OnMouseUp(), controlprops::OnStartDrag())
 ZUN_REGISTER_CLASS(TPageControl)
 
 }  // namespace zun::platform

@@ -14,27 +14,27 @@ const char* const kAlignNames[] = {"alNone", "alTop", "alBottom", "alLeft", "alR
 
 const TIdentMap& CursorIdents() {
   static const TIdentMap map = {
-      {crDefault, "crDefault"},   {crNone, "crNone"},         {crArrow, "crArrow"},
-      {crCross, "crCross"},       {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"},
-      {crSizeNS, "crSizeNS"},     {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
-      {crUpArrow, "crUpArrow"},   {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-      {crNoDrop, "crNoDrop"},     {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},
-      {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"}, {crNo, "crNo"},
-      {crAppStart, "crAppStart"}, {crHelp, "crHelp"},         {crHandPoint, "crHandPoint"},
+      {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+      {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+      {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
+      {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+      {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+      {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+      {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
       {crSizeAll, "crSizeAll"}};
   return map;
 }
 
 // TControl publishes only the bounds, the cursor and the hint; the rest is republished by the
 // concrete controls.
-ZUN_PUBLISHED(TControl,
-    IntProp("Left", &TControl::Left, &TControl::SetLeft),
-    IntProp("Top", &TControl::Top, &TControl::SetTop),
-    IntProp("Width", &TControl::Width, &TControl::SetWidth),
-    IntProp("Height", &TControl::Height, &TControl::SetHeight),
-    IntProp("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault)
-        .Idents(CursorIdents()),
-    StringProp("Hint", &TControl::Hint, &TControl::SetHint))
+ZUN_PUBLISHED(TControl, IntProp("Left", &TControl::Left, &TControl::SetLeft),
+              IntProp("Top", &TControl::Top, &TControl::SetTop),
+              IntProp("Width", &TControl::Width, &TControl::SetWidth),
+              IntProp("Height", &TControl::Height, &TControl::SetHeight),
+              IntProp("Cursor", &TControl::Cursor, &TControl::SetCursor)
+                  .Default(crDefault)
+                  .Idents(CursorIdents()),
+              StringProp("Hint", &TControl::Hint, &TControl::SetHint))
 
 TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_unique<TFont>()) {
   font_->SetOnChange(TNotifyEvent(this, &TControl::FontChangedHandler));
@@ -126,7 +126,9 @@ void TControl::SendToBack() {
   if (parent_) parent_->SetChildZOrder(this, false);
 }
 
-void TControl::VisibleChanged() { InvalidateControl(true, visible_ && controlStyle_.Contains(csOpaque)); }
+void TControl::VisibleChanged() {
+  InvalidateControl(true, visible_ && controlStyle_.Contains(csOpaque));
+}
 
 bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
 
@@ -436,7 +438,8 @@ void TControlCanvas::CreateHandle() {
   if (!control_) return;
   WindowTree& tree = WindowTree::Get();
   TWinControl* host = control_->WindowedHost();
-  if (!host) throw EInvalidOperation(Format("Control '%s' has no parent window", {control_->Name()}));
+  if (!host)
+    throw EInvalidOperation(Format("Control '%s' has no parent window", {control_->Name()}));
   HWND w = host->Handle();
   HWND top = tree.TopOf(w);
   const TPoint o = tree.OriginInTop(w);
@@ -462,7 +465,8 @@ void FreeDeviceContexts() {
   while (!list.empty()) list.back()->FreeHandle();
 }
 
-void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc, const std::function<void()>& paint) {
+void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc,
+                     const std::function<void()>& paint) {
   canvas.FreeHandle();
   struct Detach {
     TControlCanvas& canvas;
@@ -474,7 +478,8 @@ void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc, const std::funct
 
 // --- popup menus ---
 
-ZUN_PUBLISHED(TPopupMenu,
+ZUN_PUBLISHED(
+    TPopupMenu,
     BoolProp("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true),
     EventProp("OnPopup", &TPopupMenu::OnPopup, &TPopupMenu::SetOnPopup))
 ZUN_REGISTER_CLASS(TPopupMenu)
@@ -495,15 +500,20 @@ TPropInfo Align(const char* n) {
                   std::vector<std::string>(std::begin(kAlignNames), std::end(kAlignNames)))
       .Default(alNone);
 }
-TPropInfo Caption(const char* n) { return StringProp(n, &TControl::Caption, &TControl::SetCaption); }
+TPropInfo Caption(const char* n) {
+  return StringProp(n, &TControl::Caption, &TControl::SetCaption);
+}
 TPropInfo Color(const char* n) {
   return ColorProp(n, &TControl::Color, &TControl::SetColor).Stored(&TControl::IsColorStored);
 }
 TPropInfo Cursor(const char* n) {
-  return IntProp(n, &TControl::Cursor, &TControl::SetCursor).Default(crDefault).Idents(CursorIdents());
+  return IntProp(n, &TControl::Cursor, &TControl::SetCursor)
+      .Default(crDefault)
+      .Idents(CursorIdents());
 }
 TPropInfo DragCursor(const char* n) {
-  return IntProp(n, &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag)
+  return IntProp(n, &TControl::DragCursor, &TControl::SetDragCursor)
+      .Default(crDrag)
       .Idents(CursorIdents());
 }
 TPropInfo DragMode(const char* n) {
@@ -571,7 +581,9 @@ TPropInfo OnStartDrag(const char* n) {
 TPropInfo OnEnter(const char* n) {
   return EventProp(n, &TWinControl::OnEnter, &TWinControl::SetOnEnter);
 }
-TPropInfo OnExit(const char* n) { return EventProp(n, &TWinControl::OnExit, &TWinControl::SetOnExit); }
+TPropInfo OnExit(const char* n) {
+  return EventProp(n, &TWinControl::OnExit, &TWinControl::SetOnExit);
+}
 TPropInfo OnKeyDown(const char* n) {
   return EventProp(n, &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown);
 }

@@ -34,16 +34,39 @@ enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 using enum TAlignment;
 
 enum class TControlStyleFlag {
-  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
-  csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
-  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+  csDisplayDragImage,
+  csReflector,
+  csActionClient,
+  csMenuEvents
 };
 using enum TControlStyleFlag;
 using TControlStyle = TSet<TControlStyleFlag>;
 
 enum class TControlStateFlag {
-  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
-  csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking
+  csLButtonDown,
+  csClicked,
+  csPalette,
+  csReadingState,
+  csAlignmentNeeded,
+  csFocusing,
+  csCreating,
+  csPaintCopy,
+  csCustomPaint,
+  csDestroyingHandle,
+  csDocking
 };
 using enum TControlStateFlag;
 using TControlState = TSet<TControlStateFlag>;
@@ -129,7 +152,9 @@ class TControl : public TComponent {
   // Negative sizes are taken as 0, as windows do.
   virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
   TRect BoundsRect() const { return Bounds(left_, top_, width_, height_); }
-  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, int32_t(r.Width()), int32_t(r.Height())); }
+  void SetBoundsRect(const TRect& r) {
+    SetBounds(r.Left, r.Top, int32_t(r.Width()), int32_t(r.Height()));
+  }
   virtual TRect GetClientRect() const { return Rect(0, 0, width_, height_); }
   TRect ClientRect() const { return GetClientRect(); }
   int32_t ClientWidth() const { return int32_t(GetClientRect().Width()); }

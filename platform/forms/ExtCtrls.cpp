@@ -79,8 +79,8 @@ void TCustomPanel::Paint() {
                              DT_EXPANDTABS | DT_VCENTER | kAlign[static_cast<int>(alignment_)]);
 }
 
-ZUN_PUBLISHED(TPanel,
-    controlprops::Align(),
+ZUN_PUBLISHED(
+    TPanel, controlprops::Align(),
     EnumProp("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment,
              {"taLeftJustify", "taRightJustify", "taCenter"})
         .Default(taCenter),
@@ -109,8 +109,7 @@ ZUN_PUBLISHED(TPanel,
     controlprops::OnMouseUp(), controlprops::OnResize(), controlprops::OnStartDrag())
 ZUN_REGISTER_CLASS(TPanel)
 
-TImage::TImage(TComponent* owner)
-    : TGraphicControl(owner), picture_(std::make_unique<TPicture>()) {
+TImage::TImage(TComponent* owner) : TGraphicControl(owner), picture_(std::make_unique<TPicture>()) {
   SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
   picture_->SetOnChange(TNotifyEvent(this, &TImage::PictureChanged));
   SetBounds(Left(), Top(), 105, 105);
@@ -165,19 +164,18 @@ void TImage::Paint() {
   if (TGraphic* g = picture_->Graphic(); g && !g->Empty()) canvas->StretchDraw(DestRect(), g);
 }
 
-ZUN_PUBLISHED(TImage,
-    controlprops::Align(),
-    BoolProp("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false),
-    BoolProp("Center", &TImage::Center, &TImage::SetCenter).Default(false),
-    controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
-    controlprops::ParentShowHint(),
-    ObjectProp("Picture", &TImage::Picture, &TImage::SetPicture),
-    controlprops::PopupMenu(), controlprops::ShowHint(),
-    BoolProp("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false),
-    controlprops::Visible(), controlprops::OnClick(), controlprops::OnDblClick(),
-    controlprops::OnDragDrop(), controlprops::OnDragOver(), controlprops::OnEndDrag(),
-    controlprops::OnMouseDown(), controlprops::OnMouseMove(), controlprops::OnMouseUp(),
-    controlprops::OnStartDrag())
+ZUN_PUBLISHED(TImage, controlprops::Align(),
+              BoolProp("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false),
+              BoolProp("Center", &TImage::Center, &TImage::SetCenter).Default(false),
+              controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
+              controlprops::ParentShowHint(),
+              ObjectProp("Picture", &TImage::Picture, &TImage::SetPicture),
+              controlprops::PopupMenu(), controlprops::ShowHint(),
+              BoolProp("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false),
+              controlprops::Visible(), controlprops::OnClick(), controlprops::OnDblClick(),
+              controlprops::OnDragDrop(), controlprops::OnDragOver(), controlprops::OnEndDrag(),
+              controlprops::OnMouseDown(), controlprops::OnMouseMove(), controlprops::OnMouseUp(),
+              controlprops::OnStartDrag())
 ZUN_REGISTER_CLASS(TImage)
 
 }  // namespace zun::platform

@@ -2,7 +2,6 @@
 // Panels: windowed containers that paint a bevelled frame, fill themselves with their colour
 // and write their caption in the middle.
 #include <cstdint>
-
 #include <memory>
 
 #include "platform/forms/Controls.h"

@@ -61,19 +61,25 @@ void TCustomForm::Deactivate() { onDeactivate_(this); }
 
 int32_t TCustomForm::FrameWidth() const {
   switch (borderStyle_) {
-    case bsNone: return 0;
+    case bsNone:
+      return 0;
     case bsSizeable:
-    case bsSizeToolWin: return 4;
-    default: return 3;
+    case bsSizeToolWin:
+      return 4;
+    default:
+      return 3;
   }
 }
 
 int32_t TCustomForm::CaptionHeight() const {
   switch (borderStyle_) {
-    case bsNone: return 0;
+    case bsNone:
+      return 0;
     case bsToolWindow:
-    case bsSizeToolWin: return 16;
-    default: return 19;
+    case bsSizeToolWin:
+      return 16;
+    default:
+      return 19;
   }
 }
 
@@ -302,8 +308,8 @@ int32_t MeasuredTextHeight(const TCustomForm& form) {
 
 }  // namespace
 
-ZUN_PUBLISHED(TForm,
-    IntProp("Width", &TControl::Width, &TControl::SetWidth).Stored(false),
+ZUN_PUBLISHED(
+    TForm, IntProp("Width", &TControl::Width, &TControl::SetWidth).Stored(false),
     IntProp("Height", &TControl::Height, &TControl::SetHeight).Stored(false),
     RefProp("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
     EnumProp("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
@@ -312,11 +318,8 @@ ZUN_PUBLISHED(TForm,
     controlprops::Caption(),
     IntProp("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight),
     IntProp("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth),
-    controlprops::Color(),
-    controlprops::Ctl3D(),
-    controlprops::Enabled(),
-    controlprops::ParentFont().Default(false),
-    controlprops::Font(),
+    controlprops::Color(), controlprops::Ctl3D(), controlprops::Enabled(),
+    controlprops::ParentFont().Default(false), controlprops::Font(),
     EnumProp("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle,
              {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"})
         .Default(fsNormal),
@@ -324,31 +327,22 @@ ZUN_PUBLISHED(TForm,
     BoolProp("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false),
     controlprops::PopupMenu(),
     EnumProp("Position", &TCustomForm::Position, &TCustomForm::SetPosition,
-             {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-              "poScreenCenter"})
+             {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"})
         .Default(poDesigned),
-    controlprops::ShowHint(),
-    controlprops::Visible().Default(false),
+    controlprops::ShowHint(), controlprops::Visible().Default(false),
     EventProp("OnActivate", &TCustomForm::OnActivate, &TCustomForm::SetOnActivate),
-    controlprops::OnClick(),
-    EventProp("OnClose", &TCustomForm::OnClose, &TCustomForm::SetOnClose),
+    controlprops::OnClick(), EventProp("OnClose", &TCustomForm::OnClose, &TCustomForm::SetOnClose),
     EventProp("OnCloseQuery", &TCustomForm::OnCloseQuery, &TCustomForm::SetOnCloseQuery),
     EventProp("OnCreate", &TCustomForm::OnCreate, &TCustomForm::SetOnCreate),
     controlprops::OnDblClick(),
     EventProp("OnDestroy", &TCustomForm::OnDestroy, &TCustomForm::SetOnDestroy),
     EventProp("OnDeactivate", &TCustomForm::OnDeactivate, &TCustomForm::SetOnDeactivate),
-    EventProp("OnHide", &TCustomForm::OnHide, &TCustomForm::SetOnHide),
-    controlprops::OnKeyDown(),
-    controlprops::OnKeyPress(),
-    controlprops::OnKeyUp(),
-    controlprops::OnMouseDown(),
-    controlprops::OnMouseMove(),
-    controlprops::OnMouseUp(),
-    EventProp("OnPaint", &TCustomForm::OnPaint, &TCustomForm::SetOnPaint),
-    controlprops::OnResize(),
+    EventProp("OnHide", &TCustomForm::OnHide, &TCustomForm::SetOnHide), controlprops::OnKeyDown(),
+    controlprops::OnKeyPress(), controlprops::OnKeyUp(), controlprops::OnMouseDown(),
+    controlprops::OnMouseMove(), controlprops::OnMouseUp(),
+    EventProp("OnPaint", &TCustomForm::OnPaint, &TCustomForm::SetOnPaint), controlprops::OnResize(),
     EventProp("OnShow", &TCustomForm::OnShow, &TCustomForm::SetOnShow),
-    IntProp("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
-        .Defined(),
+    IntProp("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch).Defined(),
     IntProp("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight).Defined())
 ZUN_REGISTER_CLASS(TForm)
 

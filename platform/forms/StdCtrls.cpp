@@ -101,8 +101,8 @@ void TCustomLabel::Paint() {
   }
   canvas->Brush()->SetStyle(bsClear);
   TRect r = ClientRect();
-  DoDrawText(r, DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0) |
-                    kAlign[static_cast<int>(alignment_)]);
+  DoDrawText(r,
+             DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0) | kAlign[static_cast<int>(alignment_)]);
 }
 
 void TCustomLabel::AdjustBounds() {
@@ -133,8 +133,8 @@ bool TCustomLabel::DialogChar(char ch) {
   return false;
 }
 
-ZUN_PUBLISHED(TLabel,
-    controlprops::Align(),
+ZUN_PUBLISHED(
+    TLabel, controlprops::Align(),
     EnumProp("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment,
              {"taLeftJustify", "taRightJustify", "taCenter"})
         .Default(taLeftJustify),

@@ -15,8 +15,8 @@ void Erase(std::vector<T*>& list, const void* item) {
 
 }  // namespace
 
-ZUN_PUBLISHED(TWinControl, IntProp("HelpContext", &TControl::HelpContext,
-                                   &TControl::SetHelpContext).Default(0))
+ZUN_PUBLISHED(TWinControl,
+              IntProp("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0))
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
@@ -27,8 +27,8 @@ TWinControl::~TWinControl() {
   DestroyHandle();
   // Children go with their parent; each leaves its owner as it is freed.
   while (!controls_.empty() || !winControls_.empty()) {
-    TControl* c = !winControls_.empty() ? static_cast<TControl*>(winControls_.back())
-                                        : controls_.back();
+    TControl* c =
+        !winControls_.empty() ? static_cast<TControl*>(winControls_.back()) : controls_.back();
     if (auto* w = dynamic_cast<TWinControl*>(c)) {
       Erase(winControls_, w);
       Erase(tabList_, w);
@@ -213,9 +213,7 @@ void TWinControl::SetParentWindow(HWND v) {
   }
 }
 
-bool TWinControl::Showing() const {
-  return handle_ && WindowTree::Get().ShowingWindow(handle_);
-}
+bool TWinControl::Showing() const { return handle_ && WindowTree::Get().ShowingWindow(handle_); }
 
 void TWinControl::UpdateControlState() {
   const TWinControl* top = this;
@@ -259,11 +257,16 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
 
   auto insertBefore = [](TControl* c1, TControl* c2, TAlign a) {
     switch (a) {
-      case alTop: return c1->Top() < c2->Top();
-      case alBottom: return c1->Top() + c1->Height() > c2->Top() + c2->Height();
-      case alLeft: return c1->Left() < c2->Left();
-      case alRight: return c1->Left() + c1->Width() > c2->Left() + c2->Width();
-      default: return false;
+      case alTop:
+        return c1->Top() < c2->Top();
+      case alBottom:
+        return c1->Top() + c1->Height() > c2->Top() + c2->Height();
+      case alLeft:
+        return c1->Left() < c2->Left();
+      case alRight:
+        return c1->Left() + c1->Width() > c2->Left() + c2->Width();
+      default:
+        return false;
     }
   };
   auto doPosition = [&rect](TControl* c, TAlign a) {
@@ -273,11 +276,22 @@ void TWinControl::AlignControls(TControl* control, TRect& rect) {
     if (h < 0 || a == alTop || a == alBottom) h = c->Height();
     int32_t l = rect.Left, t = rect.Top;
     switch (a) {
-      case alTop: rect.Top += h; break;
-      case alBottom: rect.Bottom -= h; t = rect.Bottom; break;
-      case alLeft: rect.Left += w; break;
-      case alRight: rect.Right -= w; l = rect.Right; break;
-      default: break;
+      case alTop:
+        rect.Top += h;
+        break;
+      case alBottom:
+        rect.Bottom -= h;
+        t = rect.Bottom;
+        break;
+      case alLeft:
+        rect.Left += w;
+        break;
+      case alRight:
+        rect.Right -= w;
+        l = rect.Right;
+        break;
+      default:
+        break;
     }
     c->SetBounds(l, t, w, h);
   };
@@ -406,7 +420,8 @@ void TWinControl::SetFocus() {
     form->FocusControl(this);
     return;
   }
-  if (!parentWindow_) throw EInvalidOperation(Format("Control '%s' has no parent window", {Name()}));
+  if (!parentWindow_)
+    throw EInvalidOperation(Format("Control '%s' has no parent window", {Name()}));
   WindowTree::Get().focus = Handle();
 }
 
@@ -423,8 +438,8 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
   ListTabOrder(list);
   if (list.empty()) return nullptr;
   auto it = std::find(list.begin(), list.end(), current);
-  ptrdiff_t start = it == list.end() ? (goForward ? ptrdiff_t(list.size()) - 1 : 0)
-                                     : it - list.begin();
+  ptrdiff_t start =
+      it == list.end() ? (goForward ? ptrdiff_t(list.size()) - 1 : 0) : it - list.begin();
   const ptrdiff_t n = ptrdiff_t(list.size());
   ptrdiff_t i = start;
   for (ptrdiff_t step = 0; step < n; ++step) {
@@ -586,7 +601,8 @@ void TWinControl::PaintHandler(DeviceContext& dc, const TRegion& region, bool er
   TRegion own = region;
   bool excluded = false;
   for (TControl* c : controls_)
-    if (c->Visible() && c->ControlStyle().Contains(csOpaque) && region.Intersects(c->BoundsRect())) {
+    if (c->Visible() && c->ControlStyle().Contains(csOpaque) &&
+        region.Intersects(c->BoundsRect())) {
       own.Subtract(c->BoundsRect());
       excluded = true;
     }

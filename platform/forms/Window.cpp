@@ -324,8 +324,6 @@ void WindowTree::PaintWindowNow(HWND w) {
   Flush(top);
 }
 
-
-
 // --- input ---
 
 namespace {
@@ -371,9 +369,12 @@ TControl* ControlAtWindowPoint(HWND top, TPoint p, bool allowDisabled, TPoint* l
 
 TShiftState ButtonShift(TMouseButton b) {
   switch (b) {
-    case mbLeft: return {ssLeft};
-    case mbRight: return {ssRight};
-    default: return {ssMiddle};
+    case mbLeft:
+      return {ssLeft};
+    case mbRight:
+      return {ssRight};
+    default:
+      return {ssMiddle};
   }
 }
 
@@ -416,7 +417,8 @@ void WindowTree::Dispatch(const TInputEvent& e) {
           TWinControl* host = target->WindowedHost();
           HWND hostWnd = host ? host->handle_ : nullptr;
           const bool dbl = !lastPressWasDouble && lastPressWindow == hostWnd &&
-                           lastPressButton == e.button && e.time - lastPressTime <= kDoubleClickTime &&
+                           lastPressButton == e.button &&
+                           e.time - lastPressTime <= kDoubleClickTime &&
                            std::abs(e.x - lastPressPos.X) <= kDoubleClickDistance / 2 &&
                            std::abs(e.y - lastPressPos.Y) <= kDoubleClickDistance / 2;
           lastPressWasDouble = dbl;

@@ -22,7 +22,7 @@ struct HWND__ {
   bool visible = false;
   TRegion update;  // pending repaint, client coordinates
   bool erase = false;
-  bool modalDisabled = false;  // another window is modal
+  bool modalDisabled = false;       // another window is modal
   std::unique_ptr<Bitmap> picture;  // top-level windows only
   TRegion painted;                  // painted but not yet presented (top-level, client coords)
 };
@@ -32,7 +32,8 @@ struct WindowTree {
 
   std::vector<HWND> topLevel;  // in creation order
   std::vector<HWND> live;
-  std::unordered_set<const TControl*> liveControls;  // event handlers may free what they are sent to
+  std::unordered_set<const TControl*>
+      liveControls;  // event handlers may free what they are sent to
   bool IsAlive(const TControl* c) const { return liveControls.count(c) != 0; }
   HWND focus = nullptr;
   TControl* captureControl = nullptr;

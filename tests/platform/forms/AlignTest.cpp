@@ -45,8 +45,9 @@ TEST_F(AlignTest, GroupsInTheClassLibrarysOrder) {
   panel->inset = 2;
   panel->DisableAlign();
   for (const Placed& p : cases) {
-    TControl* c = p.name[0] == 'R' ? static_cast<TControl*>(Make<TProbe>(form, panel, p.name, p.bounds, clRed))
-                                   : Make<TBox>(form, panel, p.name, p.bounds, clRed);
+    TControl* c = p.name[0] == 'R'
+                      ? static_cast<TControl*>(Make<TProbe>(form, panel, p.name, p.bounds, clRed))
+                      : Make<TBox>(form, panel, p.name, p.bounds, clRed);
     c->SetAlign(p.align);
   }
   panel->EnableAlign();  // one layout of all of them

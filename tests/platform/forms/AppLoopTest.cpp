@@ -74,9 +74,12 @@ TEST_F(AppLoopTest, HelpGoesToTheEngineWithTheHelpFile) {
 
 TEST_F(AppLoopTest, MessageBoxesGoToThePresenterWithTheDefaultButtonsAnswer) {
   const std::vector<std::pair<uint32_t, int>> cases = {
-      {MB_OK, IDOK},           {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
-      {MB_YESNO, IDYES},       {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
-      {MB_RETRYCANCEL, IDRETRY}, {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY}};
+      {MB_OK, IDOK},
+      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+      {MB_YESNO, IDYES},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_RETRYCANCEL, IDRETRY},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY}};
   for (auto [flags, answer] : cases)
     EXPECT_EQ(Application().MessageBox("Text", "Caption", flags), answer) << flags;
   boxes_->Answers = {IDNO};

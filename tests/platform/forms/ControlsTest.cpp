@@ -19,10 +19,10 @@ class TRepublished : public TGraphicControl {
  public:
   explicit TRepublished(TComponent* owner) : TGraphicControl(owner) {}
 };
-ZUN_PUBLISHED(TRepublished, controlprops::Align(), controlprops::Caption(),
-              controlprops::Color(), controlprops::Font(), controlprops::ShowHint(),
-              controlprops::ParentShowHint("ParentShowhint"),
-              controlprops::PopupMenu("Popupmenu"), controlprops::OnClick())
+ZUN_PUBLISHED(TRepublished, controlprops::Align(), controlprops::Caption(), controlprops::Color(),
+              controlprops::Font(), controlprops::ShowHint(),
+              controlprops::ParentShowHint("ParentShowhint"), controlprops::PopupMenu("Popupmenu"),
+              controlprops::OnClick())
 
 }  // namespace
 

@@ -51,8 +51,9 @@ TEST_F(InputTest, OtherButtonsDoNotCapture) {
   display().Press(W(), 15, 15, mbRight);
   display().Release(W(), 105, 15, mbRight);
   Pump();
-  EXPECT_EQ(Without("e" "nter"), (Lines{"A down right 5,5", "A leave", "Form leave from A",
-                                       "B up right 5,5"}));
+  EXPECT_EQ(Without("e"
+                    "nter"),
+            (Lines{"A down right 5,5", "A leave", "Form leave from A", "B up right 5,5"}));
 }
 
 TEST_F(InputTest, DoubleClicksOnlyWithTheirStyle) {
@@ -61,10 +62,12 @@ TEST_F(InputTest, DoubleClicksOnlyWithTheirStyle) {
     Lines expected;
   };
   const std::vector<Case> cases = {
-      {true, {"A down left 5,5", "A click", "A up left 5,5", "A dblclick",
-              "A down left double 5,5", "A up left 5,5"}},
-      {false, {"A down left 5,5", "A click", "A up left 5,5", "A down left 5,5", "A click",
-               "A up left 5,5"}},
+      {true,
+       {"A down left 5,5", "A click", "A up left 5,5", "A dblclick", "A down left double 5,5",
+        "A up left 5,5"}},
+      {false,
+       {"A down left 5,5", "A click", "A up left 5,5", "A down left 5,5", "A click",
+        "A up left 5,5"}},
   };
   for (const Case& c : cases) {
     TLogForm* form = NewForm();
@@ -96,17 +99,17 @@ TEST_F(InputTest, EnterAndLeaveGoOnToTheParentUnlessHandled) {
   TBox* panel = Make<TBox>(form, form, "Panel", Bounds(100, 10, 60, 60), clBlue);
   Make<TProbe>(form, panel, "B", Bounds(10, 10, 20, 20), clGreen);
   ShowAndPump();
-  display().MoveTo(W(), 15, 15);  // into A, which handles the notices
-  display().MoveTo(W(), 50, 50);  // onto the form itself
+  display().MoveTo(W(), 15, 15);   // into A, which handles the notices
+  display().MoveTo(W(), 50, 50);   // onto the form itself
   display().MoveTo(W(), 115, 15);  // onto the panel
   display().MoveTo(W(), 115, 25);  // into B, which passes them on
   display().MoveTo(W(), 105, 25);  // back onto the panel
   Pump();
-  EXPECT_EQ(Log(), (Lines{"A enter", "A leave", "Form enter", "Form leave", "Panel enter",
-                          "Form enter from Panel", "Panel leave", "Form leave from Panel",
-                          "B enter", "Panel enter from B", "Form enter from Panel", "B leave",
-                          "Panel leave from B", "Form leave from Panel", "Panel enter",
-                          "Form enter from Panel"}));
+  EXPECT_EQ(Log(),
+            (Lines{"A enter", "A leave", "Form enter", "Form leave", "Panel enter",
+                   "Form enter from Panel", "Panel leave", "Form leave from Panel", "B enter",
+                   "Panel enter from B", "Form enter from Panel", "B leave", "Panel leave from B",
+                   "Form leave from Panel", "Panel enter", "Form enter from Panel"}));
 }
 
 TEST_F(InputTest, DisabledControlsLetTheirParentHaveTheMouse) {
@@ -128,7 +131,9 @@ TEST_F(InputTest, DisabledControlsLetTheirParentHaveTheMouse) {
   Pump();
   EXPECT_EQ(formDowns, 2);
   // The pointer still enters a disabled windowless control.
-  EXPECT_EQ(Without("e" "nter"), (Lines{"A leave", "Form leave from A"}));
+  EXPECT_EQ(Without("e"
+                    "nter"),
+            (Lines{"A leave", "Form leave from A"}));
 }
 
 TEST_F(InputTest, RightReleaseShowsThePopupMenuOfTheControlOrItsParent) {
@@ -192,7 +197,9 @@ TEST_F(InputTest, KeysGoToTheFocusedControlAndTabMovesTheFocus) {
     void Down(TObject* s, uint16_t& k, TShiftState) {
       out->push_back(static_cast<TComponent*>(s)->Name() + " " + std::to_string(k));
     }
-    void Press(TObject* s, char& c) { out->push_back(static_cast<TComponent*>(s)->Name() + " " + c); }
+    void Press(TObject* s, char& c) {
+      out->push_back(static_cast<TComponent*>(s)->Name() + " " + c);
+    }
   } sink{&keys};
   for (TBox* b : {one, two}) {
     b->SetOnKeyDown(TKeyEvent(&sink, &Keys::Down));

@@ -49,12 +49,12 @@ TEST_F(PaintTest, WindowlessChildrenPaintAfterTheParentThroughTheirOriginAndClip
   Pump();
   EXPECT_EQ(Log(), (std::vector<std::string>{"Form paint", "A paint", "B paint"}));
   const Bitmap& pic = display().Picture(form->Handle());
-  EXPECT_EQ(pic.Pixel(10, 20), kRed);   // A's (0, 0)
-  EXPECT_EQ(pic.Pixel(14, 24), kRed);   // A's (4, 4)
-  EXPECT_EQ(pic.Pixel(15, 24), kWhite); // A's (5, 4): outside what it painted
-  EXPECT_EQ(pic.Pixel(9, 20), kWhite);  // left of A: clipped away
-  EXPECT_EQ(pic.Pixel(10, 19), kWhite); // above A: clipped away
-  EXPECT_EQ(pic.Pixel(20, 25), kBlue);  // B covers A
+  EXPECT_EQ(pic.Pixel(10, 20), kRed);    // A's (0, 0)
+  EXPECT_EQ(pic.Pixel(14, 24), kRed);    // A's (4, 4)
+  EXPECT_EQ(pic.Pixel(15, 24), kWhite);  // A's (5, 4): outside what it painted
+  EXPECT_EQ(pic.Pixel(9, 20), kWhite);   // left of A: clipped away
+  EXPECT_EQ(pic.Pixel(10, 19), kWhite);  // above A: clipped away
+  EXPECT_EQ(pic.Pixel(20, 25), kBlue);   // B covers A
   (void)b;
 }
 
@@ -66,8 +66,8 @@ TEST_F(PaintTest, NestedWindowsAreClippedOutOfTheirParentsAndSavedAsPng) {
   form->Show();
   Pump();
   // The form, its windowless children, then the windowed child with its own.
-  EXPECT_EQ(Log(), (std::vector<std::string>{"Form paint", "Under paint", "Panel paint",
-                                             "Inner paint"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"Form paint", "Under paint", "Panel paint", "Inner paint"}));
   EXPECT_EQ(PixelAt(form, 25, 25), kRed);     // the panel's child at (5, 5)
   EXPECT_EQ(PixelAt(form, 22, 22), kYellow);  // the window covers the form's child
   EXPECT_EQ(PixelAt(form, 19, 19), kBlue);

@@ -35,8 +35,8 @@ class HtmlHelpTest : public ::testing::Test {
   }
   // Installs an engine whose viewer runs are recorded instead of started.
   void UseRecordedViewer() {
-    Application().SetHelpEngine(std::make_unique<THtmlHelpEngine>(
-        [this](const std::vector<std::string>& argv) {
+    Application().SetHelpEngine(
+        std::make_unique<THtmlHelpEngine>([this](const std::vector<std::string>& argv) {
           runs_.push_back(argv);
           return true;
         }));
