@@ -276,6 +276,12 @@ TEST_F(MultiLabelTest, PaintedPixelsShowTheRulesOfEachCase) {
   EXPECT_EQ(Count(Area(l), kRed), 0);
   EXPECT_EQ(Count(Area(l), kYellow), 0);
   EXPECT_GT(Count(Area(l), kWhite), 120 * 30 / 2);
+  // A new caption on a transparent label: the parent repaints beneath it, the old one is gone.
+  l->SetCaption("");
+  Pump();
+  EXPECT_EQ(Count(Area(l), kWhite), 120 * 30);
+  l->SetCaption("Clear");
+  Pump();
   // Opaque again: the red background covers the whole label, caption on top.
   l->SetTransparent(false);
   Pump();
