@@ -97,9 +97,12 @@ void TMultiLabel::Paint() {
       DT_EXPANDTABS | (WordWrap() ? DT_WORDBREAK : 0u) | kAlignFlags[static_cast<int>(Alignment())];
   const int32_t inset = frame_->TotalWidth();
   InflateRect(r, -inset, -inset);
-  if (TBackground* fb = FontBackground())
-    DrawBackgroundText(*fb, *font3D_, *Font(), canvas, r, Caption(), flags);
-  else
+  if (TBackground* fb = FontBackground()) {
+    // A frame wider than half the label leaves no room for letters; the background-filled
+    // text would fail to make its pictures on every paint.
+    if (r.Right > r.Left && r.Bottom > r.Top)
+      DrawBackgroundText(*fb, *font3D_, *Font(), canvas, r, Caption(), flags);
+  } else
     Draw3DText(*font3D_, *Font(), canvas.Handle(), r, Caption(), flags);
 
   // The frame goes last, over the fill and the caption.

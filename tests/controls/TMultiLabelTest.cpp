@@ -324,6 +324,21 @@ TEST_F(MultiLabelTest, PaintedPixelsShowTheRulesOfEachCase) {
   EXPECT_GT(inkAtEdge, 0);
 }
 
+TEST_F(MultiLabelTest, AFrameWiderThanHalfTheLabelLeavesNoRoomForFilledLettersAndNoError) {
+  NewForm();
+  TMultiLabel* l = NewLabel(Bounds(10, 10, 65, 17), "Tight");
+  l->Frame()->SetFrameStyle(TFrameStyle::frameSolid);
+  l->Frame()->SetFrameWidth(10);
+  l->SetFontBackground(NewBackground(TBStyle::bSolidcolor, clRed));
+  form_->Show();
+  Bitmap surface(65, 17);
+  DeviceContext dc(&surface);
+  EXPECT_NO_THROW(l->PaintOn(dc));
+  Pump();
+  // The solid frame covers all of it; nothing red, nothing of the label's colour.
+  EXPECT_EQ(Count(Area(l), kBlack), 65 * 17);
+}
+
 TEST_F(MultiLabelTest, CentredWrappedLinesStartAtTheTopAndAreCentredOneByOne) {
   NewForm();
   TMultiLabel* l = NewLabel(Bounds(10, 10, 120, 100), "a longer caption than fits");
