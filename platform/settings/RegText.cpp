@@ -2,58 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/classes/Utf8.h"
+
 namespace zun::platform::regtext {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes one UTF-8 sequence at s[i]; returns false for an invalid one (i then unchanged).
-bool DecodeOne(std::string_view s, std::size_t& i, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    cp = b0;
-    ++i;
-    return true;
-  }
-  int len;
-  char32_t min;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return false;
-  }
-  if (i + len > s.size()) return false;
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  i += len;
-  return true;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 void AppendUnit(std::string& out, std::uint16_t u) {
   out += char(u & 0xFF);
@@ -97,20 +49,8 @@ constexpr char16_t kCp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
 std::string Utf8ToUtf16(std::string_view s) {
   std::string out;
   out.reserve(s.size() * 2);
-  for (std::size_t i = 0; i < s.size();) {
-    char32_t cp;
-    if (!DecodeOne(s, i, cp)) {
-      cp = kReplacement;
-      ++i;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      AppendUnit(out, std::uint16_t(0xD800 + (cp >> 10)));
-      AppendUnit(out, std::uint16_t(0xDC00 + (cp & 0x3FF)));
-    } else {
-      AppendUnit(out, std::uint16_t(cp));
-    }
-  }
+  utf::ForEachCodePoint(
+      s, [&](char32_t cp) { utf::EncodeUtf16(cp, [&](char16_t u) { AppendUnit(out, u); }); });
   return out;
 }
 
@@ -122,17 +62,7 @@ std::string Utf16ToUtf8(std::string_view s) {
     return std::uint16_t(static_cast<unsigned char>(s[2 * k]) |
                          (static_cast<unsigned char>(s[2 * k + 1]) << 8));
   };
-  for (std::size_t k = 0; k < units; ++k) {
-    char32_t u = unit(k);
-    if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units && unit(k + 1) >= 0xDC00 &&
-        unit(k + 1) <= 0xDFFF) {
-      u = 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
-      ++k;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      u = kReplacement;
-    }
-    AppendUtf8(out, u);
-  }
+  for (std::size_t k = 0; k < units;) utf::AppendUtf8(out, utf::DecodeUtf16(unit, units, k));
   return out;
 }
 
@@ -141,21 +71,14 @@ std::string AnsiToUtf8(std::string_view s) {
   out.reserve(s.size());
   for (char ch : s) {
     const auto b = static_cast<unsigned char>(ch);
-    AppendUtf8(out, b >= 0x80 && b < 0xA0 ? char32_t(kCp1252[b - 0x80]) : char32_t(b));
+    utf::AppendUtf8(out, b >= 0x80 && b < 0xA0 ? char32_t(kCp1252[b - 0x80]) : char32_t(b));
   }
   return out;
 }
 
 std::size_t Utf16Length(std::string_view s) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    char32_t cp;
-    if (!DecodeOne(s, i, cp)) {
-      ++i;
-      cp = 0;
-    }
-    n += cp >= 0x10000 ? 2 : 1;
-  }
+  utf::ForEachCodePoint(s, [&](char32_t cp) { n += cp >= 0x10000 ? 2 : 1; });
   return n;
 }
 
@@ -163,14 +86,13 @@ std::string FoldName(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    const std::size_t start = i;
     char32_t cp;
-    if (DecodeOne(s, i, cp)) {
-      AppendUtf8(out, Upper(cp));
-    } else {
-      out += s[start];
-      i = start + 1;
-    }
+    std::size_t len;
+    if (utf::DecodeUtf8(s, i, cp, len))
+      utf::AppendUtf8(out, Upper(cp));
+    else
+      out += s[i];
+    i += len;
   }
   return out;
 }
