@@ -34,12 +34,7 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using regtext::HexDigit;
 
 // Whether string data already ends in a zero character; an odd length is judged by its last
 // two bytes as well, so that adding the terminator twice never happens.

@@ -99,4 +99,24 @@ std::string FoldName(std::string_view s) {
 
 bool EqualNames(std::string_view a, std::string_view b) { return FoldName(a) == FoldName(b); }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseDigits(std::string_view digits, int base, std::uint64_t max, std::uint64_t& out) {
+  if (digits.empty()) return false;
+  std::uint64_t v = 0;
+  for (const char c : digits) {
+    const int d = base == 16 ? HexDigit(c) : (c >= '0' && c <= '9') ? c - '0' : -1;
+    if (d < 0 || std::uint64_t(d) > max) return false;
+    if (v > (max - std::uint64_t(d)) / std::uint64_t(base)) return false;
+    v = v * std::uint64_t(base) + std::uint64_t(d);
+  }
+  out = v;
+  return true;
+}
+
 }  // namespace zun::platform::regtext

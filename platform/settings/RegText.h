@@ -2,6 +2,7 @@
 // Text conversions of the registry: names travel as UTF-8, string data is stored as UTF-16LE
 // (as the registry keeps it, so .reg files and raw data agree byte for byte).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,11 @@ std::size_t Utf16Length(std::string_view utf8);
 // It is stored in the database, so it must never change between versions.
 std::string FoldName(std::string_view utf8);
 bool EqualNames(std::string_view a, std::string_view b);
+
+// The value of a hexadecimal digit in either letter case, or -1.
+int HexDigit(char c);
+// Reads digits in base 10 or 16 (either letter case), with no sign or prefix, into out; false
+// when there are none, one is not a digit of the base, or the value passes max.
+bool ParseDigits(std::string_view digits, int base, std::uint64_t max, std::uint64_t& out);
 
 }  // namespace zun::platform::regtext

@@ -331,24 +331,12 @@ int StrToIntDef(const std::string& text, int defaultValue) {
   } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
     base = 16, i += 2;
   }
-  if (i >= text.size()) return defaultValue;
-  std::int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else
-      return defaultValue;
-    value = value * base + d;
-    // Hexadecimal may fill all 32 bits; decimal must fit the signed range.
-    if (value > (base == 16 ? std::int64_t(UINT32_MAX) : std::int64_t(INT32_MAX) + negative))
-      return defaultValue;
-  }
+  // Hexadecimal may fill all 32 bits; decimal must fit the signed range.
+  const std::uint64_t max = base == 16 ? UINT32_MAX : std::uint64_t(INT32_MAX) + negative;
+  std::uint64_t digits;
+  if (!regtext::ParseDigits(std::string_view(text).substr(i), base, max, digits))
+    return defaultValue;
+  auto value = std::int64_t(digits);
   if (base == 16) value = std::int32_t(std::uint32_t(value));
   return int(negative ? -value : value);
 }

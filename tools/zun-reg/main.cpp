@@ -309,23 +309,7 @@ bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out)
   std::size_t i = 0;
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) base = 16, i = 2;
-  if (i >= text.size()) return false;
-  std::uint64_t v = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    int d = -1;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    if (d < 0) return false;
-    if (v > (max - std::uint64_t(d)) / std::uint64_t(base)) return false;
-    v = v * base + std::uint64_t(d);
-  }
-  out = v;
-  return true;
+  return regtext::ParseDigits(std::string_view(text).substr(i), base, max, out);
 }
 
 std::string Utf16z(const std::string& text) {
