@@ -2,31 +2,13 @@
 // the counter "ratio" is the paint's time over its baseline's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "bench/BenchSupport.h"
 #include "controls/ZunTOffice97Btn.h"
 
 namespace {
 using namespace zun;
 using namespace zun::platform;
-using Clock = std::chrono::steady_clock;
-
-template <class Op, class Base>
-void Measure(benchmark::State& state, Op op, Base baseline) {
-  double opSeconds = 0, baseSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    op();
-    auto t1 = Clock::now();
-    baseline();
-    auto t2 = Clock::now();
-    const double o = std::chrono::duration<double>(t1 - t0).count();
-    opSeconds += o;
-    baseSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(o);
-  }
-  state.counters["ratio"] = baseSeconds > 0 ? opSeconds / baseSeconds : 0;
-}
+using bench::Measure;
 
 // One paint of a 100 x 25 button in the given state (range 0: normal, hot, down), with a
 // gradient face and, for range 1 = 1, a caption. Baseline: what any paint of this design must

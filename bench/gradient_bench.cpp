@@ -3,8 +3,7 @@
 // measured in the same iterations.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "bench/BenchSupport.h"
 #include "decoration/GradientRenderer.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
@@ -12,7 +11,6 @@
 namespace {
 using namespace zun;
 using namespace zun::platform;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kW = 367, kH = 187, kN = 64;
 
@@ -23,22 +21,17 @@ void BM_PaintGradient(benchmark::State& state) {
   DeviceContext dc(&dest);
   dc.SelectBrush(LogBrush{BrushKind::Solid, clSilver, HS_HORIZONTAL});
   const std::vector<std::string> between;
-  double gradient = 0, patblt = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    PaintGradientSettings(style, clSilver, clGray, kN, between, &dc, kW, kH, clBtnFace, true);
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    dc.PatBlt(0, 0, kW, kH, PATCOPY);
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    const double g = std::chrono::duration<double>(t1 - t0).count();
-    gradient += g;
-    patblt += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(g);
-  }
+  bench::Measure(
+      state,
+      [&] {
+        PaintGradientSettings(style, clSilver, clGray, kN, between, &dc, kW, kH, clBtnFace, true);
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        dc.PatBlt(0, 0, kW, kH, PATCOPY);
+        benchmark::ClobberMemory();
+      });
   benchmark::DoNotOptimize(dest.Data());
-  state.counters["ratio"] = patblt > 0 ? gradient / patblt : 0;
 }
 
 BENCHMARK(BM_PaintGradient)->DenseRange(0, 12)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -4,38 +4,33 @@
 // the curves are set against a PatBlt of their box.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
 
 namespace {
 using namespace zun::platform;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kW = 367, kH = 187;
 
 // Runs `work` and `baseline` alternately, reports work's time and the ratio of the totals.
+// Memory is clobbered after each, so neither's stores are left over for the other's time.
 void SideBySide(benchmark::State& state, const std::function<void()>& work,
                 const std::function<void()>& baseline) {
-  double w = 0, b = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    work();
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    baseline();
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    const double dw = std::chrono::duration<double>(t1 - t0).count();
-    w += dw;
-    b += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(dw);
-  }
-  state.counters["ratio"] = b > 0 ? w / b : 0;
+  zun::bench::Measure(
+      state,
+      [&] {
+        work();
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        baseline();
+        benchmark::ClobberMemory();
+      });
 }
 
 Bitmap Noise(int w, int h) {

@@ -5,38 +5,20 @@
 //     against drawing the same text on one line; "ratio" = wrapped / one line.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "platform/graphics/DC.h"
 
 namespace {
 using namespace zun::platform;
-using Clock = std::chrono::steady_clock;
+using zun::bench::MeasureTotals;
 
 LogFont ElevenPixels() {
   LogFont f;
   f.Name = "DejaVu Sans";
   f.Height = -11;
   return f;
-}
-
-// Runs op and baseline alternately; the benchmark's time is op's. Returns the seconds of both.
-template <class Op, class Base>
-std::pair<double, double> Measure(benchmark::State& state, Op op, Base baseline) {
-  double opSeconds = 0, baseSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    op();
-    auto t1 = Clock::now();
-    baseline();
-    auto t2 = Clock::now();
-    const double o = std::chrono::duration<double>(t1 - t0).count();
-    opSeconds += o;
-    baseSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(o);
-  }
-  return {opSeconds, baseSeconds};
 }
 
 void BM_DrawTextWarm(benchmark::State& state) {
@@ -49,7 +31,7 @@ void BM_DrawTextWarm(benchmark::State& state) {
   dc.DrawText(text, warm, DT_SINGLELINE);  // fills the cache
   FontInstance& fi = dc.RealisedFont();
   const std::u32string cps = DecodeUtf8(text);
-  auto [op, base] = Measure(
+  auto [op, base] = MeasureTotals(
       state,
       [&] {
         TRect r{0, 0, 240, 20};
@@ -75,7 +57,7 @@ void BM_DrawTextWordBreak(benchmark::State& state) {
   DeviceContext dc(&dest);
   dc.SelectFont(ElevenPixels());
   dc.SetBkMode(TRANSPARENT);
-  auto [op, base] = Measure(
+  zun::bench::Measure(
       state,
       [&] {
         TRect r{0, 0, 150, 300};
@@ -85,7 +67,6 @@ void BM_DrawTextWordBreak(benchmark::State& state) {
         TRect r{0, 0, 150, 20};
         benchmark::DoNotOptimize(dc.DrawText(text, r, DT_LEFT | DT_SINGLELINE | DT_NOCLIP));
       });
-  state.counters["ratio"] = base > 0 ? op / base : 0;
 }
 BENCHMARK(BM_DrawTextWordBreak)->UseManualTime();
 
