@@ -7,9 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/graphics/Image.h"
-#include "support/PixelCompare.h"
-#include "tools/zun-paint/kinds/Cases.h"
+#include "support/ReferenceCases.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -25,15 +23,9 @@ struct RefCase {
 
 std::vector<RefCase> LoadCases() {
   std::vector<RefCase> out;
-  for (const char* kind : kKinds) {
-    std::ifstream in(fs::path(ZUN_TEST_REFERENCE_DIR) / kind / "cases.txt");
-    std::string line;
-    int no = 0;
-    while (std::getline(in, line)) {
-      paint::Case c;
-      if (paint::ParseCaseLine(line, ++no, c)) out.push_back({kind, c.Str("name"), c});
-    }
-  }
+  for (const char* kind : kKinds)
+    for (const paint::Case& c : test::LoadReferenceCases(kind))
+      out.push_back({kind, c.Str("name"), c});
   return out;
 }
 
@@ -44,12 +36,10 @@ class RendererReference : public ::testing::TestWithParam<RefCase> {};
 
 TEST_P(RendererReference, MatchesExactly) {
   const RefCase& rc = GetParam();
-  const fs::path dir = fs::path(ZUN_TEST_REFERENCE_DIR) / rc.kind;
+  const fs::path dir = test::ReferenceDir(rc.kind);
   const fs::path out = fs::path(::testing::TempDir()) / ("zun_ref_" + rc.name);
   fs::create_directories(out);
-  const platform::Bitmap actual = paint::RenderCase(rc.c, out.string());
-  const platform::Bitmap expected = platform::LoadPNG((dir / (rc.name + ".png")).string());
-  EXPECT_TRUE(zun::test::SamePixels(expected, actual)) << rc.name;
+  EXPECT_TRUE(test::MatchesReference(rc.kind, rc.c, out.string())) << rc.name;
   if (rc.kind == "frame") {
     auto slurp = [](const fs::path& p) {
       std::ifstream f(p);
