@@ -4,17 +4,12 @@
 
 #include "RendererPixels.h"
 #include "decoration/FrameRenderer.h"
-#include "support/PixelCompare.h"
 
 namespace {
 using namespace zun;
 using namespace zun::platform;
+using zun::test::Drew;
 using zun::test::FromMap;
-
-// Actual first, as the tests read; the comparison labels them.
-::testing::AssertionResult Drew(const Bitmap& actual, const Bitmap& expected) {
-  return zun::test::SamePixels(expected, actual);
-}
 
 constexpr uint32_t kBg = 0x563412, kHl = 0xFFE080, kSh = 0x204080, kSolid = 0xC02020,
                    kBlack = 0x000000, kStripe = 0xA0A0FF;

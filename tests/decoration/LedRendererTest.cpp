@@ -4,17 +4,12 @@
 
 #include "RendererPixels.h"
 #include "decoration/LedRenderer.h"
-#include "support/PixelCompare.h"
 
 namespace {
 using namespace zun;
 using namespace zun::platform;
+using zun::test::Drew;
 using zun::test::FromMap;
-
-// Actual first, as the tests read; the comparison labels them.
-::testing::AssertionResult Drew(const Bitmap& actual, const Bitmap& expected) {
-  return zun::test::SamePixels(expected, actual);
-}
 
 // clang-format off
 const std::vector<std::string> kFigure = {

@@ -1,10 +1,12 @@
 #pragma once
-// Pictures for the renderer tests written as character maps, one character per pixel.
+// Pictures for the renderer tests written as character maps, one character per pixel, and
+// their comparison with what a renderer drew.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "support/PixelCompare.h"
 
 namespace zun::test {
 
@@ -15,6 +17,12 @@ inline platform::Bitmap FromMap(const std::vector<std::string>& rows,
   for (size_t y = 0; y < rows.size(); ++y)
     for (size_t x = 0; x < rows[y].size(); ++x) b.Row(int32_t(y))[x] = colours.at(rows[y][x]);
   return b;
+}
+
+// Actual first, as the tests read; the comparison labels them.
+inline ::testing::AssertionResult Drew(const platform::Bitmap& actual,
+                                       const platform::Bitmap& expected) {
+  return SamePixels(expected, actual);
 }
 
 }  // namespace zun::test

@@ -4,16 +4,11 @@
 
 #include "RendererPixels.h"
 #include "decoration/TextureRenderer.h"
-#include "support/PixelCompare.h"
 
 namespace {
 using namespace zun;
 using namespace zun::platform;
-
-// Actual first, as the tests read; the comparison labels them.
-::testing::AssertionResult Drew(const Bitmap& actual, const Bitmap& expected) {
-  return zun::test::SamePixels(expected, actual);
-}
+using zun::test::Drew;
 
 constexpr uint32_t kBg = 0x563412;
 
