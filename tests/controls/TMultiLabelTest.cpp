@@ -745,6 +745,43 @@ TEST_F(MultiLabelTest, StreamsItsPropertiesInOrderAndReadsThemBack) {
   EXPECT_EQ(WriteComponentLayoutText(root.get()), text);
 }
 
+TEST_F(MultiLabelTest, PublishesItsPropertiesAndEventsInStreamOrderWithTheirSpelling) {
+  std::vector<std::string> names;
+  for (const TPropInfo* p : TMultiLabel::StaticClassInfo().Properties)
+    if (!p->IsDefined) names.push_back(p->Name);
+  const std::vector<std::string> want = {
+      "Name",           "Tag",          "Left",           "Top",         "Width",
+      "Height",         "Cursor",       "Hint",  // inherited
+      "AboutComponent", "Align",        "Alignment",      "Caption",     "Color",
+      "Enabled",        "FocusControl", "FontBackground", "Font",        "Font3D",
+      "Frame",          "Background",   "Transparent",    "ShowHint",    "Visible",
+      "WordWrap",       "OnClick",      "OnDblClick",     "OnMouseDown", "OnMouseMove",
+      "OnMouseUp",      "OnDragDrop",   "OnEndDrag",      "OnStartDrag", "OnDragOver",
+      "DragCursor",     "DragMode",     "ParentColor",    "ParentFont",  "ParentShowhint",
+      "Popupmenu",      "ShowAccelChar"};
+  EXPECT_EQ(names, want);
+  // Streamed defaults of the ordinals that declare one.
+  const std::vector<std::pair<const char*, int64_t>> defaults = {
+      {"Align", int64_t(alNone)},
+      {"Alignment", int64_t(taLeftJustify)},
+      {"Color", int64_t(clWindow)},
+      {"Enabled", 1},
+      {"Transparent", 0},
+      {"Visible", 1},
+      {"WordWrap", 0},
+      {"DragCursor", crDrag},
+      {"DragMode", int64_t(dmManual)},
+      {"ParentColor", 1},
+      {"ParentFont", 1},
+      {"ParentShowhint", 1},
+      {"ShowAccelChar", 1}};
+  for (const auto& [name, value] : defaults) {
+    const TPropInfo* p = TMultiLabel::StaticClassInfo().FindProperty(name);
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_EQ(p->DefaultOrd, std::optional<int64_t>(value)) << name;
+  }
+}
+
 TEST_F(MultiLabelTest, ALayoutCanNameTheClassAndABadValueNamesTheProperty) {
   ASSERT_NE(GetClass("TMultiLabel"), nullptr);
   const std::string bad =
