@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "support/ReferenceCases.h"
 
 namespace {
@@ -37,7 +39,9 @@ class RendererReference : public ::testing::TestWithParam<RefCase> {};
 TEST_P(RendererReference, MatchesExactly) {
   const RefCase& rc = GetParam();
   const fs::path dir = test::ReferenceDir(rc.kind);
-  const fs::path out = fs::path(::testing::TempDir()) / ("zun_ref_" + rc.name);
+  // The process id keeps runs in other build folders from removing this run's files.
+  const fs::path out = fs::path(::testing::TempDir()) /
+                       ("zun_ref_" + std::to_string(::getpid()) + "_" + rc.name);
   fs::create_directories(out);
   EXPECT_TRUE(test::MatchesReference(rc.kind, rc.c, out.string())) << rc.name;
   if (rc.kind == "frame") {
