@@ -144,14 +144,25 @@ TRect TImage::DestRect() const {
 void TImage::PictureChanged(TObject*) {
   const int32_t w = picture_->Width(), h = picture_->Height();
   if (autoSize_ && w > 0 && h > 0) SetBounds(Left(), Top(), w, h);
+  UpdateOpacity();
+  Invalidate();
+}
+
+void TImage::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  TGraphicControl::SetBounds(left, top, width, height);
+  // An aligned image may grow past its picture; its parent then shows around it.
+  UpdateOpacity();
+}
+
+void TImage::UpdateOpacity() {
   // A bitmap that covers the whole control paints all of it.
+  const int32_t w = picture_->Width(), h = picture_->Height();
   TControlStyle style = ControlStyle();
   if (dynamic_cast<TBitmap*>(picture_->Graphic()) && w >= Width() && h >= Height())
     style.Include(csOpaque);
   else
     style.Exclude(csOpaque);
   SetControlStyle(style);
-  Invalidate();
 }
 
 void TImage::Paint() {

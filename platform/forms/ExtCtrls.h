@@ -80,12 +80,15 @@ class TImage : public TGraphicControl {
   void SetStretch(bool v);
   // Where the picture goes in the control.
   TRect DestRect() const;
+  // Whether the picture covers the control is looked at again after every change of size.
+  void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
 
  protected:
   void Paint() override;
 
  private:
   void PictureChanged(TObject* sender);
+  void UpdateOpacity();
   std::unique_ptr<TPicture> picture_;
   bool autoSize_ = false;
   bool center_ = false;
