@@ -3,6 +3,7 @@
 // and choose items. On exit it hands the expert back and checks that the add-in released every
 // host object it was given exactly once.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -19,7 +20,8 @@ namespace {
 
 const char* const kUsage =
     "usage: zun-host [--addin PATH] [--list-menu] [--click NAME]... [--expert] [--trace]\n"
-    "                [--fail OPERATION[:MESSAGE]] [--answer-nothing OPERATION]\n";
+    "                [--fail OPERATION[:MESSAGE]] [--answer-nothing OPERATION]\n"
+    "                [--snapshot FILE]\n";
 
 const char* const kHelp =
     "Loads an add-in (default: libzunexpert.so in the folder above this program's own),\n"
@@ -31,6 +33,8 @@ const char* const kHelp =
     "  --fail OP[:MSG]    makes the first call of a host operation raise an error, e.g.\n"
     "                     --fail MainMenu.FindMenuItem:'no menu'\n"
     "  --answer-nothing OP  makes the first call of a host operation answer none\n"
+    "  --snapshot FILE    saves the first dialog the add-in shows and waits on (headless)\n"
+    "                     to FILE as PNG, then closes it\n"
     "At the end:\n"
     "  --trace            prints every call the add-in made on host objects\n"
     "On exit the expert is released and every host object handed out must have been released\n"
@@ -115,6 +119,9 @@ int main(int argc, char** argv) {
       const auto colon = v->find(':');
       faults.push_back({v->substr(0, colon),
                         colon == std::string::npos ? "host failure" : v->substr(colon + 1)});
+    } else if (arg == "--snapshot" && (v = value())) {
+      // Read by the add-in's own copy of the platform when it is loaded.
+      ::setenv("ZUN_HEADLESS_SNAPSHOT", v->c_str(), 1);
     } else if (arg == "--answer-nothing" && (v = value())) {
       faults.push_back({*v, std::nullopt});
     } else {
