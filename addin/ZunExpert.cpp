@@ -1,6 +1,7 @@
 #include "addin/ZunExpert.h"
 
 #include "addin/StringTable.h"
+#include "addin/zunregunit.h"
 
 namespace zun {
 
@@ -65,9 +66,9 @@ platform::TExpertStyle TFormBrowserExpert::GetStyle() { return kAddInStyle; }
 
 std::string TFormBrowserExpert::GetIdentifier() { return "Zun.Regform"; }
 
-// The Help and About commands come with the dialog form; until then the items do nothing.
-void TFormBrowserExpert::ShowHelp(TIMenuItem* /*sender*/) {}
+// Errors of the commands pass to the host's menu dispatch.
+void TFormBrowserExpert::ShowHelp(TIMenuItem* /*sender*/) { ShowHelpCommand(); }
 
-void TFormBrowserExpert::ShowAbout(TIMenuItem* /*sender*/) {}
+void TFormBrowserExpert::ShowAbout(TIMenuItem* /*sender*/) { ShowAboutCommand(); }
 
 }  // namespace zun

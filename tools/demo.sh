@@ -13,5 +13,6 @@ echo
 echo "\$ zun-host --list-menu"
 "$build/bin/zun-host" --list-menu 2>&1
 echo
-echo "\$ zun-host --click AboutZunComponentsItem"
-"$build/bin/zun-host" --click AboutZunComponentsItem 2>&1
+echo "\$ zun-host --click AboutZunComponentsItem --snapshot $out/about-dialog.png"
+"$build/bin/zun-host" --click AboutZunComponentsItem --snapshot "$out/about-dialog.png" 2>&1
+echo "The About dialog as shown: $(cd "$out" && pwd)/about-dialog.png"

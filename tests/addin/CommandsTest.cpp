@@ -1,0 +1,113 @@
+// The Help and About menu commands, chosen in the real zun-host with the real add-in library,
+// a private registry written with zun-reg, and a stand-in browser.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/graphics/Image.h"
+#include "platform/settings/RegistryFixture.h"
+#include "support/FakeBrowser.h"
+
+using namespace zun::platform;
+using zun::test::FakeBrowser;
+using zun::test::RunReg;
+
+namespace {
+
+const char* const kKey = "HKCU\\Software\\Zun\\ComponentCollections\\VPlinketh07";
+
+struct HostRun {
+  int status;
+  std::string output;
+};
+
+// The test's environment (its registry, its viewer) goes to zun-host.
+HostRun ZunHost(const std::string& args) {
+  const std::string command = std::string(ZUN_BIN_DIR) + "/zun-host " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "popen failed"};
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class Commands : public zun::test::RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    setenv("ZUN_HELP_VIEWER", browser_.Program().c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ZUN_HELP_VIEWER");
+    RegistryTest::TearDown();
+  }
+  FakeBrowser browser_;
+};
+
+TEST_F(Commands, HelpOpensTheRegisteredFileAtTheMainTopic) {
+  const std::string help = Path("zun.html");
+  std::ofstream(help) << "<html><a id=\"Zun_Component_Collection\"></a></html>\n";
+  ASSERT_EQ(RunReg({"add", kKey, "/v", "Help", "/d", help, "/f"}).exitCode, 0);
+
+  const HostRun run = ZunHost("--click HelpZunComponentsItem");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const auto starts = browser_.Starts();
+  ASSERT_EQ(starts.size(), 1u) << run.output;
+  EXPECT_EQ(starts[0], (std::vector<std::string>{"file://" + help + "#Zun_Component_Collection"}));
+  EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
+}
+
+TEST_F(Commands, HelpWithoutTheKeyMakesItAndAsksForTheFileNamedERROR) {
+  const HostRun run = ZunHost("--click HelpZunComponentsItem");
+  // The help engine reports the file it cannot find; the command itself has not failed.
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(Contains(run.output, "Help: Cannot find the help file ERROR.")) << run.output;
+  EXPECT_TRUE(browser_.Starts().empty());
+  // Reading the entry made the collection's key (not its subkey).
+  EXPECT_EQ(RunReg({"query", "HKCU\\Software\\Zun\\ComponentCollections"}).exitCode, 0);
+  EXPECT_NE(RunReg({"query", kKey}).exitCode, 0);
+}
+
+TEST_F(Commands, AHelpValueThatIsNoTextEndsTheCommandWithItsError) {
+  ASSERT_EQ(RunReg({"add", kKey, "/v", "Help", "/t", "REG_DWORD", "/d", "7", "/f"}).exitCode, 0);
+  const HostRun run = ZunHost("--click HelpZunComponentsItem");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, "zun-host: ")) << run.output;
+  EXPECT_TRUE(browser_.Starts().empty());
+  EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
+}
+
+TEST_F(Commands, AboutShowsTheDialogModallyWithTheAboutPageChosen) {
+  const std::string png = Path("about.png");
+  const HostRun run = ZunHost("--click AboutZunComponentsItem --snapshot " + png +
+                              " --click AboutZunComponentsItem");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(
+      Contains(run.output, "snapshot: " + png + " 375x215 \"About the Zun Component Collection\""))
+      << run.output;
+  const Bitmap picture = LoadPNG(png);
+  ASSERT_EQ(picture.Width(), 375);
+  ASSERT_EQ(picture.Height(), 215);
+  // The tab row in the face colour; the page's gradient from navy at the top of the panel's
+  // frames to white at the bottom; the black panel with the yellow disc of the picture.
+  EXPECT_EQ(picture.Pixel(370, 4), 0xC0C0C0u);
+  const uint32_t top = picture.Pixel(8, 27), bottom = picture.Pixel(8, 205);
+  EXPECT_LT(top >> 16, 0x10u);
+  EXPECT_GE(top & 0xFF, 0x80u);
+  EXPECT_GT(bottom >> 16, 0xF0u);
+  EXPECT_EQ(picture.Pixel(240, 30), 0x000000u);
+  EXPECT_EQ(picture.Pixel(262, 120), 0xFFFF00u);
+  // Both dialogs were freed and every host object given back.
+  EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
+}
+
+}  // namespace
