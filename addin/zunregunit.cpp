@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "addin/RegformLayout.h"
+#include "controls/ZunTMultiLabel.h"
 #include "controls/ZunTMultiPanel.h"
 #include "platform/classes/Streaming.h"
 #include "platform/forms/Application.h"
@@ -44,6 +45,7 @@ void TRegform::ReadLayout() {
   Copyright = Part<platform::TTabSheet>("Copyright");
   MultiPanel2 = Part<TMultiPanel>("MultiPanel2");
   MultiPanel4 = Part<TMultiPanel>("MultiPanel4");
+  MultiLabel1 = Part<TMultiLabel>("MultiLabel1");
   Panel3 = Part<platform::TPanel>("Panel3");
   Image2 = Part<platform::TImage>("Image2");
   Background3 = Part<TBackground>("Background3");

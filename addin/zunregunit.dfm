@@ -65,23 +65,36 @@ object Regform: TRegform
         FrameOuter.FrameWidth = 1
         Borderwidth = 0
         TabOrder = 0
-        object MultiLabel1: TLabel
-          Left = 31
-          Top = 4
-          Width = 166
-          Height = 53
-          Alignment = taCenter
-          AutoSize = False
-          Caption = 'Zun Component Collection '
-          Font.Charset = DEFAULT_CHARSET
-          Font.Color = clOlive
-          Font.Height = -16
-          Font.Name = 'MS Sans Serif'
-          Font.Style = [fsBold]
-          ParentFont = False
-          Transparent = True
-          WordWrap = True
-        end
+        object MultiLabel1: TMultiLabel
+        Left = 31
+        Top = 4
+        Width = 166
+        Height = 53
+        Alignment = taCenter
+        Caption = 'Zun Component Collection '
+        Font.Charset = DEFAULT_CHARSET
+        Font.Color = clOlive
+        Font.Height = -16
+        Font.Name = 'MS Sans Serif'
+        Font.Style = [fsBold]
+        Font3D.ThreeDimensional = True
+        Font3D.Highlight = clYellow
+        Font3D.Shadow = clBlack
+        Font3D.RepetitionColor = clBlack
+        Font3D.Repetition = repeatOnShadow
+        Font3D.Repetitionwidth = 1
+        Font3D.Offset = 1
+        Font3D.Style3D = fontRaised
+        Frame.FrameStyle = frameNone
+        Frame.Highlight = clBtnHighlight
+        Frame.Shadow = clBtnShadow
+        Frame.Offset = 0
+        Frame.Solid = clBlack
+        Frame.FrameWidth = 1
+        Transparent = True
+        WordWrap = True
+        ParentFont = False
+      end
         object Label1: TLabel
           Left = 24
           Top = 48

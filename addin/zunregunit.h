@@ -12,6 +12,7 @@
 namespace zun {
 
 class TMultiPanel;
+class TMultiLabel;
 
 class TRegform : public platform::TForm {
   ZUN_CLASS(TRegform, platform::TForm)
@@ -32,6 +33,7 @@ class TRegform : public platform::TForm {
   platform::TTabSheet* Copyright = nullptr;
   TMultiPanel* MultiPanel2 = nullptr;
   TMultiPanel* MultiPanel4 = nullptr;
+  TMultiLabel* MultiLabel1 = nullptr;
   platform::TPanel* Panel3 = nullptr;
   platform::TImage* Image2 = nullptr;
   TBackground* Background3 = nullptr;

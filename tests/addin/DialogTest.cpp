@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "addin/zunregunit.h"
+#include "controls/ZunTMultiLabel.h"
 #include "controls/ZunTMultiPanel.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/HeadlessDisplay.h"
@@ -123,10 +124,18 @@ TEST_F(Dialog, TheLayoutBuildsTheTabledDialog) {
   EXPECT_GT(f->Image2->Picture()->Width(), 0);
   EXPECT_EQ(f->RE1->Area(), "\\Software\\Zun\\ComponentCollections");
   EXPECT_EQ(f->RE1->Section(), "VPlinketh07");
-  auto* title = dynamic_cast<TControl*>(f->FindComponent("MultiLabel1"));
+  auto* title = dynamic_cast<TMultiLabel*>(f->FindComponent("MultiLabel1"));
   ASSERT_TRUE(title);
+  EXPECT_EQ(title->Parent(), f->MultiPanel2);
   EXPECT_EQ(title->Caption(), "Zun Component Collection ");
   EXPECT_EQ(title->BoundsRect(), Bounds(31, 4, 166, 53));
+  EXPECT_TRUE(title->WordWrap());
+  EXPECT_TRUE(title->Transparent());
+  EXPECT_EQ(title->Font()->Color(), clOlive);
+  EXPECT_EQ(title->Font()->Height(), -16);
+  EXPECT_EQ(title->Font3D()->Highlight(), clYellow);
+  EXPECT_EQ(title->Font3D()->Style3D(), TStyle3D::fontRaised);
+  EXPECT_EQ(title->Frame()->FrameStyle(), TFrameStyle::frameNone);
 
   // A second call uses the dialog that is there; freeing it empties the slot.
   EnsureDialog();
@@ -175,11 +184,11 @@ TEST_F(Dialog, AboutShowsTheDialogAndThePictureAsksForItsTopicWhileItStaysOpen) 
   SetHelpValue("/opt/zun/zun.html");
   std::string caption;
   bool modal = false, stayed = false;
-  TTabSheet* shown = nullptr;
+  std::string shown;
   WhenShown([&] {
     caption = Regform->Caption();
     modal = Regform->Modal();
-    shown = Regform->PageControl1->ActivePage();
+    shown = Regform->PageControl1->ActivePage()->Name();
     // Show the other page first: the command must choose About again next time.
     const TPoint p = OnForm(Regform->Image2, {Regform->Image2->Width() / 2, 20});
     HeadlessDisplay()->Click(Regform->Handle(), p.X, p.Y);
@@ -195,8 +204,7 @@ TEST_F(Dialog, AboutShowsTheDialogAndThePictureAsksForItsTopicWhileItStaysOpen) 
   EXPECT_EQ(caption, "About the Zun Component Collection");
   EXPECT_TRUE(modal);
   EXPECT_TRUE(stayed);
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->Name(), "AboutT");
+  EXPECT_EQ(shown, "AboutT");
   EXPECT_EQ(Regform, nullptr);
   ASSERT_EQ(help_->Requests.size(), 2u);
   EXPECT_EQ(help_->Requests[1].File, "/opt/zun/zun.html");
@@ -205,12 +213,11 @@ TEST_F(Dialog, AboutShowsTheDialogAndThePictureAsksForItsTopicWhileItStaysOpen) 
 
   // Chosen again: a fresh dialog on its About page.
   WhenShown([&] {
-    shown = Regform->PageControl1->ActivePage();
+    shown = Regform->PageControl1->ActivePage()->Name();
     HeadlessDisplay()->CloseWindow(Regform->Handle());
   });
   ShowAboutCommand();
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->Name(), "AboutT");
+  EXPECT_EQ(shown, "AboutT");
   EXPECT_EQ(Regform, nullptr);
 }
 
