@@ -38,8 +38,10 @@ T* TRegform::Part(const char* name) const {
   return part;
 }
 
+std::string_view RegformLayoutText() { return {kRegformLayout, kRegformLayout_size}; }
+
 void TRegform::ReadLayout() {
-  platform::ReadComponentLayout(this, std::string_view(kRegformLayout, kRegformLayout_size));
+  platform::ReadComponentLayout(this, RegformLayoutText());
   PageControl1 = Part<platform::TPageControl>("PageControl1");
   AboutT = Part<platform::TTabSheet>("AboutT");
   Copyright = Part<platform::TTabSheet>("Copyright");

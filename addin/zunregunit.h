@@ -2,6 +2,9 @@
 // The collection's dialog: an about box of two pages built from the collection's own panels,
 // labels and background, carrying the registry entry that knows where the help file is. It
 // exists only while a command runs; Help and About create it, use it and free it.
+#include <string>
+#include <string_view>
+
 #include "decoration/ZunTBackground.h"
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/ExtCtrls.h"
@@ -43,6 +46,9 @@ class TRegform : public platform::TForm {
   template <class T>
   T* Part(const char* name) const;
 };
+
+// The dialog's form layout, as compiled into the library.
+std::string_view RegformLayoutText();
 
 // The live dialog, or null between commands.
 extern TRegform* Regform;
