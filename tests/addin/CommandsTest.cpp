@@ -106,6 +106,19 @@ TEST_F(Commands, AboutShowsTheDialogModallyWithTheAboutPageChosen) {
   EXPECT_GT(bottom >> 16, 0xF0u);
   EXPECT_EQ(picture.Pixel(240, 30), 0x000000u);
   EXPECT_EQ(picture.Pixel(262, 120), 0xFFFF00u);
+  // The title on the page's panel (at 31, 4 of it; the page starts at 4, 24 and the panel's
+  // frames take 1 each): olive letters raised with a yellow highlight and a black shadow.
+  int olive = 0, yellow = 0, black = 0;
+  for (int y = 24 + 4; y < 24 + 48; ++y)  // above the first line below the title
+    for (int x = 4 + 31; x < 4 + 31 + 166; ++x) {
+      const uint32_t p = picture.Pixel(x, y);
+      olive += p == 0x808000u;
+      yellow += p == 0xFFFF00u;
+      black += p == 0x000000u;
+    }
+  EXPECT_GT(olive, 100);
+  EXPECT_GT(yellow, 50);
+  EXPECT_GT(black, 50);
   // Both dialogs were freed and every host object given back.
   EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
 }
