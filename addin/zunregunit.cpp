@@ -40,8 +40,8 @@ T* TRegform::Part(const char* name) const {
 
 std::string_view RegformLayoutText() { return {kRegformLayout, kRegformLayout_size}; }
 
-void TRegform::ReadLayout() {
-  platform::ReadComponentLayout(this, RegformLayoutText());
+void TRegform::ReadLayout(std::string_view layout) {
+  platform::ReadComponentLayout(this, layout);
   PageControl1 = Part<platform::TPageControl>("PageControl1");
   AboutT = Part<platform::TTabSheet>("AboutT");
   Copyright = Part<platform::TTabSheet>("Copyright");
@@ -58,12 +58,14 @@ void TRegform::FormDestroy(TObject*) { Regform = nullptr; }
 
 void TRegform::Image2Click(TObject*) { ShowHelpTopic(RE1, "About_it_all"); }
 
-void EnsureDialog() {
+void EnsureDialog() { EnsureDialog(RegformLayoutText()); }
+
+void EnsureDialog(std::string_view layout) {
   if (Regform) return;
   auto* form = new TRegform(&Application());
   Regform = form;
   try {
-    form->ReadLayout();
+    form->ReadLayout(layout);
   } catch (...) {
     Regform = nullptr;
     TComponent::Free(form);

@@ -17,14 +17,17 @@ namespace zun {
 class TMultiPanel;
 class TMultiLabel;
 
+// The dialog's form layout, as compiled into the library.
+std::string_view RegformLayoutText();
+
 class TRegform : public platform::TForm {
   ZUN_CLASS(TRegform, platform::TForm)
  public:
   // An empty form; ReadLayout gives it its components.
   explicit TRegform(TComponent* owner);
 
-  // Reads the dialog's form layout (compiled into the library) into this form.
-  void ReadLayout();
+  // Reads a form layout (by default the dialog's, compiled into the library) into this form.
+  void ReadLayout(std::string_view layout = RegformLayoutText());
 
   // Handlers named by the layout.
   void FormDestroy(TObject* sender);
@@ -47,15 +50,14 @@ class TRegform : public platform::TForm {
   T* Part(const char* name) const;
 };
 
-// The dialog's form layout, as compiled into the library.
-std::string_view RegformLayoutText();
-
 // The live dialog, or null between commands.
 extern TRegform* Regform;
 
 // Makes sure Regform holds a dialog: the one there, or a new one owned by the application and
 // built from its layout. When building fails the slot is emptied and the error passes on.
 void EnsureDialog();
+// The same with another layout for a new dialog.
+void EnsureDialog(std::string_view layout);
 
 // The collection's help file (the registry's "Help" value) at a topic; the application's help
 // file is what it was before, afterwards.

@@ -144,6 +144,38 @@ TEST_F(Dialog, TheLayoutBuildsTheTabledDialog) {
   EXPECT_EQ(Regform, nullptr);
 }
 
+TEST_F(Dialog, ADialogThatCannotBeBuiltIsFreedAndItsErrorPassesOn) {
+  const std::string full(RegformLayoutText());
+  const int before = Application().ComponentCount();
+  struct Case {
+    std::string layout;
+    std::string message;
+  } cases[] = {
+      // A property the dialog's classes do not have, deep inside the layout.
+      {[&] {
+         std::string bad = full;
+         bad.insert(bad.find("        Cursor = crHelp"), "        Bogus = 1\n");
+         return bad;
+       }(),
+       "Bogus"},
+      // A layout that lacks a component the commands use.
+      {full.substr(0, full.find("  object RE1: TRegEntry")) + "end\n", "RE1"},
+  };
+  for (const Case& c : cases) {
+    try {
+      EnsureDialog(c.layout);
+      ADD_FAILURE() << "no error for " << c.message;
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Regform, nullptr);
+    EXPECT_EQ(Application().ComponentCount(), before);
+  }
+  // Nothing is left behind: the next command builds the real dialog.
+  EnsureDialog();
+  EXPECT_NE(Regform, nullptr);
+}
+
 TEST_F(Dialog, HelpAsksForTheMainTopicOfTheRegisteredFileAndPutsTheHelpFileBack) {
   SetHelpValue("/opt/zun/zun.html");
   ShowHelpCommand();
