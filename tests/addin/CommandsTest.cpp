@@ -123,4 +123,13 @@ TEST_F(Commands, AboutShowsTheDialogModallyWithTheAboutPageChosen) {
   EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
 }
 
+TEST_F(Commands, ASnapshotWithoutADialogIsAnError) {
+  const std::string png = Path("none.png");
+  const HostRun run = ZunHost("--list-menu --snapshot " + png);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, "zun-host: no dialog was shown, nothing saved to " + png))
+      << run.output;
+  EXPECT_FALSE(std::filesystem::exists(png));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // tool services, keeps the expert it registers, and lets a person or a test look at the menu
 // and choose items. On exit it hands the expert back and checks that the add-in released every
 // host object it was given exactly once.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,7 @@ const char* const kHelp =
     "                     --fail MainMenu.FindMenuItem:'no menu'\n"
     "  --answer-nothing OP  makes the first call of a host operation answer none\n"
     "  --snapshot FILE    saves the first dialog the add-in shows and waits on (headless)\n"
-    "                     to FILE as PNG, then closes it\n"
+    "                     to FILE as PNG, then closes it; it is an error when none is shown\n"
     "At the end:\n"
     "  --trace            prints every call the add-in made on host objects\n"
     "On exit the expert is released and every host object handed out must have been released\n"
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
   std::vector<Action> actions;
   std::vector<std::pair<std::string, std::optional<std::string>>> faults;
   bool trace = false;
+  std::string snapshot;
+  // File times come from a coarser clock than now(); a second's slack keeps a fresh picture
+  // from looking older than the run.
+  const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--snapshot" && (v = value())) {
       // Read by the add-in's own copy of the platform when it is loaded.
       ::setenv("ZUN_HEADLESS_SNAPSHOT", v->c_str(), 1);
+      snapshot = *v;
     } else if (arg == "--answer-nothing" && (v = value())) {
       faults.push_back({*v, std::nullopt});
     } else {
@@ -182,6 +188,14 @@ int main(int argc, char** argv) {
       status = 1;
     }
 
+    if (!snapshot.empty()) {
+      std::error_code ec;
+      const auto written = std::filesystem::last_write_time(snapshot, ec);
+      if (ec || written < started) {
+        std::cerr << "zun-host: no dialog was shown, nothing saved to " << snapshot << "\n";
+        status = 1;
+      }
+    }
     host.ReleaseExperts();
     if (TExpertTerminateProc terminate = host.TerminateSlot()) terminate();
     calls = host.Calls();
