@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -90,13 +91,44 @@ std::optional<uint32_t> DeviceContext::BrushPixel(const LogBrush& brush, int32_t
   switch (brush.kind) {
     case BrushKind::Solid: return ColorRefToPixel(brush.color);
     case BrushKind::Hollow: return std::nullopt;
-    case BrushKind::Hatched:
-      if (HatchBit(brush.hatch, x - brushOrg_.X, y - brushOrg_.Y))
+    case BrushKind::Hatched: {
+      // Modulo arithmetic keeps the cell position right (and defined) for any origin.
+      const uint32_t cx = uint32_t(x) - uint32_t(brushOrg_.X);
+      const uint32_t cy = uint32_t(y) - uint32_t(brushOrg_.Y);
+      if (HatchBit(brush.hatch, int32_t(cx & 7u), int32_t(cy & 7u)))
         return ColorRefToPixel(brush.color);
       if (bkMode_ == OPAQUE) return ColorRefToPixel(bkColor_);
       return std::nullopt;
+    }
   }
   return std::nullopt;
+}
+
+DeviceContext::BrushRow DeviceContext::BrushRowAt(const LogBrush& brush, int32_t y) const {
+  BrushRow row;
+  switch (brush.kind) {
+    case BrushKind::Solid:
+      std::fill(std::begin(row.color), std::end(row.color), ColorRefToPixel(brush.color));
+      row.paints = 0xFF;
+      break;
+    case BrushKind::Hollow: break;
+    case BrushKind::Hatched: {
+      const int32_t cy = int32_t((uint32_t(y) - uint32_t(brushOrg_.Y)) & 7u);
+      const uint32_t fg = ColorRefToPixel(brush.color), bk = ColorRefToPixel(bkColor_);
+      for (int k = 0; k < 8; ++k) {
+        if (HatchBit(brush.hatch, k, cy)) {
+          row.color[k] = fg;
+        } else if (bkMode_ == OPAQUE) {
+          row.color[k] = bk;
+        } else {
+          continue;
+        }
+        row.paints |= uint8_t(1u << k);
+      }
+      break;
+    }
+  }
+  return row;
 }
 
 void DeviceContext::FillDeviceRect(TRect dev, const LogBrush& brush, uint32_t rop) {
@@ -115,13 +147,25 @@ void DeviceContext::FillDeviceRect(TRect dev, const LogBrush& brush, uint32_t ro
     for (int32_t y = dev.Top; y < dev.Bottom; ++y) pixelops::Fill(bitmap_->Row(y) + dev.Left, size_t(w), v);
     return;
   }
+  const bool hatched = brush.kind == BrushKind::Hatched;
+  const int phase0 = BrushPhase(dev.Left);
   for (int32_t y = dev.Top; y < dev.Bottom; ++y) {
     uint32_t* row = bitmap_->Row(y);
-    for (int32_t x = dev.Left; x < dev.Right; ++x) {
-      auto p = BrushPixel(brush, x, y);
+    const BrushRow br = BrushRowAt(brush, y);
+    if (rop == PATCOPY) {
+      // Copy mode writes the brush's own colour, so each covered phase is one strided run.
+      for (int k = 0; k < 8; ++k) {
+        if (!(br.paints & (1u << k))) continue;
+        const uint32_t v = bitmap_->Quantise(br.color[k]);
+        for (int32_t x = dev.Left + ((k - phase0) & 7); x < dev.Right; x += 8) row[x] = v;
+      }
+      continue;
+    }
+    for (int32_t x = dev.Left, k = phase0; x < dev.Right; ++x, k = (k + 1) & 7) {
+      const bool covers = br.paints & (1u << k);
       // A hatch's gaps in transparent mode leave the destination alone.
-      if (!p && brush.kind == BrushKind::Hatched) continue;
-      row[x] = bitmap_->Quantise(ApplyRop3(rop, p.value_or(0), 0, row[x]));
+      if (!covers && hatched) continue;
+      row[x] = bitmap_->Quantise(ApplyRop3(rop, covers ? br.color[k] : 0, 0, row[x]));
     }
   }
 }

@@ -137,6 +137,15 @@ class DeviceContext {
  private:
   // The colour a brush paints at device (x, y), or nullopt where it leaves the pixel alone.
   std::optional<uint32_t> BrushPixel(const LogBrush& brush, int32_t x, int32_t y) const;
+  // The same rule for a whole device row, which repeats every 8 columns: entry k stands for the
+  // columns with BrushPhase(x) == k, and bit k of `paints` says whether the brush covers them.
+  struct BrushRow {
+    uint32_t color[8] = {};
+    uint8_t paints = 0;
+  };
+  BrushRow BrushRowAt(const LogBrush& brush, int32_t y) const;
+  // (x - brush origin) mod 8, without overflowing for far-away origins.
+  int BrushPhase(int32_t x) const { return int((uint32_t(x) - uint32_t(brushOrg_.X)) & 7u); }
   // How a source pixel reads on this surface: colour->monochrome gives white where the source
   // has its background colour; monochrome->colour turns white into this surface's background
   // colour and black into its text colour.

@@ -423,17 +423,28 @@ bool DeviceContext::ReplaceColorBlt(int32_t x, int32_t y, int32_t w, int32_t h,
   const Bitmap& sb = snapshot ? *snapshot : sbRef;
   const SourceConversion conv = ConversionFrom(src);
   const uint32_t keyPx = ColorRefToPixel(key & 0xFFFFFF);
+  // Between two colour pictures a pixel that is not the key is copied as it is.
+  const bool plain = !sb.Monochrome() && !bitmap_->Monochrome();
+  const size_t n = size_t(x1 - x0);
+  const int phase0 = BrushPhase(int32_t(x0));
   for (int64_t yy = y0; yy < y1; ++yy) {
-    const uint32_t* srow = sb.Row(int32_t(yy - dy0 + sy0));
-    uint32_t* drow = bitmap_->Row(int32_t(yy));
-    for (int64_t xx = x0; xx < x1; ++xx) {
-      const uint32_t s = srow[xx - dx0 + sx0] & 0xFFFFFF;
-      if (s == keyPx) {
-        // The brush goes where the key colour was; a hollow brush leaves the pixel alone.
-        if (auto p = BrushPixel(brush_, int32_t(xx), int32_t(yy))) drow[xx] = bitmap_->Quantise(*p);
-      } else {
-        drow[xx] = bitmap_->Quantise(conv(s));
-      }
+    const uint32_t* srow = sb.Row(int32_t(yy - dy0 + sy0)) + (x0 - dx0 + sx0);
+    uint32_t* drow = bitmap_->Row(int32_t(yy)) + x0;
+    // The brush goes where the key colour was; where it does not cover (a hollow brush, a
+    // hatch's gaps in transparent mode) the pixel is left alone.
+    const BrushRow br = BrushRowAt(brush_, int32_t(yy));
+    if (plain && brush_.kind == BrushKind::Solid) {
+      pixelops::ReplaceKey(drow, srow, n, keyPx, bitmap_->Quantise(br.color[0]));
+      continue;
+    }
+    uint32_t q[8];
+    for (int k = 0; k < 8; ++k) q[k] = bitmap_->Quantise(br.color[k]);
+    for (size_t i = 0, k = size_t(phase0); i < n; ++i, k = (k + 1) & 7) {
+      const uint32_t s = srow[i] & 0xFFFFFF;
+      if (s != keyPx)
+        drow[i] = bitmap_->Quantise(conv(s));
+      else if (br.paints & (1u << k))
+        drow[i] = q[k];
     }
   }
   return true;

@@ -93,4 +93,25 @@ inline void MonoFromColour(uint32_t* d, const uint32_t* s, size_t n, uint32_t bk
   for (; i < n; ++i) d[i] = (s[i] & 0xFFFFFF) == (bk & 0xFFFFFF) ? 0xFFFFFF : 0x000000;
 }
 
+// The colour-keyed copy with a solid brush: value where the pixel (its low 24 bits) equals key,
+// else the pixel itself.
+inline void ReplaceKey(uint32_t* d, const uint32_t* s, size_t n, uint32_t key, uint32_t value) {
+  size_t i = 0;
+  key &= 0xFFFFFF;
+#if defined(__SSE2__)
+  const __m128i mask = _mm_set1_epi32(0xFFFFFF), k = _mm_set1_epi32(int32_t(key)),
+                v = _mm_set1_epi32(int32_t(value));
+  for (; i + 4 <= n; i += 4) {
+    __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), mask);
+    __m128i eq = _mm_cmpeq_epi32(p, k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_or_si128(_mm_and_si128(eq, v), _mm_andnot_si128(eq, p)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t p = s[i] & 0xFFFFFF;
+    d[i] = p == key ? value : p;
+  }
+}
+
 }  // namespace zun::platform::pixelops
