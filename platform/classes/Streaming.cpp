@@ -58,8 +58,7 @@ TComponent* ResolveGlobal(const std::vector<std::string>& parts) {
 
 bool ApplyReference(TPersistent& instance, const TPropInfo& prop, TComponent* target) {
   if (!target->InheritsFrom(prop.PropClass())) return false;
-  prop.SetObj(instance, target);
-  return true;
+  return prop.SetObj(instance, target);
 }
 
 // Retries the waiting references once a new root has been loaded.
@@ -73,7 +72,7 @@ void ResolveGlobalFixups() {
       continue;
     }
     list.erase(list.begin() + long(i));
-    if (target->InheritsFrom(f.prop->PropClass())) f.prop->SetObj(*f.instance, target);
+    ApplyReference(*f.instance, *f.prop, target);  // a target of another class is skipped
   }
 }
 

@@ -170,7 +170,8 @@ struct TPropInfo {
   std::function<std::string(const TPersistent&)> GetStr;
   std::function<void(TPersistent&, const std::string&)> SetStr;
   std::function<TPersistent*(const TPersistent&)> GetObj;
-  std::function<void(TPersistent&, TPersistent*)> SetObj;
+  // False, writing nothing, for an object that is not of the setter's class (nil always fits).
+  std::function<bool(TPersistent&, TPersistent*)> SetObj;
   std::function<TMethod(const TPersistent&)> GetMethod;
   std::function<bool(TPersistent&, const TMethod&)> SetMethod;  // false: wrong signature
   std::function<std::vector<std::string>(const TPersistent&)> GetList;
@@ -425,7 +426,14 @@ TPropInfo ObjectLike(const char* name, TTypeKind kind, G get, S set) {
     using A = typename MemberTraits<S>::Type;
     using AT = std::remove_cv_t<std::remove_pointer_t<A>>;
     auto s = Setter(set);
-    p.SetObj = [s](TPersistent& o, TPersistent* v) { s(o, static_cast<AT*>(v)); };
+    // Checked, as the class library's object-property write ignores an object of another
+    // class: the setter must never see an object that is not of its type.
+    p.SetObj = [s](TPersistent& o, TPersistent* v) {
+      AT* typed = nullptr;
+      if (v && !(typed = dynamic_cast<AT*>(v))) return false;
+      s(o, typed);
+      return true;
+    };
   }
   return p;
 }
