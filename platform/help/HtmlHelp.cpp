@@ -2,9 +2,11 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -56,22 +58,47 @@ std::string THtmlHelpEngine::JumpTopic(const std::string& macro) {
 }
 
 bool THtmlHelpEngine::Spawn(const std::vector<std::string>& argv) {
-  if (argv.empty()) return false;
+  if (argv.empty()) {
+    errno = EINVAL;
+    return false;
+  }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  // A browser named directly would hold the GUI thread until it is closed, so a short-lived
+  // intermediate starts it and exits at once: the viewer is re-parented and reaped by init, and
+  // the intermediate's exit status carries whether the viewer could be started at all.
+  const pid_t middle = fork();
+  if (middle < 0) return false;
+  if (middle == 0) {
+    pid_t viewer = 0;
+    const int rc = posix_spawnp(&viewer, args[0], nullptr, nullptr, args.data(), environ);
+    _exit(rc == 0 ? 0 : rc < 256 ? rc : EIO);
+  }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
+  while (waitpid(middle, &status, 0) < 0)
     if (errno != EINTR) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!WIFEXITED(status)) {
+    errno = 0;
+    return false;
+  }
+  if (WEXITSTATUS(status) != 0) {
+    errno = WEXITSTATUS(status);
+    return false;
+  }
+  return true;
 }
 
 bool THtmlHelpEngine::Show(const std::string& file, const std::string& topic) {
   const char* viewer = std::getenv("ZUN_HELP_VIEWER");
   const std::string program = viewer && *viewer ? viewer : "xdg-open";
-  return launcher_({program, TopicUrl(file, topic)});
+  errno = 0;
+  if (launcher_({program, TopicUrl(file, topic)})) return true;
+  const int why = errno;
+  Application().MessageBox("Cannot start the help viewer " + program +
+                               (why ? ": " + std::string(std::strerror(why)) : "") + ".",
+                           "Help", MB_OK | MB_ICONSTOP);
+  return false;
 }
 
 bool THtmlHelpEngine::Help(const THelpRequest& request) {

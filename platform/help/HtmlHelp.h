@@ -12,7 +12,8 @@ namespace zun::platform {
 
 class THtmlHelpEngine : public THelpEngine {
  public:
-  // Runs the viewer with its arguments and answers whether it succeeded.
+  // Starts the viewer with its arguments and answers whether it started; when not, errno says
+  // why (0 when it cannot tell).
   using TLauncher = std::function<bool(const std::vector<std::string>& argv)>;
 
   THtmlHelpEngine();
@@ -21,7 +22,8 @@ class THtmlHelpEngine : public THelpEngine {
   // HELP_CONTENTS shows the page (once the call is done, unless a jump into it follows);
   // HELP_COMMAND with JumpID("","topic") and HELP_CONTEXT show it at the topic's anchor;
   // HELP_QUIT does nothing. A file that is not there is reported in a message box and the
-  // request fails; so do commands the engine does not know.
+  // request fails; so does a viewer that cannot be started, and commands the engine does not
+  // know.
   bool Help(const THelpRequest& request) override;
   void RequestsDone() override;
 
@@ -29,7 +31,8 @@ class THtmlHelpEngine : public THelpEngine {
   static std::string TopicUrl(const std::string& file, const std::string& topic);
   // The topic of a JumpID("","topic") macro; empty when the text is no such macro.
   static std::string JumpTopic(const std::string& macro);
-  // Starts the viewer and waits for it (xdg-open returns once the browser has the page).
+  // Starts the viewer without waiting for it to finish; fails, with errno set, when the
+  // program cannot be started at all (not found, not executable).
   static bool Spawn(const std::vector<std::string>& argv);
 
  private:

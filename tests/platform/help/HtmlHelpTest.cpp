@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +43,23 @@ class HtmlHelpTest : public ::testing::Test {
           runs_.push_back(argv);
           return true;
         }));
+  }
+  // A viewer script that writes its arguments, one "[arg]" a line, then runs the rest.
+  fs::path WriteViewer(const std::string& rest) {
+    const fs::path viewer = dir_ / "viewer.sh";
+    const std::string out = (dir_ / "args").string();
+    std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '"
+                          << out << ".tmp'\nmv '" << out << ".tmp' '" << out << "'\n"
+                          << rest;
+    fs::permissions(viewer, fs::perms::owner_all);
+    return viewer;
+  }
+  // What the viewer wrote; it runs on its own, so this waits a while for it.
+  std::string ViewerArgs() {
+    for (int i = 0; i < 1000 && !fs::exists(dir_ / "args"); ++i) usleep(10000);
+    std::stringstream got;
+    got << std::ifstream(dir_ / "args").rdbuf();
+    return got.str();
   }
   fs::path dir_;
   std::string file_, oldFile_;
@@ -91,19 +111,51 @@ TEST_F(HtmlHelpTest, TheViewerGetsTheUrlAsOneArgumentWithoutAShell) {
   // A viewer that writes what it was given; the path holds characters a shell would act on.
   const std::string evil = (dir_ / "a;b $(touch x)&.html").string();
   std::ofstream(evil) << "<html></html>";
-  const fs::path viewer = dir_ / "viewer.sh";
-  const fs::path out = dir_ / "args.txt";
-  std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '"
-                        << out.string() << "'\n";
-  fs::permissions(viewer, fs::perms::owner_all);
+  const fs::path viewer = WriteViewer("");
   setenv("ZUN_HELP_VIEWER", viewer.c_str(), 1);
   Application().SetHelpEngine(nullptr);  // the real one
   Application().SetHelpFile(evil);
   EXPECT_TRUE(Application().HelpJump("Topic"));
   unsetenv("ZUN_HELP_VIEWER");
-  std::stringstream got;
-  got << std::ifstream(out).rdbuf();
-  EXPECT_EQ(got.str(), "[" + THtmlHelpEngine::TopicUrl(evil, "Topic") + "]\n");
+  EXPECT_EQ(ViewerArgs(), "[" + THtmlHelpEngine::TopicUrl(evil, "Topic") + "]\n");
   EXPECT_FALSE(fs::exists(dir_ / "x"));
-  EXPECT_FALSE(THtmlHelpEngine::Spawn({(dir_ / "no-such-viewer").string(), "x"}));
+  EXPECT_TRUE(boxes_->Calls.empty());
+}
+
+TEST_F(HtmlHelpTest, AViewerThatStaysOpenDoesNotHoldTheRequestAndLeavesNoChild) {
+  // If the request waited for this viewer, it would come back only once the viewer had gone.
+  const fs::path viewer =
+      WriteViewer("echo $$ > '" + (dir_ / "pid").string() + "'\nexec sleep 120\n");
+  setenv("ZUN_HELP_VIEWER", viewer.c_str(), 1);
+  Application().SetHelpEngine(nullptr);
+  Application().SetHelpFile(file_);
+  EXPECT_TRUE(Application().HelpJump("About_it_all"));
+  unsetenv("ZUN_HELP_VIEWER");
+  EXPECT_EQ(ViewerArgs(), "[" + THtmlHelpEngine::TopicUrl(file_, "About_it_all") + "]\n");
+  pid_t pid = 0;
+  for (int i = 0; i < 1000 && !pid; ++i) {
+    std::ifstream(dir_ / "pid") >> pid;
+    if (!pid) usleep(10000);
+  }
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(kill(pid, 0), 0) << "the viewer should still be running";
+  // Neither the viewer nor the process that started it is left as a child of ours.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  kill(pid, SIGTERM);
+}
+
+TEST_F(HtmlHelpTest, AViewerThatCannotBeStartedFailsWithAMessage) {
+  const std::string missing = (dir_ / "no-such-viewer").string();
+  errno = 0;
+  EXPECT_FALSE(THtmlHelpEngine::Spawn({missing, "x"}));
+  EXPECT_EQ(errno, ENOENT);
+  setenv("ZUN_HELP_VIEWER", missing.c_str(), 1);
+  Application().SetHelpEngine(nullptr);
+  Application().SetHelpFile(file_);
+  EXPECT_FALSE(Application().HelpJump("About_it_all"));
+  unsetenv("ZUN_HELP_VIEWER");
+  ASSERT_EQ(boxes_->Calls.size(), 1u);
+  EXPECT_EQ(boxes_->Calls[0].Text,
+            "Cannot start the help viewer " + missing + ": No such file or directory.");
 }
