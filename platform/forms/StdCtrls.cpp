@@ -11,8 +11,8 @@ TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
   SetBounds(Left(), Top(), 65, 17);
 }
 
+// The setters store and repaint without comparing with the value held.
 void TCustomLabel::SetAlignment(TAlignment v) {
-  if (alignment_ == v) return;
   alignment_ = v;
   Invalidate();
 }
@@ -24,20 +24,17 @@ void TCustomLabel::SetAutoSize(bool v) {
 }
 
 void TCustomLabel::SetWordWrap(bool v) {
-  if (wordWrap_ == v) return;
   wordWrap_ = v;
   AdjustBounds();
   Invalidate();
 }
 
 void TCustomLabel::SetShowAccelChar(bool v) {
-  if (showAccelChar_ == v) return;
   showAccelChar_ = v;
   Invalidate();
 }
 
 void TCustomLabel::SetTransparent(bool v) {
-  if (Transparent() == v) return;
   TControlStyle style = ControlStyle();
   if (v)
     style.Exclude(csOpaque);
@@ -50,6 +47,7 @@ void TCustomLabel::SetTransparent(bool v) {
 void TCustomLabel::SetFocusControl(TWinControl* v) {
   focusControl_ = v;
   if (v) v->FreeNotification(this);
+  Invalidate();
 }
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation) {

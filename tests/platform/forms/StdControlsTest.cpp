@@ -1,3 +1,7 @@
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "FormsFixture.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
@@ -92,4 +96,51 @@ TEST_F(StdControlsTest, ALabelSizesItselfPaintsOpaqueOrTransparentAndHandsOnTheF
   EXPECT_EQ(PixelAt(form, 69, 29), kWhite);  // the form shows through
   TComponent::Free(edit);
   EXPECT_EQ(label->FocusControl(), nullptr);
+}
+
+namespace {
+
+// A label that counts its paints.
+class TCountingLabel : public TLabel {
+ public:
+  explicit TCountingLabel(TComponent* owner) : TLabel(owner) {}
+  int paints = 0;
+
+ protected:
+  void Paint() override {
+    ++paints;
+    TLabel::Paint();
+  }
+};
+
+}  // namespace
+
+TEST_F(StdControlsTest, EveryLabelSetterAsksForARepaintEvenWithTheValueItHolds) {
+  TLogForm* form = NewForm();
+  auto* label = new TCountingLabel(form);
+  label->SetAutoSize(false);
+  label->SetParent(form);
+  label->SetCaption("Label");
+  TBox* edit = Make<TBox>(form, form, "Edit", Bounds(100, 10, 30, 20), clWhite);
+  label->SetFocusControl(edit);
+  ShowAndPump();
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"Alignment", [&] { label->SetAlignment(label->Alignment()); }},
+      {"WordWrap", [&] { label->SetWordWrap(label->WordWrap()); }},
+      {"Transparent", [&] { label->SetTransparent(label->Transparent()); }},
+      {"ShowAccelChar", [&] { label->SetShowAccelChar(label->ShowAccelChar()); }},
+      {"FocusControl", [&] { label->SetFocusControl(label->FocusControl()); }},
+      {"FocusControl none", [&] { label->SetFocusControl(nullptr); }},
+      {"Alignment changed", [&] { label->SetAlignment(taRightJustify); }},
+      {"Transparent changed", [&] { label->SetTransparent(true); }},
+  };
+  for (const auto& [what, write] : writes) {
+    const int before = label->paints;
+    write();
+    Pump();
+    EXPECT_GT(label->paints, before) << what;
+  }
+  EXPECT_EQ(label->FocusControl(), nullptr);
+  EXPECT_EQ(label->Alignment(), taRightJustify);
+  EXPECT_TRUE(label->Transparent());
 }
