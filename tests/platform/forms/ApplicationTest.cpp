@@ -1,11 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/forms/Application.h"
 
 using namespace zun::platform;
 
 TEST(Application, OneObjectWithWindowTitleAndHelpFile) {
   TApplication& app = Application();
+  // The one object outlives the test: put back what it changes, so the test can run again.
+  struct Restore {
+    TApplication& app;
+    HWND handle = app.Handle();
+    std::string title = app.Title(), helpFile = app.HelpFile();
+    ~Restore() {
+      app.SetHandle(handle);
+      app.SetTitle(title);
+      app.SetHelpFile(helpFile);
+    }
+  } restore{app};
   EXPECT_EQ(&app, &Application());
   EXPECT_EQ(app.Title(), "test_platform_forms");  // the executable's name
   EXPECT_EQ(app.Handle(), nullptr);
