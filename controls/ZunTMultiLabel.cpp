@@ -24,8 +24,10 @@ ZUN_PUBLISHED(
     controlprops::OnMouseMove(), controlprops::OnMouseUp(), controlprops::OnDragDrop(),
     controlprops::OnEndDrag(), controlprops::OnStartDrag(), controlprops::OnDragOver(),
     controlprops::DragCursor(), controlprops::DragMode(), controlprops::ParentColor(),
-    controlprops::ParentFont(), controlprops::ParentShowHint("ParentShowhint"),
-    controlprops::PopupMenu("Popupmenu"),
+    // Always written: a new label has a font of its own, so a ParentFont True left out as the
+    // base's default would read back as False, with the label's bold font instead.
+    BoolProp("ParentFont", &TControl::ParentFont, &TControl::SetParentFont),
+    controlprops::ParentShowHint("ParentShowhint"), controlprops::PopupMenu("Popupmenu"),
     BoolProp("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar)
         .Default(true))
 ZUN_REGISTER_CLASS(TMultiLabel)

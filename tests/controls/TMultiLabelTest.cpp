@@ -772,7 +772,6 @@ TEST_F(MultiLabelTest, PublishesItsPropertiesAndEventsInStreamOrderWithTheirSpel
       {"DragCursor", crDrag},
       {"DragMode", int64_t(dmManual)},
       {"ParentColor", 1},
-      {"ParentFont", 1},
       {"ParentShowhint", 1},
       {"ShowAccelChar", 1}};
   for (const auto& [name, value] : defaults) {
@@ -780,6 +779,23 @@ TEST_F(MultiLabelTest, PublishesItsPropertiesAndEventsInStreamOrderWithTheirSpel
     ASSERT_NE(p, nullptr) << name;
     EXPECT_EQ(p->DefaultOrd, std::optional<int64_t>(value)) << name;
   }
+}
+
+// A new label has a font of its own, so a label set to follow its parent's font must say so.
+TEST_F(MultiLabelTest, ALabelThatFollowsItsParentsFontStillDoesOnceReadBack) {
+  auto* l = new TMultiLabel(NewForm());
+  l->SetName("L");
+  l->SetParent(form_.get());
+  l->SetParentFont(true);
+  const std::string text = WriteComponentLayoutText(form_.get());
+  EXPECT_NE(text.find("    ParentFont = True\r\n"), std::string::npos) << text;
+  form_.reset();
+  TComponentPtr<TComponent> root(CreateFromLayout(text));
+  auto* read = static_cast<TMultiLabel*>(root->FindComponent("L"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->ParentFont());
+  EXPECT_EQ(read->Font()->Height(), static_cast<TForm*>(root.get())->Font()->Height());
+  EXPECT_EQ(read->Font()->Style(), 0);
 }
 
 TEST_F(MultiLabelTest, ALayoutCanNameTheClassAndABadValueNamesTheProperty) {
