@@ -202,7 +202,9 @@ void TControl::ParentFontChanged() {
 }
 
 void TControl::SetShowHint(bool v) {
-  if (showHint_ == v) return;
+  // A layout holds ShowHint only for a control that has its own, even one equal to the value
+  // it starts with; without ParentShowHint in the layout, this is what says so.
+  if (showHint_ == v && !Loading()) return;
   showHint_ = v;
   parentShowHint_ = false;
   ShowHintChanged();

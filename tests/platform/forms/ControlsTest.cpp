@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "platform/classes/Streaming.h"
 
 using namespace zun::platform;
 using namespace formsfixture;
@@ -23,6 +24,15 @@ ZUN_PUBLISHED(TRepublished, controlprops::Align(), controlprops::Caption(), cont
               controlprops::Font(), controlprops::ShowHint(),
               controlprops::ParentShowHint("ParentShowhint"), controlprops::PopupMenu("Popupmenu"),
               controlprops::OnClick())
+
+// A control that streams its hint setting but not whether it follows its parent's.
+class THintOnly : public TGraphicControl {
+  ZUN_CLASS(THintOnly, TGraphicControl)
+ public:
+  explicit THintOnly(TComponent* owner) : TGraphicControl(owner) {}
+};
+ZUN_PUBLISHED(THintOnly, controlprops::ShowHint())
+ZUN_REGISTER_CLASS(THintOnly)
 
 }  // namespace
 
@@ -113,6 +123,33 @@ TEST_F(ControlsTest, PublishedPropertiesStreamAsTheClassLibraryDoes) {
   EXPECT_TRUE(TForm::StaticClassInfo().FindProperty("TextHeight")->IsDefined);
   EXPECT_EQ(*TForm::StaticClassInfo().FindProperty("Visible")->DefaultOrd, 0);
   EXPECT_EQ(GetClass("TForm"), &TForm::StaticClassInfo());
+}
+
+TEST_F(ControlsTest, AHintSettingOfItsOwnSurvivesALayoutThatDoesNotSayItIsItsOwn) {
+  TLogForm* form = NewForm();
+  form->SetShowHint(true);
+  auto* own = new THintOnly(form);
+  own->SetName("Own");
+  own->SetParent(form);
+  own->SetShowHint(false);
+  auto* follows = new THintOnly(form);
+  follows->SetName("Follows");
+  follows->SetParent(form);
+  const std::string text = WriteComponentLayoutText(form);
+  ASSERT_NE(text.find("  object Own: THintOnly\r\n    Left = 0\r\n    Top = 0\r\n"
+                      "    Width = 0\r\n    Height = 0\r\n    ShowHint = False\r\n"),
+            std::string::npos)
+      << text;
+
+  TComponentPtr<TComponent> root(CreateFromLayout(text));
+  auto* readOwn = static_cast<THintOnly*>(root->FindComponent("Own"));
+  auto* readFollows = static_cast<THintOnly*>(root->FindComponent("Follows"));
+  ASSERT_TRUE(readOwn && readFollows);
+  EXPECT_FALSE(readOwn->ShowHint());
+  EXPECT_FALSE(readOwn->ParentShowHint());
+  EXPECT_TRUE(readFollows->ShowHint());
+  EXPECT_TRUE(readFollows->ParentShowHint());
+  EXPECT_EQ(WriteComponentLayoutText(root.get()), text);
 }
 
 TEST_F(ControlsTest, LayoutParentsChildrenAndListsThemForTheWriter) {
