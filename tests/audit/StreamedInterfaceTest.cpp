@@ -521,7 +521,10 @@ const std::vector<LayoutCase>& LayoutCases() {
          b->Font3D()->SetRepetitionwidth(3);
          b->SetBackground(bg);
          b->SetEnabled(false);
-         b->SetShowHint(true);
+         // Hints off of its own under a form with hints on: the button streams no
+         // ParentShowHint, so the ShowHint line alone must bring that back.
+         static_cast<TForm*>(r)->SetShowHint(true);
+         b->SetShowHint(false);
          b->SetVisible(false);
          b->SetOnClick(TNotifyEvent(static_cast<TAuditForm*>(r), &TAuditForm::Clicked));
        },
@@ -533,7 +536,7 @@ const std::vector<LayoutCase>& LayoutCases() {
                   "RoundSize = 15"}) +
            Font3DLines("Font3D", {"True", "clBtnHighlight", "clBtnShadow", "clBlack",
                                   "repeatOnHighLight", "3", "1", "fontRaised"}) +
-           Lines({"Background = Back", "Enabled = False", "ShowHint = True", "Visible = False",
+           Lines({"Background = Back", "Enabled = False", "ShowHint = False", "Visible = False",
                   "OnClick = Clicked"}) +
            "  end\r\n"},
   };
