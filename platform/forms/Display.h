@@ -50,8 +50,11 @@ class TDisplay {
   virtual TSize ScreenSize() const = 0;
 };
 
-// The display in use; the headless one unless another was installed.
+// The display in use. Unless one was installed, the first use makes the one ZUN_DISPLAY names:
+// headless (the default) or sdl; EInvalidOperation when that cannot start or is unknown.
 TDisplay& Display();
+// The backend ZUN_DISPLAY asks for; "headless" when it is unset or empty.
+std::string RequestedDisplay();
 // Installs a backend; the previous one is returned. Windows that exist stay with the tree and
 // are announced to the new backend.
 std::unique_ptr<TDisplay> SetDisplay(std::unique_ptr<TDisplay> display);

@@ -17,7 +17,8 @@ namespace {
 
 const bool kSnapshotInstalled = [] {
   const char* file = std::getenv("ZUN_HEADLESS_SNAPSHOT");
-  if (!file || !*file) return false;
+  // Only a headless run has a picture to save without a window.
+  if (!file || !*file || RequestedDisplay() != "headless") return false;
   THeadlessDisplay* display = HeadlessDisplay();
   if (!display) return false;
   display->OnWaitForInput = [path = std::string(file)]() {

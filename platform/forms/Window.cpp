@@ -7,6 +7,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
+#include "platform/forms/SdlDisplay.h"
 
 namespace zun::platform {
 
@@ -16,9 +17,24 @@ WindowTree& WindowTree::Get() {
   return tree;
 }
 
+std::string RequestedDisplay() {
+  const char* v = std::getenv("ZUN_DISPLAY");
+  return v && *v ? v : "headless";
+}
+
 TDisplay& Display() {
   WindowTree& t = WindowTree::Get();
-  if (!t.display) t.display = std::make_unique<THeadlessDisplay>();
+  if (!t.display) {
+    // Asked for outright, a backend that cannot start is an error, never a quiet fallback.
+    const std::string wanted = RequestedDisplay();
+    if (wanted == "headless")
+      t.display = std::make_unique<THeadlessDisplay>();
+    else if (wanted == "sdl")
+      t.display = MakeSdlDisplay();
+    else
+      throw EInvalidOperation("Unknown display '" + wanted +
+                              "' in ZUN_DISPLAY (use headless or sdl)");
+  }
   return *t.display;
 }
 
@@ -33,6 +49,7 @@ std::unique_ptr<TDisplay> SetDisplay(std::unique_ptr<TDisplay> display) {
 // --- the tree ---
 
 HWND WindowTree::Create(TWinControl* control, HWND parent, const TRect& bounds, bool visible) {
+  TDisplay& display = Display();  // may fail to start; the tree is still untouched then
   auto* w = new HWND__();
   w->control = control;
   w->parent = parent;
@@ -46,7 +63,14 @@ HWND WindowTree::Create(TWinControl* control, HWND parent, const TRect& bounds, 
   } else {
     w->picture = std::make_unique<Bitmap>(int32_t(bounds.Width()), int32_t(bounds.Height()));
     topLevel.push_back(w);
-    Display().WindowCreated(w, *w->picture);
+    try {
+      display.WindowCreated(w, *w->picture);
+    } catch (...) {
+      topLevel.pop_back();
+      live.pop_back();
+      delete w;
+      throw;
+    }
   }
   return w;
 }
