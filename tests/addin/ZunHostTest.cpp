@@ -14,8 +14,9 @@ struct HostRun {
   std::string output;  // standard output and error together
 };
 
-HostRun ZunHost(const std::string& args) {
-  const std::string command = std::string(ZUN_BIN_DIR) + "/zun-host " + args + " 2>&1";
+// env: an `env ...` prefix that sets the program's environment.
+HostRun ZunHost(const std::string& args, const std::string& env = "") {
+  const std::string command = env + " " + std::string(ZUN_BIN_DIR) + "/zun-host " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {-1, "popen failed"};
   std::string out;
@@ -104,4 +105,22 @@ TEST(ZunHost, TraceShowsTheCallsInOrder) {
   EXPECT_TRUE(Contains(run.output, "Register(expert)\nMenuItem[HelpZunComponentsItem].Release()\n"
                                    "MenuItem[AboutZunComponentsItem].Release()\n"))
       << run.output;
+}
+
+TEST(ZunHost, ADisplayThatCannotStartIsReportedFromInsideTheAddIn) {
+  struct Row {
+    const char* env;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ZUN_DISPLAY=sdl",
+       "zun-host: Cannot use the SDL display: "},
+      {"env ZUN_DISPLAY=bogus", "zun-host: Unknown display 'bogus' in ZUN_DISPLAY"},
+  };
+  for (const Row& r : rows) {
+    const HostRun run = ZunHost("--click AboutZunComponentsItem", r.env);
+    EXPECT_EQ(run.status, 1) << r.env << "\n" << run.output;
+    EXPECT_TRUE(Contains(run.output, r.message)) << r.env << "\n" << run.output;
+    EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
+  }
 }
