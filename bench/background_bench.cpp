@@ -2,32 +2,13 @@
 // for, timed in the same run; the counter "ratio" is the operation's time over its baseline's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "bench/BenchSupport.h"
 #include "decoration/ZunTBackground.h"
 
 namespace {
 using namespace zun;
 using namespace zun::platform;
-using Clock = std::chrono::steady_clock;
-
-// Runs op and baseline alternately; the benchmark's time is op's, the ratio op over baseline.
-template <class Op, class Base>
-void Measure(benchmark::State& state, Op op, Base baseline) {
-  double opSeconds = 0, baseSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    op();
-    auto t1 = Clock::now();
-    baseline();
-    auto t2 = Clock::now();
-    const double o = std::chrono::duration<double>(t1 - t0).count();
-    opSeconds += o;
-    baseSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(o);
-  }
-  state.counters["ratio"] = baseSeconds > 0 ? opSeconds / baseSeconds : 0;
-}
+using bench::Measure;
 
 TComponentPtr<TBackground> Configured(TBStyle style) {
   TComponentPtr<TBackground> bg(new TBackground(nullptr));

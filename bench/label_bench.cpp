@@ -3,31 +3,13 @@
 // it shows what the control itself adds to the renderers.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "bench/BenchSupport.h"
 #include "controls/ZunTMultiLabel.h"
 
 namespace {
 using namespace zun;
 using namespace zun::platform;
-using Clock = std::chrono::steady_clock;
-
-template <class Op, class Base>
-void Measure(benchmark::State& state, Op op, Base baseline) {
-  double opSeconds = 0, baseSeconds = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    op();
-    auto t1 = Clock::now();
-    baseline();
-    auto t2 = Clock::now();
-    const double o = std::chrono::duration<double>(t1 - t0).count();
-    opSeconds += o;
-    baseSeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(o);
-  }
-  state.counters["ratio"] = baseSeconds > 0 ? opSeconds / baseSeconds : 0;
-}
+using bench::Measure;
 
 // A 160 x 40 opaque label with a gradient background and a raised frame of width 2; range 0 = 1
 // fills the caption's letters from a second background instead of drawing them in 3D.
