@@ -5,20 +5,13 @@
 #include "decoration/ZunTBackground.h"
 #include "platform/graphics/Graphics.h"
 #include "tools/zun-paint/kinds/Cases.h"
+#include "tools/zun-paint/kinds/Text3DCase.h"
 #include "tools/zun-paint/kinds/TextCase.h"
 
 namespace zun::paint {
 using namespace zun::platform;
 
 namespace {
-
-template <size_t N>
-size_t NameIndex(const std::array<const char*, N>& names, const std::string& name,
-                 const char* what) {
-  for (size_t i = 0; i < N; ++i)
-    if (name == names[i]) return i;
-  throw CaseError(std::string("unknown ") + what + " '" + name + "'");
-}
 
 TBrushStyle ParseBrushStyle(const std::string& name) {
   static const std::array<const char*, 8> names = {"bsSolid",    "bsClear",     "bsHorizontal",
@@ -31,18 +24,6 @@ TBStyle ParseBStyle(const std::string& name) {
   static const std::array<const char*, 5> names = {"bGradient", "bTexture", "bSolidcolor",
                                                    "bBrushFillUseCurrent", "bBrushFillSolidColor"};
   return TBStyle(NameIndex(names, name, "background style"));
-}
-
-TStyle3D ParseStyle3D(const std::string& name) {
-  static const std::array<const char*, 5> names = {"fontRaised", "fontInset", "fontOnlyShadow",
-                                                   "fontOnlyHighlight", "fontOutLineShadow"};
-  return TStyle3D(NameIndex(names, name, "3D style"));
-}
-
-TRepeat ParseRepeat(const std::string& name) {
-  static const std::array<const char*, 3> names = {"repeatOnShadow", "repeatOnHighLight",
-                                                   "repeatNone"};
-  return TRepeat(NameIndex(names, name, "repetition"));
 }
 
 TImgStyle ParseImgStyle(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Case lines of the drawing-case files: `key=value` tokens, one case per line. Each kind is a
 // function registered by name; zun-paint and the reference tests run the same functions.
+#include <array>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -52,6 +53,16 @@ const KindFn* FindKind(const std::string& kind);
 struct KindRegistrar {
   KindRegistrar(const std::string& kind, KindFn fn) { RegisterKind(kind, std::move(fn)); }
 };
+
+// The index of name among names, for a key whose values are an enum's names in order; raises
+// CaseError naming what the key is for an unknown one.
+template <size_t N>
+size_t NameIndex(const std::array<const char*, N>& names, const std::string& name,
+                 const char* what) {
+  for (size_t i = 0; i < N; ++i)
+    if (name == names[i]) return i;
+  throw CaseError(std::string("unknown ") + what + " '" + name + "'");
+}
 
 // Renders one case: makes the destination and runs its kind. Raises CaseError for unknown kinds.
 platform::Bitmap RenderCase(const Case& c, const std::string& outdir);

@@ -1,34 +1,13 @@
 // kind=text3d: Draw3DText with a font and every 3D setting of the case, to look at 3D text.
-#include <array>
-
 #include "decoration/Text3DRenderer.h"
 #include "tools/zun-paint/kinds/Cases.h"
+#include "tools/zun-paint/kinds/Text3DCase.h"
 #include "tools/zun-paint/kinds/TextCase.h"
 
 namespace zun::paint {
 using namespace zun::platform;
 
 namespace {
-
-template <size_t N>
-size_t NameIndex(const std::array<const char*, N>& names, const std::string& name,
-                 const char* what) {
-  for (size_t i = 0; i < N; ++i)
-    if (name == names[i]) return i;
-  throw CaseError(std::string("unknown ") + what + " '" + name + "'");
-}
-
-TStyle3D ParseStyle3D(const std::string& name) {
-  static const std::array<const char*, 5> names = {"fontRaised", "fontInset", "fontOnlyShadow",
-                                                   "fontOnlyHighlight", "fontOutLineShadow"};
-  return TStyle3D(NameIndex(names, name, "3D style"));
-}
-
-TRepeat ParseRepeat(const std::string& name) {
-  static const std::array<const char*, 3> names = {"repeatOnShadow", "repeatOnHighLight",
-                                                   "repeatNone"};
-  return TRepeat(NameIndex(names, name, "repetition"));
-}
 
 const KindRegistrar text3dKind("text3d", [](const Case& c, Bitmap& dest, const std::string&) {
   DeviceContext dc(&dest);
