@@ -27,6 +27,20 @@ struct TInputEvent {
   uint32_t time = 0;  // milliseconds of the display's clock
 };
 
+// A pointer event (MouseMove, ButtonDown or ButtonUp) as every backend queues it; the backend
+// stamps the time.
+inline TInputEvent PointerEvent(TInputEvent::Kind kind, HWND window, int32_t x, int32_t y,
+                                TShiftState shift, TMouseButton button = mbLeft) {
+  TInputEvent e;
+  e.kind = kind;
+  e.window = window;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  e.shift = shift;
+  return e;
+}
+
 class TDisplay {
  public:
   virtual ~TDisplay() = default;

@@ -62,39 +62,19 @@ void THeadlessDisplay::MoveTo(HWND window, int32_t x, int32_t y, TShiftState shi
   if (pointerWindow_ == window && pointer_ == TPoint{x, y}) return;
   pointerWindow_ = window;
   pointer_ = {x, y};
-  TInputEvent e;
-  e.kind = TInputEvent::Kind::MouseMove;
-  e.window = window;
-  e.x = x;
-  e.y = y;
-  e.shift = shift;
-  Queue(e);
+  Queue(PointerEvent(TInputEvent::Kind::MouseMove, window, x, y, shift));
 }
 
 void THeadlessDisplay::Press(HWND window, int32_t x, int32_t y, TMouseButton button,
                              TShiftState shift) {
   MoveTo(window, x, y, shift);
-  TInputEvent e;
-  e.kind = TInputEvent::Kind::ButtonDown;
-  e.window = window;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  e.shift = shift;
-  Queue(e);
+  Queue(PointerEvent(TInputEvent::Kind::ButtonDown, window, x, y, shift, button));
 }
 
 void THeadlessDisplay::Release(HWND window, int32_t x, int32_t y, TMouseButton button,
                                TShiftState shift) {
   MoveTo(window, x, y, shift);
-  TInputEvent e;
-  e.kind = TInputEvent::Kind::ButtonUp;
-  e.window = window;
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  e.shift = shift;
-  Queue(e);
+  Queue(PointerEvent(TInputEvent::Kind::ButtonUp, window, x, y, shift, button));
 }
 
 void THeadlessDisplay::Click(HWND window, int32_t x, int32_t y, TMouseButton button) {

@@ -244,13 +244,7 @@ void TSdlDisplay::MoveTo(HWND window, int32_t x, int32_t y, TShiftState shift, u
   if (pointerWindow_ == window && pointer_ == TPoint{x, y}) return;
   pointerWindow_ = window;
   pointer_ = {x, y};
-  TInputEvent e;
-  e.kind = TInputEvent::Kind::MouseMove;
-  e.window = window;
-  e.x = x;
-  e.y = y;
-  e.shift = shift;
-  Queue(e, time);
+  Queue(PointerEvent(TInputEvent::Kind::MouseMove, window, x, y, shift), time);
 }
 
 void TSdlDisplay::Translate(const SDL_Event& ev) {
@@ -271,14 +265,9 @@ void TSdlDisplay::Translate(const SDL_Event& ev) {
       const TShiftState shift = ModShift(uint16_t(SDL_GetModState()));
       // As a scripted press: the pointer gets there first.
       MoveTo(w, ev.button.x, ev.button.y, shift, ev.button.timestamp);
-      TInputEvent e;
-      e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? K::ButtonDown : K::ButtonUp;
-      e.window = w;
-      e.x = ev.button.x;
-      e.y = ev.button.y;
-      e.button = b;
-      e.shift = shift;
-      Queue(e, ev.button.timestamp);
+      Queue(PointerEvent(ev.type == SDL_MOUSEBUTTONDOWN ? K::ButtonDown : K::ButtonUp, w,
+                         ev.button.x, ev.button.y, shift, b),
+            ev.button.timestamp);
       break;
     }
     case SDL_KEYDOWN:
