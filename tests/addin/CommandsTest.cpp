@@ -9,36 +9,19 @@
 #include "platform/graphics/Image.h"
 #include "platform/settings/RegistryFixture.h"
 #include "support/FakeBrowser.h"
+#include "HostRun.h"
 
 using namespace zun::platform;
 using zun::test::FakeBrowser;
 using zun::test::RunReg;
 
+using zun::test::Contains;
+using zun::test::HostRun;
+using zun::test::ZunHost;
+
 namespace {
 
 const char* const kKey = "HKCU\\Software\\Zun\\ComponentCollections\\VPlinketh07";
-
-struct HostRun {
-  int status;
-  std::string output;
-};
-
-// The test's environment (its registry, its viewer) goes to zun-host.
-HostRun ZunHost(const std::string& args) {
-  const std::string command = std::string(ZUN_BIN_DIR) + "/zun-host " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "popen failed"};
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 class Commands : public zun::test::RegistryTest {
  protected:
