@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/graphics/Color.h"
-
 namespace zun::platform {
 
 namespace {
@@ -234,8 +232,8 @@ class ObjectReader {
         if (v.IsInteger()) {
           if (v.Int < INT32_MIN || v.Int > int64_t(UINT32_MAX)) return false;
           x = int64_t(uint32_t(v.Int));
-        } else if (v.Type == vaIdent) {
-          auto c = IdentToColor(v.Str);
+        } else if (v.Type == vaIdent && p.IdentNames) {
+          auto c = IdentToInt(*p.IdentNames, v.Str);
           if (!c) return false;
           x = *c;
         } else {
@@ -459,10 +457,10 @@ class ObjectWriter {
           if (uint64_t(v) & (uint64_t(1) << i)) s.Set.push_back(p.ValueNames[i]);
         return s;
       }
-      case TTypeKind::Color: {
-        if (auto name = ColorToIdent(TColor(v))) return TLayoutValue::Ident(*name);
+      case TTypeKind::Color:
+        if (p.IdentNames)
+          if (auto name = IntToIdent(*p.IdentNames, v)) return TLayoutValue::Ident(*name);
         return TLayoutValue::Integer(int32_t(uint32_t(v)));
-      }
       default:
         if (p.IdentNames)
           if (auto name = IntToIdent(*p.IdentNames, v)) return TLayoutValue::Ident(*name);

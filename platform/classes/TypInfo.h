@@ -353,13 +353,6 @@ TPropInfo BoolProp(const char* name, G get, S set) {
   return Ordinal(name, TTypeKind::Boolean, get, set);
 }
 template <class G, class S>
-TPropInfo ColorProp(const char* name, G get, S set) {
-  TPropInfo p = Ordinal(name, TTypeKind::Color, get, set);
-  p.MinValue = INT32_MIN;  // colours stream as signed 32-bit values
-  p.MaxValue = UINT32_MAX;
-  return p;
-}
-template <class G, class S>
 TPropInfo EnumProp(const char* name, G get, S set, std::vector<std::string> names) {
   TPropInfo p = Ordinal(name, TTypeKind::Enumeration, get, set);
   p.ValueNames = std::move(names);

@@ -22,11 +22,6 @@ std::string ExecutableTitle() {
 
 }  // namespace
 
-bool TRecordingHelpEngine::Help(const THelpRequest& request) {
-  Requests.push_back(request);
-  return Result;
-}
-
 int DefaultMessageBoxAnswer(uint32_t flags) {
   static const int buttons[6][3] = {{IDOK, IDOK, IDOK},           {IDOK, IDCANCEL, IDCANCEL},
                                     {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
@@ -54,8 +49,8 @@ ZUN_PUBLISHED(TApplication)
 TApplication::TApplication()
     : TComponent(nullptr),
       title_(ExecutableTitle()),
-      helpEngine_(std::make_unique<THtmlHelpEngine>()),
       presenter_(std::make_unique<THeadlessMessagePresenter>()) {
+  SetHelpEngine(nullptr);
   // The window tree must outlive the forms this object frees at exit.
   WindowTree::Get();
 }
@@ -73,6 +68,9 @@ THelpEngine& TApplication::HelpEngine() { return *helpEngine_; }
 
 std::unique_ptr<THelpEngine> TApplication::SetHelpEngine(std::unique_ptr<THelpEngine> engine) {
   if (!engine) engine = std::make_unique<THtmlHelpEngine>();
+  engine->SetReporter([this](const std::string& text, const std::string& caption) {
+    MessageBox(text, caption, MB_OK | MB_ICONSTOP);
+  });
   std::swap(engine, helpEngine_);
   return engine;
 }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/classes/WinTypes.h"
 #include "platform/forms/Region.h"
-#include "platform/forms/WinTypes.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DC.h"
 #include "platform/graphics/Graphics.h"

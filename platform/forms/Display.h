@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/classes/WinTypes.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/WinTypes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Types.h"
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/classes/TypInfo.h"
+
 namespace zun::platform {
 
 using TColor = uint32_t;
@@ -64,6 +66,19 @@ std::string ColorToString(TColor color);  // first table name, else "$%.8x"
 TColor StringToColor(const std::string& text);  // EConvertError for bad text
 std::optional<std::string> ColorToIdent(TColor color);
 std::optional<TColor> IdentToColor(const std::string& ident);  // letter case ignored
+// The colour names in search order, what colour properties stream their values under.
+const TIdentMap& ColorIdents();
+
+namespace published {
+// A colour property: streamed under its name in the colour table, else as a signed number.
+template <class G, class S>
+TPropInfo ColorProp(const char* name, G get, S set) {
+  TPropInfo p = Ordinal(name, TTypeKind::Color, get, set);
+  p.MinValue = INT32_MIN;
+  p.MaxValue = UINT32_MAX;
+  return std::move(p).Idents(ColorIdents());
+}
+}  // namespace published
 
 // GDI-style channel access on COLORREF values.
 inline constexpr uint8_t GetRValue(COLORREF c) { return uint8_t(c); }

@@ -95,9 +95,9 @@ bool THtmlHelpEngine::Show(const std::string& file, const std::string& topic) {
   errno = 0;
   if (launcher_({program, TopicUrl(file, topic)})) return true;
   const int why = errno;
-  Application().MessageBox("Cannot start the help viewer " + program +
-                               (why ? ": " + std::string(std::strerror(why)) : "") + ".",
-                           "Help", MB_OK | MB_ICONSTOP);
+  Report("Cannot start the help viewer " + program +
+             (why ? ": " + std::string(std::strerror(why)) : "") + ".",
+         "Help");
   return false;
 }
 
@@ -109,8 +109,7 @@ bool THtmlHelpEngine::Help(const THelpRequest& request) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(request.File, ec)) {
     pendingContents_.clear();
-    Application().MessageBox("Cannot find the help file " + request.File + ".", "Help",
-                             MB_OK | MB_ICONSTOP);
+    Report("Cannot find the help file " + request.File + ".", "Help");
     return false;
   }
   switch (request.Command) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/Application.h"
+#include "platform/help/HelpEngine.h"
 
 namespace zun::platform {
 

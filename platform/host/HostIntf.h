@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/forms/WinTypes.h"
+#include "platform/classes/WinTypes.h"
 
 namespace zun::platform {
 
