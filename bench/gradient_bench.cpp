@@ -16,7 +16,7 @@ constexpr int kW = 367, kH = 187, kN = 64;
 
 void BM_PaintGradient(benchmark::State& state) {
   const TFStyle style = TFStyle(state.range(0));
-  state.SetLabel(TFStyleName(style));
+  state.SetLabel(EnumToName(kFStyleNames, style));
   Bitmap dest(kW, kH);
   DeviceContext dc(&dest);
   dc.SelectBrush(LogBrush{BrushKind::Solid, clSilver, HS_HORIZONTAL});

@@ -7,8 +7,7 @@ ZUN_PUBLISHED(
     TMultiLabel,
     ObjectProp("AboutComponent", &TMultiLabel::AboutComponent, &TMultiLabel::SetAboutComponent),
     controlprops::Align(),
-    EnumProp("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment,
-             {"taLeftJustify", "taRightJustify", "taCenter"})
+    EnumProp("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, kAlignmentNames)
         .Default(taLeftJustify),
     controlprops::Caption(), controlprops::Color().Default(clWindow), controlprops::Enabled(),
     RefProp("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl),

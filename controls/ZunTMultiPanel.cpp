@@ -9,8 +9,7 @@ using namespace platform;
 ZUN_PUBLISHED(
     TMultiPanel, controlprops::Align(),
     ObjectProp("AboutComponent", &TMultiPanel::AboutComponent, &TMultiPanel::SetAboutComponent),
-    EnumProp("Alignment", &TMultiPanel::Alignment, &TMultiPanel::SetAlignment,
-             {"taLeftJustify", "taRightJustify", "taCenter"})
+    EnumProp("Alignment", &TMultiPanel::Alignment, &TMultiPanel::SetAlignment, kAlignmentNames)
         .Default(taCenter),
     ObjectProp("Font3D", &TMultiPanel::Font3D, &TMultiPanel::SetFont3D),
     BoolProp("AutoSize", &TMultiPanel::AutoSize, &TMultiPanel::SetAutoSize).Default(false),

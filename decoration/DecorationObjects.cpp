@@ -6,19 +6,6 @@ namespace zun {
 
 namespace {
 
-const std::vector<std::string> kStyle3DNames{"fontRaised", "fontInset", "fontOnlyShadow",
-                                             "fontOnlyHighlight", "fontOutLineShadow"};
-const std::vector<std::string> kRepeatNames{"repeatOnShadow", "repeatOnHighLight", "repeatNone"};
-const std::vector<std::string> kFrameStyleNames{
-    "frameSolid",      "frameRaised",  "frameLowered",   "frameNone",         "frameFramedUp",
-    "frameFramedDown", "framePanelUp", "framePanelDown", "frameLightBordered"};
-const std::vector<std::string> kImgStyleNames{"isTile", "isCenter", "isStretched"};
-const std::vector<std::string> kBrushStyleNames{"bsSolid",    "bsClear",     "bsHorizontal",
-                                                "bsVertical", "bsFDiagonal", "bsBDiagonal",
-                                                "bsCross",    "bsDiagCross"};
-
-std::vector<std::string> FStyleNames() { return {kTFStyleNames.begin(), kTFStyleNames.end()}; }
-
 // Step 1 of every change notice: a control owner is marked for a later paint. Text, frame and
 // gradient settings qualify any control; texture and brush settings only a windowed one.
 void RepaintOwner(TComponent* owner, bool windowedOnly) {
@@ -166,7 +153,7 @@ void TFrame::NotifyChange() {
 // --- TGradient
 
 ZUN_PUBLISHED(TGradient,
-              EnumProp("FillStyle", &TGradient::FillStyle, &TGradient::SetFillStyle, FStyleNames()),
+              EnumProp("FillStyle", &TGradient::FillStyle, &TGradient::SetFillStyle, kFStyleNames),
               ColorProp("BeginColor", &TGradient::BeginColor, &TGradient::SetBeginColor),
               ColorProp("EndColor", &TGradient::EndColor, &TGradient::SetEndColor),
               IntProp("NoOfColors", &TGradient::NoOfColors, &TGradient::SetNoOfColors),
@@ -277,7 +264,7 @@ void TTexture::NotifyChange() {
 
 ZUN_PUBLISHED(TBrushFill,
               EnumProp("BrushStyle", &TBrushFill::BrushStyle, &TBrushFill::SetBrushStyle,
-                       kBrushStyleNames),
+                       platform::kBrushStyleNames),
               ColorProp("BrushColor", &TBrushFill::BrushColor, &TBrushFill::SetBrushColor))
 ZUN_REGISTER_CLASS(TBrushFill)
 

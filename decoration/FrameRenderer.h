@@ -3,6 +3,7 @@
 // shrunk by the width the frame took.
 #include <cstdint>
 
+#include "platform/classes/EnumNames.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DC.h"
 #include "platform/graphics/Types.h"
@@ -24,6 +25,9 @@ enum class TFrameStyle : uint8_t {
   framePanelDown,
   frameLightBordered
 };
+inline constexpr auto kFrameStyleNames = platform::EnumNames<TFrameStyle>(
+    "frameSolid", "frameRaised", "frameLowered", "frameNone", "frameFramedUp", "frameFramedDown",
+    "framePanelUp", "framePanelDown", "frameLightBordered");
 
 // Pixels the style takes from each side of a rectangle.
 int FrameTotalWidth(TFrameStyle style, int frameWidth, int offset);

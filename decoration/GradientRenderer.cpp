@@ -8,12 +8,6 @@
 namespace zun {
 using namespace zun::platform;
 
-std::optional<TFStyle> TFStyleFromName(const std::string& name) {
-  for (size_t k = 0; k < kTFStyleNames.size(); ++k)
-    if (name == kTFStyleNames[k]) return TFStyle(k);
-  return std::nullopt;
-}
-
 namespace {
 
 // Round to nearest, halves to even; the band geometry depends on exactly this rule.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/EnumNames.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DC.h"
 
@@ -29,14 +30,10 @@ enum class TFStyle : uint8_t {
   HorizontalDoppelBar,
 };
 
-inline constexpr std::array<const char*, 13> kTFStyleNames{
-    "Circle",       "Horizontal",        "Vertical",           "LeftBottom",  "RoundMiddle",
-    "SquareMiddle", "Spectral",          "DoppelFlash",        "Singleflash", "MiddleHBar",
-    "MiddleVBar",   "VerticalDoppelBar", "HorizontalDoppelBar"};
-
-inline const char* TFStyleName(TFStyle s) { return kTFStyleNames[size_t(s)]; }
-// Exact spelling, letter case included, as a form layout writes it.
-std::optional<TFStyle> TFStyleFromName(const std::string& name);
+inline constexpr auto kFStyleNames = platform::EnumNames<TFStyle>(
+    "Circle", "Horizontal", "Vertical", "LeftBottom", "RoundMiddle", "SquareMiddle", "Spectral",
+    "DoppelFlash", "Singleflash", "MiddleHBar", "MiddleVBar", "VerticalDoppelBar",
+    "HorizontalDoppelBar");
 
 // Paints the gradient of these settings. The ramp starts at beginColor when forward is true,
 // at endColor otherwise; the in-between lines keep their order either way and are read with

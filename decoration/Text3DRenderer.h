@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/classes/EnumNames.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DC.h"
 #include "platform/graphics/Font.h"
@@ -24,8 +25,12 @@ enum class TStyle3D : uint8_t {
   fontOnlyHighlight,
   fontOutLineShadow
 };
+inline constexpr auto kStyle3DNames = platform::EnumNames<TStyle3D>(
+    "fontRaised", "fontInset", "fontOnlyShadow", "fontOnlyHighlight", "fontOutLineShadow");
 
 enum class TRepeat : uint8_t { repeatOnShadow, repeatOnHighLight, repeatNone };
+inline constexpr auto kRepeatNames =
+    platform::EnumNames<TRepeat>("repeatOnShadow", "repeatOnHighLight", "repeatNone");
 
 // Draws text into rect on dc with the given effect settings; font's colour is the face colour.
 // Every copy goes through DrawTextEx with flags | DT_NOCLIP, a hollow brush and a transparent

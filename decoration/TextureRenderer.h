@@ -3,6 +3,7 @@
 // transparent copy of a bitmap over what a surface already shows.
 #include <cstdint>
 
+#include "platform/classes/EnumNames.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DC.h"
@@ -14,6 +15,8 @@ using platform::HDC;
 using platform::TColor;
 
 enum class TImgStyle : uint8_t { isTile, isCenter, isStretched };
+inline constexpr auto kImgStyleNames =
+    platform::EnumNames<TImgStyle>("isTile", "isCenter", "isStretched");
 
 // Paints image into (0, 0)-(W, H) of dc. When transparentColor is not clNone, a working copy in
 // which that colour is exchanged for transparentBackground is drawn instead; the image itself

@@ -9,9 +9,6 @@ namespace zun {
 using namespace zun::platform;
 
 namespace {
-const std::vector<std::string> kBStyleNames{"bGradient", "bTexture", "bSolidcolor",
-                                            "bBrushFillUseCurrent", "bBrushFillSolidColor"};
-
 TComponent* AsComponent(TControl* control) { return control; }
 }  // namespace
 

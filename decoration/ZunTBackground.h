@@ -50,6 +50,8 @@ enum class TBStyle : uint8_t {
   bBrushFillUseCurrent,
   bBrushFillSolidColor
 };
+inline constexpr auto kBStyleNames = platform::EnumNames<TBStyle>(
+    "bGradient", "bTexture", "bSolidcolor", "bBrushFillUseCurrent", "bBrushFillSolidColor");
 
 class TBackgroundLink;
 

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/classes/EnumNames.h"
+
 namespace zun::platform {
 
 class TObject;
@@ -359,6 +361,13 @@ TPropInfo EnumProp(const char* name, G get, S set, std::vector<std::string> name
   p.MinValue = 0;
   p.MaxValue = int64_t(p.ValueNames.size()) - 1;
   return p;
+}
+// The same with the enumeration's own name table.
+template <class G, class S, class E, size_t N>
+TPropInfo EnumProp(const char* name, G get, S set, const TEnumNames<E, N>& names) {
+  static_assert(std::is_same_v<std::remove_cvref_t<typename MemberTraits<G>::Type>, E>,
+                "the name table of another enumeration");
+  return EnumProp(name, get, set, names.Strings());
 }
 template <class G, class S>
 TPropInfo SetProp(const char* name, G get, S set, std::vector<std::string> names) {

@@ -6,12 +6,6 @@
 
 namespace zun::platform {
 
-namespace {
-
-const char* const kAlignNames[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
-
-}  // namespace
-
 const TIdentMap& CursorIdents() {
   static const TIdentMap map = {
       {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
@@ -498,9 +492,7 @@ namespace controlprops {
 using namespace published;
 
 TPropInfo Align(const char* n) {
-  return EnumProp(n, &TControl::Align, &TControl::SetAlign,
-                  std::vector<std::string>(std::begin(kAlignNames), std::end(kAlignNames)))
-      .Default(alNone);
+  return EnumProp(n, &TControl::Align, &TControl::SetAlign, kAlignNames).Default(alNone);
 }
 TPropInfo Caption(const char* n) {
   return StringProp(n, &TControl::Caption, &TControl::SetCaption);
@@ -519,8 +511,7 @@ TPropInfo DragCursor(const char* n) {
       .Idents(CursorIdents());
 }
 TPropInfo DragMode(const char* n) {
-  return EnumProp(n, &TControl::DragMode, &TControl::SetDragMode, {"dmManual", "dmAutomatic"})
-      .Default(dmManual);
+  return EnumProp(n, &TControl::DragMode, &TControl::SetDragMode, kDragModeNames).Default(dmManual);
 }
 TPropInfo Enabled(const char* n) {
   return BoolProp(n, &TControl::Enabled, &TControl::SetEnabled).Default(true);

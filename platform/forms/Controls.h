@@ -29,9 +29,13 @@ class TCustomForm;
 
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 using enum TAlign;
+inline constexpr auto kAlignNames =
+    EnumNames<TAlign>("alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient");
 
 enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 using enum TAlignment;
+inline constexpr auto kAlignmentNames =
+    EnumNames<TAlignment>("taLeftJustify", "taRightJustify", "taCenter");
 
 enum class TControlStyleFlag {
   csAcceptsControls,
@@ -80,6 +84,7 @@ using TShiftState = TSet<TShiftStateFlag>;
 
 enum class TDragMode : uint8_t { dmManual, dmAutomatic };
 using enum TDragMode;
+inline constexpr auto kDragModeNames = EnumNames<TDragMode>("dmManual", "dmAutomatic");
 enum class TDragState : uint8_t { dsDragEnter, dsDragLeave, dsDragMove };
 using enum TDragState;
 

@@ -81,19 +81,18 @@ void TCustomPanel::Paint() {
 
 ZUN_PUBLISHED(
     TPanel, controlprops::Align(),
-    EnumProp("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment,
-             {"taLeftJustify", "taRightJustify", "taCenter"})
+    EnumProp("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment, kAlignmentNames)
         .Default(taCenter),
     EnumProp("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner,
-             {"bvNone", "bvLowered", "bvRaised", "bvSpace"})
+             kPanelBevelNames)
         .Default(bvNone),
     EnumProp("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter,
-             {"bvNone", "bvLowered", "bvRaised", "bvSpace"})
+             kPanelBevelNames)
         .Default(bvRaised),
     IntProp("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1),
     IntProp("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth).Default(0),
     EnumProp("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle,
-             {"bsNone", "bsSingle"})
+             kBorderStyleNames)
         .Default(TBorderStyle::bsNone),
     controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
     BoolProp("FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint)

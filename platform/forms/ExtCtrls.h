@@ -11,7 +11,10 @@ namespace zun::platform {
 
 enum class TPanelBevel : uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 using enum TPanelBevel;
+inline constexpr auto kPanelBevelNames =
+    EnumNames<TPanelBevel>("bvNone", "bvLowered", "bvRaised", "bvSpace");
 enum class TBorderStyle : uint8_t { bsNone, bsSingle };
+inline constexpr auto kBorderStyleNames = EnumNames<TBorderStyle>("bsNone", "bsSingle");
 
 class TCustomPanel : public TCustomControl {
   ZUN_CLASS(TCustomPanel, TCustomControl)

@@ -313,21 +313,19 @@ ZUN_PUBLISHED(
     IntProp("Height", &TControl::Height, &TControl::SetHeight).Stored(false),
     RefProp("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
     EnumProp("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
-             {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"})
+             kFormBorderStyleNames)
         .Default(bsSizeable),
     controlprops::Caption(),
     IntProp("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight),
     IntProp("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth),
     controlprops::Color(), controlprops::Ctl3D(), controlprops::Enabled(),
     controlprops::ParentFont().Default(false), controlprops::Font(),
-    EnumProp("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle,
-             {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"})
+    EnumProp("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, kFormStyleNames)
         .Default(fsNormal),
     StringProp("HelpFile", &TCustomForm::HelpFile, &TCustomForm::SetHelpFile),
     BoolProp("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false),
     controlprops::PopupMenu(),
-    EnumProp("Position", &TCustomForm::Position, &TCustomForm::SetPosition,
-             {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"})
+    EnumProp("Position", &TCustomForm::Position, &TCustomForm::SetPosition, kPositionNames)
         .Default(poDesigned),
     controlprops::ShowHint(), controlprops::Visible().Default(false),
     EventProp("OnActivate", &TCustomForm::OnActivate, &TCustomForm::SetOnActivate),

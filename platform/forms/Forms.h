@@ -18,8 +18,12 @@ enum class TFormBorderStyle : uint8_t {
   bsSizeToolWin
 };
 using enum TFormBorderStyle;
+inline constexpr auto kFormBorderStyleNames = EnumNames<TFormBorderStyle>(
+    "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin");
 enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 using enum TFormStyle;
+inline constexpr auto kFormStyleNames =
+    EnumNames<TFormStyle>("fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
 enum class TPosition : uint8_t {
   poDesigned,
   poDefault,
@@ -28,6 +32,8 @@ enum class TPosition : uint8_t {
   poScreenCenter
 };
 using enum TPosition;
+inline constexpr auto kPositionNames = EnumNames<TPosition>(
+    "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter");
 enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using enum TCloseAction;
 

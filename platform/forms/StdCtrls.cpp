@@ -133,8 +133,7 @@ bool TCustomLabel::DialogChar(char ch) {
 
 ZUN_PUBLISHED(
     TLabel, controlprops::Align(),
-    EnumProp("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment,
-             {"taLeftJustify", "taRightJustify", "taCenter"})
+    EnumProp("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, kAlignmentNames)
         .Default(taLeftJustify),
     BoolProp("AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize).Default(true),
     controlprops::Caption(), controlprops::Color(), controlprops::DragCursor(),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/EnumNames.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Types.h"
 
@@ -19,6 +20,7 @@ enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeO
 using TFontStyles = uint8_t;  // a set of TFontStyle bits
 
 enum class TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
+inline constexpr auto kFontPitchNames = EnumNames<TFontPitch>("fpDefault", "fpVariable", "fpFixed");
 
 // Character sets with GDI's numbers.
 inline constexpr uint8_t ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2,

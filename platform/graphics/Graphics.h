@@ -48,6 +48,8 @@ enum class TPenStyle : uint8_t {
   psInsideFrame
 };
 using enum TPenStyle;
+inline constexpr auto kPenStyleNames = EnumNames<TPenStyle>(
+    "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame");
 
 enum class TPenMode : uint8_t {
   pmBlack,
@@ -68,6 +70,10 @@ enum class TPenMode : uint8_t {
   pmNotXor
 };
 using enum TPenMode;
+inline constexpr auto kPenModeNames =
+    EnumNames<TPenMode>("pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy",
+                        "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge",
+                        "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor");
 
 // The mix mode (SetROP2) of a pen mode.
 int PenModeToRop2(TPenMode mode);
@@ -109,6 +115,9 @@ enum class TBrushStyle : uint8_t {
   bsDiagCross
 };
 using enum TBrushStyle;
+inline constexpr auto kBrushStyleNames =
+    EnumNames<TBrushStyle>("bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                           "bsBDiagonal", "bsCross", "bsDiagCross");
 
 class TBrush : public TGraphicsObject {
   ZUN_CLASS(TBrush, TGraphicsObject)

@@ -18,15 +18,8 @@ int PenModeToRop2(TPenMode mode) {
 }
 
 ZUN_PUBLISHED(TPen, ColorProp("Color", &TPen::Color, &TPen::SetColor).Default(clBlack),
-              EnumProp("Mode", &TPen::Mode, &TPen::SetMode,
-                       {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy",
-                        "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge",
-                        "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"})
-                  .Default(pmCopy),
-              EnumProp("Style", &TPen::Style, &TPen::SetStyle,
-                       {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
-                        "psInsideFrame"})
-                  .Default(psSolid),
+              EnumProp("Mode", &TPen::Mode, &TPen::SetMode, kPenModeNames).Default(pmCopy),
+              EnumProp("Style", &TPen::Style, &TPen::SetStyle, kPenStyleNames).Default(psSolid),
               IntProp("Width", &TPen::Width, &TPen::SetWidth).Default(1))
 ZUN_REGISTER_CLASS(TPen)
 
@@ -68,11 +61,9 @@ void TPen::Assign(const TPersistent* source) {
 
 // --- TBrush -------------------------------------------------------------------------------------
 
-ZUN_PUBLISHED(TBrush, ColorProp("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite),
-              EnumProp("Style", &TBrush::Style, &TBrush::SetStyle,
-                       {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
-                        "bsBDiagonal", "bsCross", "bsDiagCross"})
-                  .Default(bsSolid))
+ZUN_PUBLISHED(
+    TBrush, ColorProp("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite),
+    EnumProp("Style", &TBrush::Style, &TBrush::SetStyle, kBrushStyleNames).Default(bsSolid))
 ZUN_REGISTER_CLASS(TBrush)
 
 void TBrush::SetColor(TColor v) {
@@ -148,14 +139,13 @@ TPropInfo FontStyleProp() {
 
 }  // namespace
 
-ZUN_PUBLISHED(TFont, IntProp("Charset", &TFont::Charset, &TFont::SetCharset).Idents(CharsetIdents),
-              ColorProp("Color", &TFont::Color, &TFont::SetColor),
-              IntProp("Height", &TFont::Height, &TFont::SetHeight),
-              StringProp("Name", &TFont::Name, &TFont::SetName),
-              EnumProp("Pitch", &TFont::Pitch, &TFont::SetPitch,
-                       {"fpDefault", "fpVariable", "fpFixed"})
-                  .Default(fpDefault),
-              IntProp("Size", &TFont::Size, &TFont::SetSize).Stored(false), FontStyleProp())
+ZUN_PUBLISHED(
+    TFont, IntProp("Charset", &TFont::Charset, &TFont::SetCharset).Idents(CharsetIdents),
+    ColorProp("Color", &TFont::Color, &TFont::SetColor),
+    IntProp("Height", &TFont::Height, &TFont::SetHeight),
+    StringProp("Name", &TFont::Name, &TFont::SetName),
+    EnumProp("Pitch", &TFont::Pitch, &TFont::SetPitch, kFontPitchNames).Default(fpDefault),
+    IntProp("Size", &TFont::Size, &TFont::SetSize).Stored(false), FontStyleProp())
 ZUN_REGISTER_CLASS(TFont)
 
 void TFont::SetCharset(uint8_t v) {

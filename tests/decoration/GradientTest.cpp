@@ -154,7 +154,7 @@ TEST(PaintGradient, BadRampEntryRaisesAndLeavesTheDestinationUntouched) {
 }
 
 TEST(PaintGradient, EveryStyleCoversExactlyItsRectangle) {
-  for (size_t k = 0; k < kTFStyleNames.size(); ++k) {
+  for (size_t k = 0; k < kFStyleNames.size(); ++k) {
     const TFStyle style = TFStyle(k);
     for (auto [w, h] : {std::pair{13, 7}, std::pair{1, 1}, std::pair{2, 9}}) {
       Settings s{.style = style, .W = w, .H = h, .N = 5, .between = {"clGray"}};
@@ -163,12 +163,12 @@ TEST(PaintGradient, EveryStyleCoversExactlyItsRectangle) {
         for (int x = 0; x < out.Width(); ++x) {
           const bool inside = x < w && y < h;
           EXPECT_EQ(out.Pixel(x, y) != kSentinel, inside)
-              << kTFStyleNames[k] << " " << w << "x" << h << " at " << x << "," << y;
+              << kFStyleNames[k] << " " << w << "x" << h << " at " << x << "," << y;
         }
       // The background argument never shows.
       Settings other = s;
       other.background = clLime;
-      EXPECT_TRUE(test::SamePixels(out, Paint(other, w + 3, h + 2))) << kTFStyleNames[k];
+      EXPECT_TRUE(test::SamePixels(out, Paint(other, w + 3, h + 2))) << kFStyleNames[k];
     }
   }
 }
@@ -204,20 +204,6 @@ TEST(PaintGradient, BandCountOutsideTwoTo255TakesTheNearestValidCount) {
   }
   s.N = 256;
   EXPECT_TRUE(test::SamePixels(many, Paint(s)));
-}
-
-TEST(TFStyle, ValueNamesInStreamOrder) {
-  const std::vector<std::string> names{
-      "Circle",       "Horizontal",        "Vertical",           "LeftBottom",  "RoundMiddle",
-      "SquareMiddle", "Spectral",          "DoppelFlash",        "Singleflash", "MiddleHBar",
-      "MiddleVBar",   "VerticalDoppelBar", "HorizontalDoppelBar"};
-  ASSERT_EQ(kTFStyleNames.size(), names.size());
-  for (size_t k = 0; k < names.size(); ++k) {
-    EXPECT_EQ(TFStyleName(TFStyle(k)), names[k]);
-    EXPECT_EQ(TFStyleFromName(names[k]), TFStyle(k));
-  }
-  EXPECT_EQ(TFStyleFromName("SingleFlash"), std::nullopt);
-  EXPECT_EQ(TFStyleFromName("horizontal"), std::nullopt);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // kind=brush (the background's brush-pattern fill) and kind=bgtext (DrawBackgroundText), both
 // through a real background component.
-#include <array>
-
 #include "decoration/ZunTBackground.h"
 #include "platform/graphics/Graphics.h"
 #include "tools/zun-paint/kinds/Cases.h"
@@ -12,24 +10,6 @@ namespace zun::paint {
 using namespace zun::platform;
 
 namespace {
-
-TBrushStyle ParseBrushStyle(const std::string& name) {
-  static const std::array<const char*, 8> names = {"bsSolid",    "bsClear",     "bsHorizontal",
-                                                   "bsVertical", "bsFDiagonal", "bsBDiagonal",
-                                                   "bsCross",    "bsDiagCross"};
-  return TBrushStyle(NameIndex(names, name, "brush style"));
-}
-
-TBStyle ParseBStyle(const std::string& name) {
-  static const std::array<const char*, 5> names = {"bGradient", "bTexture", "bSolidcolor",
-                                                   "bBrushFillUseCurrent", "bBrushFillSolidColor"};
-  return TBStyle(NameIndex(names, name, "background style"));
-}
-
-TImgStyle ParseImgStyle(const std::string& name) {
-  static const std::array<const char*, 3> names = {"isTile", "isCenter", "isStretched"};
-  return TImgStyle(NameIndex(names, name, "image style"));
-}
 
 int Flag(const Case& c, const std::string& key, int fallback) {
   const int v = c.Int(key, fallback);
@@ -47,7 +27,7 @@ const KindRegistrar brushKind("brush", [](const Case& c, Bitmap& dest, const std
   else
     throw CaseError("unknown mode '" + mode + "'");
   TComponentPtr<TBackground> bg(new TBackground(nullptr));
-  bg->BrushFill()->SetBrushStyle(ParseBrushStyle(c.Str("bstyle")));
+  bg->BrushFill()->SetBrushStyle(ParseName(kBrushStyleNames, c.Str("bstyle"), "brush style"));
   bg->BrushFill()->SetBrushColor(c.Color("bcolor"));
   bg->SetSolidColor(c.Color("solid"));
   bg->SetBackgroundStyle(style);
@@ -57,13 +37,11 @@ const KindRegistrar brushKind("brush", [](const Case& c, Bitmap& dest, const std
 
 // The background keys a case needs only for the style it paints; the rest keep the defaults.
 void LoadBackground(const Case& c, TBackground& bg) {
-  bg.SetBackgroundStyle(ParseBStyle(c.Str("bstyle")));
+  bg.SetBackgroundStyle(ParseName(kBStyleNames, c.Str("bstyle"), "background style"));
   if (c.Has("solid")) bg.SetSolidColor(c.Color("solid"));
   TGradient& g = *bg.Gradient();
   if (c.Has("gstyle")) {
-    auto fs = TFStyleFromName(c.Str("gstyle"));
-    if (!fs) throw CaseError("unknown gradient style '" + c.Str("gstyle") + "'");
-    g.SetFillStyle(*fs);
+    g.SetFillStyle(ParseName(kFStyleNames, c.Str("gstyle"), "gradient style"));
   }
   if (c.Has("gbegin")) g.SetBeginColor(c.Color("gbegin"));
   if (c.Has("gend")) g.SetEndColor(c.Color("gend"));
@@ -76,10 +54,11 @@ void LoadBackground(const Case& c, TBackground& bg) {
   // The face always shows the background as painted forward.
   if (Flag(c, "gforward", 1) != 1)
     throw CaseError("gforward must be 1: the face is painted forward");
-  if (c.Has("bbrush")) bg.BrushFill()->SetBrushStyle(ParseBrushStyle(c.Str("bbrush")));
+  if (c.Has("bbrush"))
+    bg.BrushFill()->SetBrushStyle(ParseName(kBrushStyleNames, c.Str("bbrush"), "brush style"));
   if (c.Has("bcolor")) bg.BrushFill()->SetBrushColor(c.Color("bcolor"));
   TTexture& t = *bg.Texture();
-  if (c.Has("istyle")) t.SetImageStyle(ParseImgStyle(c.Str("istyle")));
+  if (c.Has("istyle")) t.SetImageStyle(ParseName(kImgStyleNames, c.Str("istyle"), "image style"));
   if (c.Has("tcolor")) t.SetTransparentColor(c.ColorOrNone("tcolor"));
   if (c.Has("tback")) t.SetTransparentBackground(c.Color("tback"));
   if (c.Has("pat")) {

@@ -43,10 +43,7 @@ void PaintButtonCase(const Case& c, Bitmap& dest, const std::string&) {
   if (fill == "gradient") {
     background.reset(new TBackground(nullptr));
     TGradient& g = *background->Gradient();
-    const std::string& styleName = c.Str("gstyle");
-    auto style = TFStyleFromName(styleName);
-    if (!style) throw CaseError("unknown gstyle '" + styleName + "'");
-    g.SetFillStyle(*style);
+    g.SetFillStyle(ParseName(kFStyleNames, c.Str("gstyle"), "gstyle"));
     g.SetBeginColor(c.Color("gbegin"));
     g.SetEndColor(c.Color("gend"));
     g.SetNoOfColors(c.Int("gn"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classes/EnumNames.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 
@@ -54,13 +55,11 @@ struct KindRegistrar {
   KindRegistrar(const std::string& kind, KindFn fn) { RegisterKind(kind, std::move(fn)); }
 };
 
-// The index of name among names, for a key whose values are an enum's names in order; raises
-// CaseError naming what the key is for an unknown one.
-template <size_t N>
-size_t NameIndex(const std::array<const char*, N>& names, const std::string& name,
-                 const char* what) {
-  for (size_t i = 0; i < N; ++i)
-    if (name == names[i]) return i;
+// The value of a key whose values are an enumeration's names, spelt exactly; raises CaseError
+// naming what the key is for an unknown one.
+template <class E, size_t N>
+E ParseName(const platform::TEnumNames<E, N>& names, const std::string& name, const char* what) {
+  if (auto value = platform::NameToEnum(names, name)) return *value;
   throw CaseError(std::string("unknown ") + what + " '" + name + "'");
 }
 

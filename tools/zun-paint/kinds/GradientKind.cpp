@@ -7,15 +7,13 @@ namespace zun::paint {
 namespace {
 
 void PaintGradientCase(const Case& c, platform::Bitmap& dest, const std::string&) {
-  const std::string& styleName = c.Str("style");
-  auto style = TFStyleFromName(styleName);
-  if (!style) throw CaseError("unknown style '" + styleName + "'");
+  const TFStyle style = ParseName(kFStyleNames, c.Str("style"), "style");
   // The in-between lines are given as colours; the renderer reads them as colour texts.
   std::vector<std::string> between;
   for (platform::COLORREF col : c.ColorList("between"))
     between.push_back(platform::ColorToString(col));
   platform::DeviceContext dc(&dest);
-  PaintGradientSettings(*style, c.Color("begin"), c.Color("end"), c.Int("n"), between, &dc,
+  PaintGradientSettings(style, c.Color("begin"), c.Color("end"), c.Int("n"), between, &dc,
                         c.Int("w"), c.Int("h"), c.ColorOrNone("bg"), c.Int("forward") != 0);
 }
 

@@ -17,15 +17,12 @@ namespace zun::paint {
 namespace {
 using namespace zun::platform;
 
-// Enumerations are written with their streamed names, so the class's own property table says
-// what is valid.
-void SetEnum(TPersistent& obj, const char* property, const Case& c, const std::string& key) {
-  if (!c.Has(key)) return;
-  const TPropInfo* p = obj.ClassInfo().FindProperty(property);
-  const std::string& name = c.Str(key);
-  for (size_t i = 0; p && i < p->ValueNames.size(); ++i)
-    if (p->ValueNames[i] == name) return p->SetOrd(obj, int64_t(i));
-  throw CaseError("unknown " + key + " '" + name + "'");
+// Enumerations are written with their streamed names; a key that is not given keeps the
+// object's own setting.
+template <class Obj, class E, size_t N>
+void SetEnum(Obj& obj, void (Obj::*set)(E), const TEnumNames<E, N>& names, const Case& c,
+             const std::string& key) {
+  if (c.Has(key)) (obj.*set)(ParseName(names, c.Str(key), key.c_str()));
 }
 
 bool Flag(const Case& c, const std::string& key) {
@@ -45,7 +42,7 @@ TBackground* MakeBackground(const Case& c, const std::string& role, const std::s
     holder->SetBackgroundStyle(TBStyle::bSolidcolor);
   } else if (kind == "gradient") {
     TGradient& gradient = *holder->Gradient();
-    SetEnum(gradient, "FillStyle", c, g + "style");
+    SetEnum(gradient, &TGradient::SetFillStyle, kFStyleNames, c, g + "style");
     gradient.SetBeginColor(c.Color(g + "begin"));
     gradient.SetEndColor(c.Color(g + "end"));
     gradient.SetNoOfColors(c.Int(g + "n"));
@@ -64,20 +61,20 @@ void PaintLabelCase(const Case& c, Bitmap& dest, const std::string&) {
   if (c.Has("lcolor")) label->SetColor(c.Color("lcolor"));
   label->SetTransparent(Flag(c, "transparent"));
   label->SetWordWrap(Flag(c, "wrap"));
-  SetEnum(*label, "Alignment", c, "align");
+  SetEnum<TCustomLabel>(*label, &TCustomLabel::SetAlignment, kAlignmentNames, c, "align");
 
   TFont3D& f3 = *label->Font3D();
   if (c.Has("three")) f3.SetThreeDimensional(Flag(c, "three"));
-  SetEnum(f3, "Style3D", c, "style3d");
+  SetEnum(f3, &TFont3D::SetStyle3D, kStyle3DNames, c, "style3d");
   if (c.Has("offset")) f3.SetOffset(c.Int("offset"));
-  SetEnum(f3, "Repetition", c, "repetition");
+  SetEnum(f3, &TFont3D::SetRepetition, kRepeatNames, c, "repetition");
   if (c.Has("repcolor")) f3.SetRepetitionColor(c.Color("repcolor"));
   if (c.Has("repwidth")) f3.SetRepetitionwidth(c.Int("repwidth"));
   if (c.Has("hl")) f3.SetHighlight(c.Color("hl"));
   if (c.Has("sh")) f3.SetShadow(c.Color("sh"));
 
   TFrame& frame = *label->Frame();
-  SetEnum(frame, "FrameStyle", c, "fstyle");
+  SetEnum(frame, &TFrame::SetFrameStyle, kFrameStyleNames, c, "fstyle");
   if (c.Has("fw")) frame.SetFrameWidth(c.Int("fw"));
   if (c.Has("foffset")) frame.SetOffset(c.Int("foffset"));
   if (c.Has("fhl")) frame.SetHighlight(c.ColorOrNone("fhl"));

@@ -6,13 +6,6 @@ namespace zun::paint {
 using namespace zun::platform;
 
 namespace {
-TImgStyle ParseImgStyle(const std::string& name) {
-  if (name == "isTile") return TImgStyle::isTile;
-  if (name == "isCenter") return TImgStyle::isCenter;
-  if (name == "isStretched") return TImgStyle::isStretched;
-  throw CaseError("unknown image style '" + name + "'");
-}
-
 const KindRegistrar textureKind("texture", [](const Case& c, Bitmap& dest, const std::string&) {
   const Bitmap image = MakeSourceImage(c);
   DeviceContext dc(&dest);
@@ -20,8 +13,9 @@ const KindRegistrar textureKind("texture", [](const Case& c, Bitmap& dest, const
     if (c.Str("smode") != "COLORONCOLOR") throw CaseError("unknown smode '" + c.Str("smode") + "'");
     dc.SetStretchBltMode(COLORONCOLOR);
   }
-  PaintTextureSettings(image, ParseImgStyle(c.Str("istyle")), c.ColorOrNone("tcolor"),
-                       c.Color("tback"), &dc, c.Int("tw"), c.Int("th"), c.Color("solid"));
+  PaintTextureSettings(image, ParseName(kImgStyleNames, c.Str("istyle"), "image style"),
+                       c.ColorOrNone("tcolor"), c.Color("tback"), &dc, c.Int("tw"), c.Int("th"),
+                       c.Color("solid"));
 });
 
 const KindRegistrar transparentKind("transparent", [](const Case& c, Bitmap& dest,
