@@ -65,8 +65,9 @@ std::vector<Line> SplitLines(std::string_view text) {
 
 class Importer {
  public:
-  Importer(RegistryStore& store, std::vector<Line> lines, bool ansiData)
-      : store_(store), lines_(std::move(lines)), ansiData_(ansiData) {}
+  // utf16: the text came from UTF-16 and may hold unpaired surrogates (see Utf16ToWtf8).
+  Importer(RegistryStore& store, std::vector<Line> lines, bool ansiData, bool utf16)
+      : store_(store), lines_(std::move(lines)), ansiData_(ansiData), utf16_(utf16) {}
 
   RegImportStats Run(std::size_t first, bool win31) {
     RegistryStore::Transaction tx(store_, true);
@@ -91,8 +92,34 @@ class Importer {
     throw ERegImportError(lines_[index_].number, reason);
   }
 
+  // Names are kept exactly or not at all.
+  void CheckName(std::string_view name, const char* what) const {
+    if (regtext::IsValidUtf8(name)) return;
+    if (const char32_t u = regtext::FindSurrogate(name)) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "U+%04X", unsigned(u));
+      Error(std::string("the ") + what + " holds the unpaired surrogate " + buf +
+            ", which a name cannot keep");
+    }
+    Error(std::string("the ") + what + " is not valid UTF-8");
+  }
+
+  // String data as UTF-16LE, unit for unit what the file holds.
+  std::string StringData(std::string_view text) const {
+    std::string data;
+    if (utf16_) {
+      if (!regtext::Wtf8ToUtf16(text, data)) Error("the data is not valid UTF-16");
+    } else {
+      if (!regtext::IsValidUtf8(text)) Error("the data is not valid UTF-8");
+      data = regtext::Utf8ToUtf16(text);
+    }
+    data.append(2, '\0');
+    return data;
+  }
+
   // The key below HKEY_CURRENT_USER that a full path names; errors for other roots.
   std::string KeyPath(std::string_view full) const {
+    CheckName(full, "key name");
     const auto rp = SplitRootPath(full, false);
     if (!rp) Error("'" + std::string(full) + "' does not start with a root key");
     if (rp->root != HKEY_CURRENT_USER)
@@ -173,6 +200,7 @@ class Importer {
     if (pos >= s.size() || s[pos] != '=') Error("missing '=' after the value name");
     ++pos;
     while (pos < s.size() && IsBlank(s[pos])) ++pos;
+    CheckName(name, "value name");
     if (!RegistryStore::ValidValueName(name)) Error("invalid value name");
 
     std::uint32_t type;
@@ -191,8 +219,7 @@ class Importer {
       const std::string text = QuotedText(s, pos);
       ExpectEnd(s, pos);
       type = REG_SZ;
-      data = regtext::Utf8ToUtf16(text);
-      data.append(2, '\0');
+      data = StringData(text);
     } else if (rest.size() >= 6 && AsciiEqualNoCase(rest.substr(0, 6), "dword:")) {
       pos += 6;
       std::uint32_t v = 0;
@@ -239,14 +266,21 @@ class Importer {
   std::string HexList(std::string_view s, std::size_t pos) {
     std::string out;
     bool needByte = false;  // after a comma
+    const std::size_t first = index_;
     while (true) {
       while (pos < s.size() && IsBlank(s[pos])) ++pos;
-      if (pos >= s.size() || s[pos] == ';') return out;
+      if (pos >= s.size() || s[pos] == ';') {
+        if (needByte) Error("a byte must follow ','");
+        return out;
+      }
       if (s[pos] == '\\') {
         ExpectEnd(s, pos + 1);
         // Blank lines and comment lines between the pieces are skipped.
         while (true) {
-          if (index_ + 1 >= lines_.size()) return out;
+          if (index_ + 1 >= lines_.size()) {
+            index_ = first;  // a file cut off: the value it holds is incomplete
+            Error("the file ends inside the value");
+          }
           ++index_;
           s = lines_[index_].text;
           pos = 0;
@@ -277,8 +311,7 @@ class Importer {
     std::string_view key = eq == s.npos ? s : s.substr(0, eq);
     const RegKeyId id = OpenPath(KeyPath(key));
     if (eq == s.npos) return;
-    std::string data = regtext::Utf8ToUtf16(s.substr(eq + 3));
-    data.append(2, '\0');
+    const std::string data = StringData(s.substr(eq + 3));
     if (store_.SetValue(id, "", REG_SZ, data) != RegStatus::Ok) Error("cannot store the value");
     ++stats_.values;
   }
@@ -286,6 +319,7 @@ class Importer {
   RegistryStore& store_;
   std::vector<Line> lines_;
   bool ansiData_;
+  bool utf16_;
   std::size_t index_ = 0;
   std::optional<RegKeyId> current_;
   RegImportStats stats_;
@@ -374,10 +408,7 @@ void ExportValue(std::string& out, const RegValue& v) {
 void ExportKey(RegistryStore& store, RegKeyId key, const std::string& path, std::string& out) {
   out += "\r\n[" + path + "]\r\n";
   for (const auto& v : store.Values(key)) ExportValue(out, v);
-  for (const auto& sub : store.SubKeyNames(key)) {
-    // Looked up by name within the same snapshot, so it is there.
-    if (const auto id = store.FindKey(key, sub)) ExportKey(store, *id, path + "\\" + sub, out);
-  }
+  for (const auto& sub : store.SubKeys(key)) ExportKey(store, sub.Id, path + "\\" + sub.Name, out);
 }
 
 }  // namespace
@@ -413,11 +444,12 @@ std::string RegTypeName(std::uint32_t type) {
 
 RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes) {
   std::string text;
-  bool eightBit = true;
+  bool eightBit = true, utf16 = false;
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    text = regtext::Utf16ToUtf8(bytes.substr(2));
+    text = regtext::Utf16ToWtf8(bytes.substr(2));
     eightBit = false;
+    utf16 = true;
   } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     text = std::string(bytes.substr(3));
     eightBit = false;
@@ -435,22 +467,18 @@ RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes) {
   } else if (header == "REGEDIT") {
     win31 = true;
     ansi = eightBit;
-  } else if (header.substr(0, 7) == "REGEDIT") {
-    return {};  // a later or unknown version: accepted, nothing imported
   } else {
-    throw ERegImportError(1, "not a registry script");
+    throw ERegNotAScript();
   }
-  if (!ansi) {
-    // Invalid UTF-8 becomes U+FFFD here, so that every name stored is text an export can write.
-    text = regtext::Utf16ToUtf8(regtext::Utf8ToUtf16(text));
-    lines = SplitLines(text);
-  } else {
+  if (utf16 && bytes.size() % 2 != 0)
+    throw ERegImportError(lines.back().number, "the file ends inside a character");
+  if (ansi) {
     // Names and quoted texts are converted with the whole file; the hex bytes of its string
     // values are ANSI too and are converted when they are stored.
     text = regtext::AnsiToUtf8(text);
     lines = SplitLines(text);
   }
-  Importer importer(store, std::move(lines), ansi);
+  Importer importer(store, std::move(lines), ansi, utf16);
   return importer.Run(1, win31);
 }
 

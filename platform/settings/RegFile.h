@@ -26,13 +26,21 @@ class ERegImportError : public ERegistryException {
   std::string reason_;
 };
 
+// A file whose first line is no header of a registry script; nothing was stored.
+class ERegNotAScript : public ERegistryException {
+ public:
+  ERegNotAScript() : ERegistryException("The specified file is not a registry script.") {}
+};
+
 struct RegImportStats {
   std::size_t keys = 0;     // key lines that opened or created a key
   std::size_t values = 0;   // values stored
   std::size_t deleted = 0;  // keys and values deleted
 };
 
-// Imports the bytes of a .reg file (REGEDIT4 in ANSI, version 5 in UTF-16LE or UTF-8).
+// Imports the bytes of a .reg file (REGEDIT4 in ANSI, version 5 in UTF-16LE or UTF-8). Names and
+// data are stored exactly or refused: an unpaired surrogate of a UTF-16 file survives in string
+// data but not in a name, and text that is not UTF-8 is refused in a UTF-8 file.
 RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes);
 
 // Exports key and everything below it; fullPath is its path with the long root name.

@@ -1,7 +1,12 @@
 #include "platform/settings/RegText.h"
 
-#include <cstdint>
+#include <locale.h>
+#include <wctype.h>
 
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/classes/SysUtils.h"
 #include "platform/classes/Utf8.h"
 
 namespace zun::platform::regtext {
@@ -12,31 +17,23 @@ void AppendUnit(std::string& out, std::uint16_t u) {
   out += char(u >> 8);
 }
 
-// Simple upper-case mapping of the scripts that names are realistically written in.
+// The C library's UTF-8 locale carries the Unicode simple case mappings and is kept up to date
+// with it; C.UTF-8 is built into the C library, so it is there on every machine.
+locale_t Utf8Locale() {
+  static const locale_t locale = [] {
+    locale_t l = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (!l) l = ::newlocale(LC_CTYPE_MASK, "C.utf8", locale_t(0));
+    if (!l)
+      throw ERegistryException(
+          "The C.UTF-8 locale, which the registry folds names with, is missing");
+    return l;
+  }();
+  return locale;
+}
+
 char32_t Upper(char32_t c) {
   if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x100 && c <= 0x17F) {
-    const bool evenUpper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
-    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (evenUpper && (c & 1)) return c - 1;
-    if (oddUpper && !(c & 1)) return c - 1;
-    return c;
-  }
-  if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 0x20;
-  if (c == 0x3C2) return 0x3A3;
-  if (c == 0x3AC) return 0x386;
-  if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
-  if (c == 0x3CC) return 0x38C;
-  if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-  if (c >= 0x460 && c <= 0x481 && (c & 1)) return c - 1;
-  if (c >= 0x48A && c <= 0x4BF && (c & 1)) return c - 1;
-  if (c >= 0x1E00 && c <= 0x1EFF && (c < 0x1E96 || c > 0x1E9F) && (c & 1)) return c - 1;
-  if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;
-  return c;
+  return char32_t(::towupper_l(wint_t(c), Utf8Locale()));
 }
 
 constexpr char16_t kCp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -64,6 +61,80 @@ std::string Utf16ToUtf8(std::string_view s) {
   };
   for (std::size_t k = 0; k < units;) utf::AppendUtf8(out, utf::DecodeUtf16(unit, units, k));
   return out;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp;
+    std::size_t len;
+    if (!utf::DecodeUtf8(s, i, cp, len)) return false;
+    i += len;
+  }
+  return true;
+}
+
+namespace {
+
+// The surrogate at s[i] written as a three-byte sequence, or 0.
+char32_t SurrogateAt(std::string_view s, std::size_t i) {
+  if (s.size() - i < 3 || static_cast<unsigned char>(s[i]) != 0xED) return 0;
+  const auto b1 = static_cast<unsigned char>(s[i + 1]), b2 = static_cast<unsigned char>(s[i + 2]);
+  if (b1 < 0xA0 || b1 > 0xBF || (b2 & 0xC0) != 0x80) return 0;
+  return 0xD000 | char32_t(b1 & 0x3F) << 6 | char32_t(b2 & 0x3F);
+}
+
+}  // namespace
+
+std::string Utf16ToWtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  const std::size_t units = s.size() / 2;
+  auto unit = [&](std::size_t k) {
+    return char32_t(static_cast<unsigned char>(s[2 * k]) |
+                    (static_cast<unsigned char>(s[2 * k + 1]) << 8));
+  };
+  for (std::size_t k = 0; k < units;) {
+    const char32_t u = unit(k++);
+    if (u >= 0xD800 && u <= 0xDBFF && k < units && unit(k) >= 0xDC00 && unit(k) <= 0xDFFF) {
+      utf::AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k++) - 0xDC00));
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      out += char(0xE0 | (u >> 12));
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    } else {
+      utf::AppendUtf8(out, u);
+    }
+  }
+  return out;
+}
+
+bool Wtf8ToUtf16(std::string_view s, std::string& out) {
+  out.clear();
+  out.reserve(s.size() * 2);
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp;
+    std::size_t len;
+    if (!utf::DecodeUtf8(s, i, cp, len)) {
+      cp = SurrogateAt(s, i);
+      if (!cp) return false;
+      len = 3;
+    }
+    utf::EncodeUtf16(cp, [&](char16_t u) { AppendUnit(out, u); });
+    i += len;
+  }
+  return true;
+}
+
+char32_t FindSurrogate(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (const char32_t u = SurrogateAt(s, i)) return u;
+  return 0;
+}
+
+bool HasControlCharacter(std::string_view s) {
+  bool found = false;
+  utf::ForEachCodePoint(s, [&](char32_t cp) { found |= cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); });
+  return found;
 }
 
 std::string AnsiToUtf8(std::string_view s) {
@@ -95,6 +166,23 @@ std::string FoldName(std::string_view s) {
     i += len;
   }
   return out;
+}
+
+const std::string& FoldIdentity() {
+  // A digest of every pair the mapping changes: it moves whenever the C library's Unicode data
+  // adds or changes a case pair.
+  static const std::string identity = [] {
+    std::uint64_t h = 1469598103934665603u;
+    auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211u; };
+    for (char32_t c = 0; c < 0x110000; ++c) {
+      const char32_t u = Upper(c);
+      if (u != c) mix(c), mix(u);
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "simple-upper:%016llx", static_cast<unsigned long long>(h));
+    return std::string(buf);
+  }();
+  return identity;
 }
 
 bool EqualNames(std::string_view a, std::string_view b) { return FoldName(a) == FoldName(b); }

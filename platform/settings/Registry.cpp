@@ -33,7 +33,9 @@ std::string StringData(const std::string& data) {
   return regtext::Utf16ToUtf8(std::string_view(data).substr(0, units * 2));
 }
 
-std::string TerminatedUtf16(const std::string& text) {
+// Text that is not UTF-8 is refused rather than stored changed.
+std::string TerminatedUtf16(const std::string& name, const std::string& text) {
+  if (!regtext::IsValidUtf8(text)) throw ERegistryException(Format(SRegSetDataFailed, {name}));
   std::string data = regtext::Utf8ToUtf16(text);
   data.append(2, '\0');
   return data;
@@ -69,14 +71,23 @@ std::optional<TRegistry::Key> TRegistry::GetKey(const std::string& path) {
 }
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  return OpenKey(key, canCreate, true);
+}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate, bool wait) {
   const bool relative = IsRelative(key);
   const std::string path = WithoutLeadingBackslash(key);
   const auto base = BaseKey(relative);
   if (!base) return false;
   auto id = store_->FindKey(base->id, path);
   if (!id && canCreate && (base->access & KEY_CREATE_SUB_KEY)) {
-    RegKeyId made;
-    if (store_->CreateKey(base->id, path, made) == RegStatus::Ok) id = made;
+    // A key that cannot be made (a read-only store, or one locked by another writer) is a key
+    // that does not open, as the platform's OpenKey answers it.
+    try {
+      RegKeyId made;
+      if (store_->CreateKey(base->id, path, made, nullptr, wait) == RegStatus::Ok) id = made;
+    } catch (const ERegistryException&) {
+    }
   }
   if (!id) return false;
   std::string newPath = WithoutTrailingBackslash(path);
@@ -204,11 +215,11 @@ void TRegistry::PutData(const std::string& name, std::uint32_t type, const std::
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  PutData(name, REG_SZ, TerminatedUtf16(value));
+  PutData(name, REG_SZ, TerminatedUtf16(name, value));
 }
 
 void TRegistry::WriteExpandString(const std::string& name, const std::string& value) {
-  PutData(name, REG_EXPAND_SZ, TerminatedUtf16(value));
+  PutData(name, REG_EXPAND_SZ, TerminatedUtf16(name, value));
 }
 
 int TRegistry::ReadInteger(const std::string& name) {
@@ -246,8 +257,10 @@ TRegIniFile::TRegIniFile(const std::string& fileName) : TRegIniFile(fileName, KE
 
 TRegIniFile::TRegIniFile(const std::string& fileName, std::uint32_t access)
     : TRegistry(access), fileName_(fileName) {
-  // When the area can be neither opened nor made, sections are looked up from the root.
-  OpenKey(fileName, true);
+  // When the area can be neither opened nor made, sections are looked up from the root. Making
+  // it does not wait for another process's write: a reader would be held for the busy timeout
+  // only to end up at the root all the same.
+  OpenKey(fileName, true, false);
 }
 
 template <typename Fn>

@@ -98,6 +98,8 @@ class TRegistry {
   // Opens the key at path (relative unless it starts with '\') with this object's access.
   std::optional<Key> GetKey(const std::string& path);
   std::optional<Key> CurrentKey() const { return current_; }
+  // OpenKey; without wait, making the key fails at once while another process writes.
+  bool OpenKey(const std::string& key, bool canCreate, bool wait);
   void SetCurrentKey(std::optional<Key> key) { current_ = key; }
 
  protected:

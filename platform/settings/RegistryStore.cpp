@@ -21,8 +21,17 @@ namespace zun::platform {
 
 // 'ZUNR': marks a database as a registry store, so a foreign file is never taken for one.
 static constexpr int kApplicationId = 0x5A554E52;
-static constexpr int kSchemaVersion = 1;
+// Format 2 added the meta table, which records the case mapping the folds were made with.
+static constexpr int kSchemaVersion = 2;
 static constexpr int kBusyTimeoutMs = 10000;
+// A write that leaves more than this many pages in the WAL is checkpointed at once, and the WAL
+// is cut back to kWalSizeLimit bytes, so the file beside the database stays small.
+static constexpr int kCheckpointPages = 1000;
+static constexpr int kWalSizeLimit = 1 << 20;
+// Folds no valid name can have (they start with bytes that UTF-8 never uses), given to names kept
+// apart by a case collision and to names in the middle of being folded again.
+static constexpr const char* kShadowFold = "\xFF\xFEshadow:";
+static constexpr const char* kMovingFold = "\xFF\xFEmoving:";
 
 enum RegistryStore::Stmt : int {
   kBegin,
@@ -33,6 +42,7 @@ enum RegistryStore::Stmt : int {
   kInsertKey,
   kKeyDepth,
   kSubKeys,
+  kSubKeyIds,
   kValues,
   kGetValue,
   kSetValue,
@@ -52,6 +62,7 @@ static const char* const kSql[] = {
     "INSERT INTO keys(parent, name, fold, depth) VALUES(?1, ?2, ?3, ?4)",
     "SELECT depth FROM keys WHERE id = ?1",
     "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold, name",
+    "SELECT name, id FROM keys WHERE parent = ?1 ORDER BY fold, name",
     "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id",
     "SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2",
     "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
@@ -86,8 +97,9 @@ void MakeFolders(const std::string& folder) {
     Throw("Cannot create the registry folder '" + folder + "': " + ErrnoText());
 }
 
-// Splits a key path; nullopt when a name in it is not a valid key name.
-std::optional<std::vector<std::string_view>> SplitPath(std::string_view path) {
+// Splits a key path; nullopt when a name in it is not a valid key name. A lookup accepts any
+// non-empty name, so that names written by older versions stay reachable.
+std::optional<std::vector<std::string_view>> SplitPath(std::string_view path, bool creating) {
   std::vector<std::string_view> parts;
   if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
   if (path.empty()) return parts;
@@ -95,7 +107,7 @@ std::optional<std::vector<std::string_view>> SplitPath(std::string_view path) {
   while (true) {
     const auto end = path.find('\\', start);
     const auto part = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
-    if (!RegistryStore::ValidKeyName(part)) return std::nullopt;
+    if (creating ? !RegistryStore::ValidKeyName(part) : part.empty()) return std::nullopt;
     parts.push_back(part);
     if (end == std::string_view::npos) break;
     start = end + 1;
@@ -174,10 +186,19 @@ std::shared_ptr<RegistryStore> RegistryStore::ForCurrentUser() {
   };
   static std::mutex mutex;
   static std::atomic<bool> forked{false};
-  static auto* cache = [] {
+  static std::map<std::string, Entry>* cache = nullptr;
+  static std::once_flag once;
+  std::call_once(once, [] {
     ::pthread_atfork(nullptr, nullptr, [] { forked = true; });
-    return new std::map<std::string, Entry>();  // lives as long as the process
-  }();
+    cache = new std::map<std::string, Entry>();  // lives as long as the process
+    // Closing at exit checkpoints the WAL into the database and removes it, so the database
+    // file alone holds everything. Holders of a store past this point reopen it on use.
+    std::atexit([] {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (forked) return;  // the connections are the parent's
+      for (auto& [path, entry] : *cache) entry.store->Close();
+    });
+  });
   const std::string path = CurrentUserPath();
   std::lock_guard<std::mutex> lock(mutex);
   if (forked.exchange(false)) {
@@ -206,9 +227,28 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(const std::string& path) {
 
 RegistryStore::RegistryStore(std::string path) : path_(std::move(path)) {}
 
-RegistryStore::~RegistryStore() {
-  for (auto* s : stmts_) sqlite3_finalize(s);
-  if (db_) sqlite3_close(db_);
+RegistryStore::~RegistryStore() { Close(); }
+
+void RegistryStore::Close() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!db_ || txDepth_ > 0) return;
+  for (auto* st : stmts_) sqlite3_finalize(st);
+  stmts_.clear();
+  // Copies the WAL into the database even while other processes keep it open, so that the file
+  // alone holds everything written; the last connection to close also removes the WAL.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void RegistryStore::CheckpointIfLarge() {
+  if (walPages_ < kCheckpointPages) return;
+  walPages_ = 0;
+  // Not waiting: with a reader in the way it checkpoints what it can, and the WAL is cut back
+  // at the next write (journal_size_limit).
+  sqlite3_busy_timeout(db_, 0);
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 [[noreturn]] void RegistryStore::Fail(int rc) const {
@@ -255,7 +295,7 @@ void RegistryStore::OpenDatabase() {
   rc = sqlite3_prepare_v2(db_,
                           "SELECT (SELECT count(*) FROM sqlite_master), "
                           "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-                          "('keys', 'vals')), application_id, user_version "
+                          "('keys', 'vals', 'meta')), application_id, user_version "
                           "FROM pragma_application_id, pragma_user_version",
                           -1, &probe, nullptr);
   if (rc != SQLITE_OK) Fail(rc);
@@ -270,15 +310,30 @@ void RegistryStore::OpenDatabase() {
   const auto version = sqlite3_column_int64(probe, 3);
   sqlite3_finalize(probe);
   if (objects != 0) {
-    if (appId != kApplicationId || tables != 2) Throw("'" + path_ + "' is not a registry store");
-    if (version != kSchemaVersion)
+    if (appId != kApplicationId || (version == 1 && tables != 2) ||
+        (version == kSchemaVersion && tables != 3))
+      Throw("'" + path_ + "' is not a registry store");
+    if (version != 1 && version != kSchemaVersion)
       Throw("The registry store '" + path_ + "' has format " + std::to_string(version) +
             ", which this version cannot read");
   }
 
   Exec("PRAGMA journal_mode = WAL");
   Exec("PRAGMA synchronous = NORMAL");
+  {
+    const std::string limit = "PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimit);
+    Exec(limit.c_str());
+  }
+  // Replaces the automatic checkpoint, which never makes the WAL file smaller again.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<RegistryStore*>(self)->walPages_ = pages;
+        return SQLITE_OK;
+      },
+      this);
   if (objects == 0) InitialiseSchema();
+  EnsureFolded(objects == 0 ? kSchemaVersion : version);
   static_assert(sizeof(kSql) / sizeof(kSql[0]) == kStmtCount);
   stmts_.assign(kStmtCount, nullptr);
   for (int i = 0; i < kStmtCount; ++i) {
@@ -350,8 +405,18 @@ void RegistryStore::InitialiseSchema() {
           "CREATE TABLE vals(id INTEGER PRIMARY KEY AUTOINCREMENT, key INTEGER NOT NULL, "
           "name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, "
           "UNIQUE(key, fold));"
+          "CREATE TABLE meta(name TEXT PRIMARY KEY, value TEXT NOT NULL);"
           "INSERT INTO keys(id, parent, name, fold, depth) "
           "VALUES(1, 0, 'HKEY_CURRENT_USER', 'HKEY_CURRENT_USER', 0);");
+      sqlite3_stmt* m = nullptr;
+      rc = sqlite3_prepare_v2(db_, "INSERT INTO meta(name, value) VALUES('fold', ?1)", -1, &m,
+                              nullptr);
+      if (rc != SQLITE_OK) Fail(rc);
+      const std::string& fold = regtext::FoldIdentity();
+      sqlite3_bind_text(m, 1, fold.data(), int(fold.size()), SQLITE_STATIC);
+      rc = sqlite3_step(m);
+      sqlite3_finalize(m);
+      if (rc != SQLITE_DONE) Fail(rc);
     }
     Exec("COMMIT");
   } catch (...) {
@@ -360,7 +425,173 @@ void RegistryStore::InitialiseSchema() {
   }
 }
 
-sqlite3_stmt* RegistryStore::Statement(Stmt s) { return stmts_[s]; }
+namespace {
+
+// A prepared statement for one use, for the rare work of opening a store.
+class OneShot {
+ public:
+  OneShot(sqlite3* db, const char* sql) : db_(db) {
+    rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr);
+  }
+  ~OneShot() { sqlite3_finalize(s_); }
+  int rc() const { return rc_; }
+  sqlite3_stmt* get() const { return s_; }
+  void Text(int i, const std::string& v) {
+    sqlite3_bind_text64(s_, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  std::string ColText(int c) const {
+    const void* p = sqlite3_column_blob(s_, c);
+    return p ? std::string(static_cast<const char*>(p), std::size_t(sqlite3_column_bytes(s_, c)))
+             : std::string();
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* s_ = nullptr;
+  int rc_;
+};
+
+}  // namespace
+
+// Brings the stored folds up to the current case mapping: when the store was written under
+// another mapping (or by format 1), and while names are kept apart by a collision, in case the
+// other name has gone since.
+void RegistryStore::EnsureFolded(std::int64_t version) {
+  auto readMeta = [&](std::string& fold, std::int64_t& shadowed) {
+    OneShot q(db_,
+              "SELECT (SELECT value FROM meta WHERE name = 'fold'), "
+              "(SELECT value FROM meta WHERE name = 'shadowed')");
+    if (q.rc() != SQLITE_OK) Fail(q.rc());
+    const int rc = sqlite3_step(q.get());
+    if (rc != SQLITE_ROW) Fail(rc);
+    fold = q.ColText(0);
+    shadowed = sqlite3_column_int64(q.get(), 1);
+  };
+  std::string fold;
+  std::int64_t shadowed = 0;
+  if (version == kSchemaVersion) {
+    readMeta(fold, shadowed);
+    if (fold == regtext::FoldIdentity() && shadowed == 0) return;
+  }
+  // Only a stale mapping is worth waiting for the write lock; a collision is looked at again
+  // when the store is free.
+  const bool stale = version != kSchemaVersion || fold != regtext::FoldIdentity();
+  if (!stale) sqlite3_busy_timeout(db_, 0);
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (rc != SQLITE_OK) {
+    // A store this process may not write is read as it is.
+    if ((rc & 0xFF) == SQLITE_READONLY || (!stale && (rc & 0xFF) == SQLITE_BUSY)) return;
+    Fail(rc);
+  }
+  try {
+    OneShot v(db_, "PRAGMA user_version");
+    if (v.rc() != SQLITE_OK || sqlite3_step(v.get()) != SQLITE_ROW) Fail(v.rc());
+    if (sqlite3_column_int64(v.get(), 0) == 1) {  // another process may have moved it on
+      Exec("CREATE TABLE meta(name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+      const std::string mark = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+      Exec(mark.c_str());
+    }
+    Refold();
+    Exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    collisions_.clear();
+    throw;
+  }
+}
+
+void RegistryStore::Refold() {
+  collisions_.clear();
+  struct Row {
+    std::int64_t id, owner;
+    std::string name, fold, newFold;
+  };
+  // Full paths of keys, for the report.
+  std::map<std::int64_t, std::pair<std::int64_t, std::string>> keyNames;
+  auto keyPath = [&](std::int64_t id) {
+    std::string path;
+    for (int guard = 0; guard <= kMaxKeyDepth; ++guard) {
+      const auto it = keyNames.find(id);
+      if (it == keyNames.end()) break;
+      path = path.empty() ? it->second.second : it->second.second + "\\" + path;
+      id = it->second.first;
+    }
+    return path;
+  };
+  std::int64_t shadowed = 0;
+  for (const bool keys : {true, false}) {
+    std::vector<Row> rows;
+    {
+      OneShot q(db_, keys ? "SELECT id, parent, name, fold FROM keys ORDER BY id"
+                          : "SELECT id, key, name, fold FROM vals ORDER BY id");
+      if (q.rc() != SQLITE_OK) Fail(q.rc());
+      int rc;
+      while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
+        Row r{sqlite3_column_int64(q.get(), 0),
+              sqlite3_column_int64(q.get(), 1),
+              q.ColText(2),
+              q.ColText(3),
+              {}};
+        r.newFold = r.id == kCurrentUser && keys ? r.fold : regtext::FoldName(r.name);
+        if (keys) keyNames[r.id] = {r.owner, r.name};
+        rows.push_back(std::move(r));
+      }
+      if (rc != SQLITE_DONE) Fail(rc);
+    }
+    // Names that now fold alike: the one that already has the fold (else the oldest) keeps it;
+    // the others are kept apart under a fold no name can have.
+    std::map<std::pair<std::int64_t, std::string>, std::vector<Row*>> groups;
+    for (auto& r : rows) groups[{r.owner, r.newFold}].push_back(&r);
+    std::vector<std::pair<Row*, std::string>> moves;
+    for (auto& [where, group] : groups) {
+      Row* keeper = group.front();
+      for (Row* r : group)
+        if (r->fold == r->newFold) keeper = r;
+      for (Row* r : group) {
+        std::string target = r == keeper ? r->newFold : kShadowFold + std::to_string(r->id);
+        if (r != keeper) {
+          ++shadowed;
+          const std::string place = keyPath(r->owner);
+          collisions_.push_back(
+              (keys
+                   ? "The keys '" + place + "\\" + keeper->name + "' and '" + place + "\\" +
+                         r->name + "'"
+                   : "The values '" + keeper->name + "' and '" + r->name + "' of '" + place + "'") +
+              " differ only in letter case; both are kept, and the second is found by name only "
+              "once the first is deleted");
+        }
+        if (target != r->fold) moves.emplace_back(r, std::move(target));
+      }
+    }
+    // In two steps, so that no fold is ever held twice on the way.
+    const char* update = keys ? "UPDATE keys SET fold = ?1 WHERE id = ?2"
+                              : "UPDATE vals SET fold = ?1 WHERE id = ?2";
+    for (int step = 0; step < 2; ++step) {
+      for (const auto& [row, target] : moves) {
+        OneShot u(db_, update);
+        if (u.rc() != SQLITE_OK) Fail(u.rc());
+        u.Text(1, step == 0 ? kMovingFold + std::to_string(row->id) : target);
+        sqlite3_bind_int64(u.get(), 2, row->id);
+        const int rc = sqlite3_step(u.get());
+        if (rc != SQLITE_DONE) Fail(rc);
+      }
+    }
+  }
+  OneShot m(db_,
+            "INSERT INTO meta(name, value) VALUES('fold', ?1), ('shadowed', ?2) "
+            "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+  if (m.rc() != SQLITE_OK) Fail(m.rc());
+  m.Text(1, regtext::FoldIdentity());
+  m.Text(2, std::to_string(shadowed));
+  const int rc = sqlite3_step(m.get());
+  if (rc != SQLITE_DONE) Fail(rc);
+}
+
+sqlite3_stmt* RegistryStore::Statement(Stmt s) {
+  if (!db_) OpenDatabase();  // closed at exit, and used again by a late caller
+  return stmts_[s];
+}
 
 RegistryStore::Transaction::Transaction(RegistryStore& store, bool write)
     : store_(store), lock_(store.mutex_) {
@@ -382,17 +613,22 @@ RegistryStore::Transaction::~Transaction() {
 
 void RegistryStore::Transaction::Commit() {
   // An inner transaction's work is committed with the outer one.
-  if (outer_) Use(store_, kCommit).Step();
+  if (outer_) {
+    Use(store_, kCommit).Step();
+    store_.CheckpointIfLarge();
+  }
   done_ = true;
 }
 
 bool RegistryStore::ValidKeyName(std::string_view name) {
-  return !name.empty() && name.find('\\') == name.npos && name.find('\0') == name.npos &&
-         regtext::Utf16Length(name) <= kMaxKeyNameLength;
+  // A control character (CR and LF above all) would make a key that no .reg file can name.
+  return !name.empty() && name.find('\\') == name.npos && regtext::IsValidUtf8(name) &&
+         !regtext::HasControlCharacter(name) && regtext::Utf16Length(name) <= kMaxKeyNameLength;
 }
 
 bool RegistryStore::ValidValueName(std::string_view name) {
-  return name.find('\0') == name.npos && regtext::Utf16Length(name) <= kMaxValueNameLength;
+  return name.find('\0') == name.npos && regtext::IsValidUtf8(name) &&
+         regtext::Utf16Length(name) <= kMaxValueNameLength;
 }
 
 std::optional<RegKeyId> RegistryStore::FindChild(RegKeyId parent, std::string_view name) {
@@ -417,7 +653,7 @@ bool RegistryStore::KeyExists(RegKeyId id) {
 
 std::optional<RegKeyId> RegistryStore::FindKey(RegKeyId base, std::string_view path) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  const auto parts = SplitPath(path);
+  const auto parts = SplitPath(path, false);
   if (!parts) return std::nullopt;
   if (parts->empty()) return KeyDepth(base) ? std::optional<RegKeyId>(base) : std::nullopt;
   // One snapshot for the whole walk: consistent, and one read lock instead of one per name.
@@ -433,16 +669,24 @@ std::optional<RegKeyId> RegistryStore::FindKey(RegKeyId base, std::string_view p
 }
 
 RegStatus RegistryStore::CreateKey(RegKeyId base, std::string_view path, RegKeyId& id,
-                                   bool* created) {
+                                   bool* created, bool wait) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (created) *created = false;
-  const auto parts = SplitPath(path);
+  const auto parts = SplitPath(path, true);
   if (!parts) return RegStatus::InvalidName;
   if (const auto found = FindKey(base, path)) {  // the common case needs no write lock
     id = *found;
     return RegStatus::Ok;
   }
+  struct NoWait {
+    sqlite3* db;
+    explicit NoWait(sqlite3* d) : db(d) { sqlite3_busy_timeout(db, 0); }
+    ~NoWait() { sqlite3_busy_timeout(db, kBusyTimeoutMs); }
+  };
+  std::optional<NoWait> noWait;
+  if (!wait) noWait.emplace(db_);
   Transaction tx(*this, true);
+  noWait.reset();
   auto depth = KeyDepth(base);
   if (!depth) return RegStatus::KeyDeleted;
   if (*depth + int(parts->size()) > kMaxKeyDepth) return RegStatus::InvalidName;
@@ -466,7 +710,7 @@ RegStatus RegistryStore::CreateKey(RegKeyId base, std::string_view path, RegKeyI
 
 RegStatus RegistryStore::DeleteTree(RegKeyId base, std::string_view path) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  const auto parts = SplitPath(path);
+  const auto parts = SplitPath(path, false);
   if (!parts || parts->empty()) return RegStatus::InvalidName;
   Transaction tx(*this, true);
   if (!KeyDepth(base)) return RegStatus::KeyDeleted;
@@ -487,6 +731,15 @@ std::vector<std::string> RegistryStore::SubKeyNames(RegKeyId id) {
   return names;
 }
 
+std::vector<RegSubKey> RegistryStore::SubKeys(RegKeyId id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::vector<RegSubKey> keys;
+  Use u(*this, kSubKeyIds);
+  u.Int(1, id);
+  while (u.Step()) keys.push_back(RegSubKey{u.ColBytes(0), u.ColInt(1)});
+  return keys;
+}
+
 std::vector<RegValue> RegistryStore::Values(RegKeyId id) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   std::vector<RegValue> values;
@@ -499,7 +752,7 @@ std::vector<RegValue> RegistryStore::Values(RegKeyId id) {
 
 std::optional<RegValue> RegistryStore::GetValue(RegKeyId key, std::string_view name) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!ValidValueName(name)) return std::nullopt;
+  if (name.find('\0') != name.npos) return std::nullopt;
   const std::string fold = regtext::FoldName(name);
   Use u(*this, kGetValue);
   u.Int(1, key).Text(2, fold);
@@ -521,7 +774,7 @@ RegStatus RegistryStore::SetValue(RegKeyId key, std::string_view name, std::uint
 
 RegStatus RegistryStore::DeleteValue(RegKeyId key, std::string_view name) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!ValidValueName(name)) return RegStatus::NotFound;
+  if (name.find('\0') != name.npos) return RegStatus::NotFound;
   const std::string fold = regtext::FoldName(name);
   Transaction tx(*this, true);
   if (!KeyDepth(key)) return RegStatus::KeyDeleted;

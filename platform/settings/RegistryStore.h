@@ -2,7 +2,9 @@
 // The per-user registry: one SQLite database per user holding the key tree under
 // HKEY_CURRENT_USER with typed values kept as raw bytes. Several processes may read and write it
 // at once (WAL journal, busy timeout); every write is its own transaction unless a caller holds a
-// Transaction around several. No name or datum is ever part of SQL text.
+// Transaction around several. No name or datum is ever part of SQL text. The connections of
+// ForCurrentUser are closed when the process exits, which leaves the database file complete on
+// its own.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -42,6 +44,11 @@ struct RegValue {
   std::string Data;  // raw bytes
 };
 
+struct RegSubKey {
+  std::string Name;
+  RegKeyId Id = 0;
+};
+
 enum class RegStatus { Ok, NotFound, InvalidName, KeyDeleted };
 
 class RegistryStore {
@@ -67,15 +74,20 @@ class RegistryStore {
   // Paths are names separated by '\', relative to base; one trailing '\' is allowed and "" names
   // base itself.
   std::optional<RegKeyId> FindKey(RegKeyId base, std::string_view path);
-  // Opens or creates every key along path. InvalidName for a name that is empty, too long or
-  // holds a zero character, or beyond the depth limit; KeyDeleted when base no longer exists.
-  RegStatus CreateKey(RegKeyId base, std::string_view path, RegKeyId& id, bool* created = nullptr);
+  // Opens or creates every key along path. InvalidName for a name that is empty, too long, not
+  // UTF-8 or holds a control character, or beyond the depth limit; KeyDeleted when base no
+  // longer exists. Without wait, a key that must be made while another process writes fails at
+  // once ("locked") instead of after the busy timeout.
+  RegStatus CreateKey(RegKeyId base, std::string_view path, RegKeyId& id, bool* created = nullptr,
+                      bool wait = true);
   bool KeyExists(RegKeyId id);
   // Deletes the key at path below base with everything under it; base itself is never deleted
   // through an empty path.
   RegStatus DeleteTree(RegKeyId base, std::string_view path);
   // Subkeys sorted by name without regard to letter case.
   std::vector<std::string> SubKeyNames(RegKeyId id);
+  // The same with their ids, which also reach a key kept apart by a case collision.
+  std::vector<RegSubKey> SubKeys(RegKeyId id);
   // Values in the order they were created.
   std::vector<RegValue> Values(RegKeyId id);
   std::optional<RegValue> GetValue(RegKeyId key, std::string_view name);
@@ -86,6 +98,14 @@ class RegistryStore {
   RegStatus ClearValues(RegKeyId key);
   static bool ValidKeyName(std::string_view name);
   static bool ValidValueName(std::string_view name);
+
+  // Names that fold alike under the current case mapping although the store kept them apart
+  // (written under an older mapping). Both are kept; only the first written is found by name
+  // until the other is deleted. Found when the store is opened.
+  const std::vector<std::string>& FoldCollisions() const { return collisions_; }
+
+  // Checkpoints and closes the connection; it opens again if used later.
+  void Close();
 
   // Holds the connection for a group of statements: a write transaction (BEGIN IMMEDIATE) that
   // commits only through Commit() and rolls back otherwise, or a read snapshot. Nested
@@ -112,6 +132,9 @@ class RegistryStore {
   void OpenDatabase();
   void CreateInitialised();
   void InitialiseSchema();
+  void EnsureFolded(std::int64_t version);
+  void Refold();
+  void CheckpointIfLarge();
   [[noreturn]] void Fail(int rc) const;
   void Exec(const char* sql);
   sqlite3_stmt* Statement(Stmt s);
@@ -123,6 +146,8 @@ class RegistryStore {
   std::vector<sqlite3_stmt*> stmts_;
   std::recursive_mutex mutex_;
   int txDepth_ = 0;
+  int walPages_ = 0;
+  std::vector<std::string> collisions_;
 };
 
 }  // namespace zun::platform

@@ -1,6 +1,10 @@
 // The registry entry component against a private registry store per test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -252,6 +256,56 @@ TEST_F(RegEntryTest, AreaThatCannotBeMadeFallsBackToTheRoot) {
     EXPECT_EQ(entry_->ReadValue("Help"), "product");
   }
   EXPECT_FALSE(KeyExists("\\a"));
+}
+
+// While another process writes, the missing area cannot be made: nothing is reported, the
+// section is looked up from the root, and the read does not wait for the writer.
+TEST_F(RegEntryTest, AreaThatCannotBeMadeWhileAnotherProcessWritesFallsBackAtOnce) {
+  Put("\\ENTRY1", "Help", "from the root");
+  Put("\\Software\\Existing\\ENTRY1", "Help", "in the area");
+  {
+    auto other = platform::RegistryStore::Open(dbPath_);
+    platform::RegistryStore::Transaction writing(*other, true);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(entry_->ReadValue("Help"), "from the root");
+    EXPECT_EQ(entry_->ReadValue("Nope"), "ERROR");
+    entry_->SetArea("\\Software\\Existing");  // an area that is there only needs reading
+    EXPECT_EQ(entry_->ReadValue("Help"), "in the area");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(log_.senders.size(), 1u);
+    EXPECT_FALSE(KeyExists("\\Software\\Company\\Product"));
+  }
+  entry_->SetArea("\\Software\\Company\\Product");
+  EXPECT_EQ(entry_->ReadValue("Help"), "ERROR");  // made now, and the section is below it
+  EXPECT_TRUE(KeyExists("\\Software\\Company\\Product"));
+}
+
+// A store this user may read but not write: the same, in a process of another user (or with the
+// file made read-only when the tests do not run as root).
+TEST_F(RegEntryTest, AreaThatCannotBeMadeInAReadOnlyStoreFallsBackToTheRoot) {
+  Put("\\ENTRY1", "Help", "from the root");
+  platform::RegistryStore::ForCurrentUser()->Close();  // no WAL left that the reader cannot open
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(dbPath_.c_str(), 0444), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    try {
+      TComponentPtr<TRegEntry> entry(new TRegEntry(nullptr));
+      if (entry->ReadValue("Help") != "from the root") _exit(11);
+      if (entry->ReadValue("Nope") != "ERROR") _exit(12);
+    } catch (const std::exception& e) {
+      fprintf(stderr, "%s\n", e.what());
+      _exit(13);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+  ASSERT_EQ(chmod(dbPath_.c_str(), 0600), 0);
+  EXPECT_FALSE(KeyExists("\\Software\\Company\\Product"));
 }
 
 // With Area or Section empty nothing touches the registry: not even the store file is made.

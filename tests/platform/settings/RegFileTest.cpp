@@ -100,21 +100,94 @@ TEST_F(RegFileTest, HeaderFormsAndEncodings) {
                 "\"Ü\"=\"日本\"\n\"H\"=hex(2):e9,00,00,00\n");
   EXPECT_EQ(Get("B", "ü")->Data, Sz("日本"));
   EXPECT_EQ(Get("B", "H")->Data, Sz("é"));
-  // Bytes that are not UTF-8 become U+FFFD, so every stored name can be exported.
-  ImportRegFile(*store_,
-                "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\B]\n"
-                "\"bad\xFF\"=\"x\"\n");
-  EXPECT_TRUE(Get("B", "bad\xEF\xBF\xBD"));
   ImportRegFile(*store_,
                 "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\C]\n"
                 "@=\"x\"\n");
   EXPECT_EQ(Get("C", "")->Data, Sz("x"));
   ImportRegFile(*store_, "REGEDIT\r\nHKEY_CURRENT_USER\\W31\\Open = notepad %1\r\n");
   EXPECT_EQ(Get("W31\\Open", "")->Data, Sz("notepad %1"));
-  // An unknown later version is accepted and imports nothing.
-  const auto stats = ImportRegFile(*store_, "REGEDIT9\n[HKEY_CURRENT_USER\\D]\n@=\"x\"\n");
-  EXPECT_EQ(stats.keys, 0u);
+  // Any other first line is no registry script, a later version's included.
+  for (const char* header : {"REGEDIT 5", "REGEDIT9", "Windows Registry Editor Version 6.00",
+                             "regedit4", "[HKEY_CURRENT_USER\\D]"}) {
+    EXPECT_THROW(
+        ImportRegFile(*store_, std::string(header) + "\n[HKEY_CURRENT_USER\\D]\n@=\"x\"\n"),
+        ERegNotAScript)
+        << header;
+    EXPECT_THROW(ImportRegFile(*store_, "\xFF\xFE" + Utf8ToUtf16(std::string(header) +
+                                                                 "\n[HKEY_CURRENT_USER\\D]\n")),
+                 ERegNotAScript)
+        << header;
+  }
   EXPECT_FALSE(store_->FindKey(RegistryStore::kCurrentUser, "D"));
+}
+
+// UTF-16LE bytes of raw units, unpaired surrogates included.
+std::string Units(std::u16string_view units) {
+  std::string out;
+  for (const char16_t u : units) {
+    out += char(u & 0xFF);
+    out += char(u >> 8);
+  }
+  return out;
+}
+
+TEST_F(RegFileTest, NamesAndDataAreKeptExactlyOrRefused) {
+  const std::u16string head =
+      u"\xFEFFWindows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\X]\r\n";
+  // Two names differing in an unpaired surrogate would both become U+FFFD: refused instead.
+  for (const std::u16string& bad : {std::u16string(u"\"n\xD800\"=\"first\"\r\n"),
+                                    std::u16string(u"\"n\xDC01x\"=\"second\"\r\n")}) {
+    try {
+      ImportRegFile(*store_, Units(head + bad));
+      ADD_FAILURE() << "imported";
+    } catch (const ERegImportError& e) {
+      EXPECT_EQ(e.Line(), 3);
+      EXPECT_EQ(e.Reason().substr(0, 46), "the value name holds the unpaired surrogate U+");
+    }
+  }
+  try {
+    ImportRegFile(*store_, Units(u"\xFEFFREGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Y\xDBFF]\r\n"));
+    ADD_FAILURE() << "imported";
+  } catch (const ERegImportError& e) {
+    EXPECT_EQ(e.Line(), 3);
+    EXPECT_EQ(e.Reason(),
+              "the key name holds the unpaired surrogate U+DBFF, which a name cannot keep");
+  }
+  EXPECT_FALSE(store_->FindKey(RegistryStore::kCurrentUser, "X"));
+  EXPECT_FALSE(store_->FindKey(RegistryStore::kCurrentUser, "Y\xEF\xBF\xBD"));
+
+  // In string data the unit survives, through an export and back.
+  ImportRegFile(*store_, Units(head + u"\"n\"=\"a\xD800"
+                                      u"b\xDFFF\"\r\n"));
+  const std::string exact = Units(
+                                u"a\xD800"
+                                u"b\xDFFF") +
+                            std::string(2, '\0');
+  EXPECT_EQ(Get("X", "n")->Data, exact);
+  const auto id = store_->FindKey(RegistryStore::kCurrentUser, "X");
+  const std::string file = ExportRegFile(*store_, *id, "HKEY_CURRENT_USER\\X");
+  store_->DeleteTree(RegistryStore::kCurrentUser, "X");
+  ImportRegFile(*store_, file);
+  EXPECT_EQ(Get("X", "n")->Data, exact);
+
+  // A UTF-8 file holds UTF-8 or is refused, wherever the bad byte stands.
+  struct Row {
+    const char* body;
+    const char* reason;
+  } rows[] = {
+      {"[HKEY_CURRENT_USER\\Z\xFF]\n", "the key name is not valid UTF-8"},
+      {"[HKEY_CURRENT_USER\\Z]\n\"n\xC3\"=\"x\"\n", "the value name is not valid UTF-8"},
+      {"[HKEY_CURRENT_USER\\Z]\n\"n\"=\"x\xED\xA0\x80\"\n", "the data is not valid UTF-8"},
+  };
+  for (const auto& r : rows) {
+    try {
+      ImportRegFile(*store_, std::string("Windows Registry Editor Version 5.00\n") + r.body);
+      ADD_FAILURE() << r.body;
+    } catch (const ERegImportError& e) {
+      EXPECT_EQ(e.Reason(), r.reason);
+    }
+  }
+  EXPECT_FALSE(store_->FindKey(RegistryStore::kCurrentUser, "Z"));
 }
 
 TEST_F(RegFileTest, DeletionsAndIgnoredLines) {
@@ -156,6 +229,13 @@ TEST_F(RegFileTest, AFaultyFileImportsNothingAndNamesTheLine) {
       {"[HKCU\\Software]\n", 2, "'HKCU\\Software' does not start with a root key"},
       {"[HKEY_CURRENT_USER\\a\\\\b]\n", 2, "invalid key name 'a\\\\b'"},
       {"[-HKEY_CURRENT_USER]\n", 2, "a root key cannot be deleted"},
+      {"[HKEY_CURRENT_USER\\X\\a\tb]\n", 2, "invalid key name 'X\\a\tb'"},
+      // Cut off inside a continued value, also after blank and comment lines.
+      {"[HKEY_CURRENT_USER\\X]\n\"a\"=hex:01,02,\\\n", 3, "the file ends inside the value"},
+      {"[HKEY_CURRENT_USER\\X]\n\"a\"=\"1\"\n\"d\"=hex(4):2a,00,\\\n\n  ; cut\n", 4,
+       "the file ends inside the value"},
+      {"[HKEY_CURRENT_USER\\X]\n\"a\"=hex:01,02,\n", 3, "a byte must follow ','"},
+      {"[HKEY_CURRENT_USER\\X]\n\"d\"=dword:0000\\\n", 3, "unexpected text after the data"},
   };
   for (const auto& r : rows) {
     try {
@@ -167,12 +247,13 @@ TEST_F(RegFileTest, AFaultyFileImportsNothingAndNamesTheLine) {
     }
     EXPECT_FALSE(store_->FindKey(RegistryStore::kCurrentUser, "X")) << r.body;
   }
+  // A UTF-16 file cut inside a character.
   try {
-    ImportRegFile(*store_, "[HKEY_CURRENT_USER\\X]\n");
+    ImportRegFile(*store_, V5("[HKEY_CURRENT_USER\\X]\n\"a\"=\"1\"\n").substr(0, 137));
     ADD_FAILURE();
   } catch (const ERegImportError& e) {
-    EXPECT_EQ(e.Line(), 1);
-    EXPECT_EQ(e.Reason(), "not a registry script");
+    EXPECT_EQ(e.Line(), 3);
+    EXPECT_EQ(e.Reason(), "the file ends inside a character");
   }
 }
 

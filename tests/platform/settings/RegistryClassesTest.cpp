@@ -181,11 +181,15 @@ TEST_F(RegistryClassesTest, LiteralTextRoundTrips) {
   const std::vector<std::string> texts = {
       "quote ' and \" double", "semi;colon",      "100% %PATH% %s %n",      "back\\slash\\\\",
       "new\nline\r\nCRLF",     "ümlaut 日本語 😀", "'); DROP TABLE vals; --"};
-  // Section names may hold anything but a backslash, which separates keys.
+  // Section names may hold anything but a backslash, which separates keys, and control
+  // characters, which no .reg file could name; value names hold anything.
   auto section = [](const std::string& t) {
     std::string s = t;
     for (char& c : s)
-      if (c == '\\') c = '/';
+      if (c == '\\')
+        c = '/';
+      else if (c == '\r' || c == '\n')
+        c = ' ';
     return s;
   };
   {
@@ -197,6 +201,34 @@ TEST_F(RegistryClassesTest, LiteralTextRoundTrips) {
   EXPECT_EQ(ini.ReadSections().size(), texts.size());
   ini.EraseSection(section(texts[0]));
   EXPECT_EQ(ini.ReadString(section(texts[0]), texts[0], "<missing>"), "<missing>");
+}
+
+TEST_F(RegistryClassesTest, KeyNamesRefuseControlCharactersAndTextMustBeUtf8) {
+  TRegistry reg;
+  for (const char* name :
+       {"new\nline", "cr\rhere", "tab\there", "del\x7F", "c1\xC2\x85", "bad\xFF"}) {
+    EXPECT_FALSE(reg.OpenKey(std::string("\\Software\\") + name, true)) << name;
+    try {
+      reg.CreateKey(std::string("\\Software\\") + name);
+      ADD_FAILURE() << name;
+    } catch (const ERegistryException& e) {
+      EXPECT_EQ(e.Message(), std::string("Failed to create key \\Software\\") + name);
+    }
+  }
+  ASSERT_TRUE(reg.OpenKey("\\Software\\Fine", true));
+  reg.WriteString("line\r\nbreak", "kept");
+  EXPECT_EQ(reg.ReadString("line\r\nbreak"), "kept");
+  // Text that is not UTF-8 would be stored changed; it is refused and nothing is written.
+  for (const std::string bad : {"\xFF", "a\xC3", "\xED\xA0\x80"}) {
+    EXPECT_THROW(reg.WriteString(bad, "x"), ERegistryException);
+    try {
+      reg.WriteString("v", bad);
+      ADD_FAILURE();
+    } catch (const ERegistryException& e) {
+      EXPECT_EQ(e.Message(), "Failed to set data for 'v'");
+    }
+  }
+  EXPECT_EQ(reg.GetValueNames(), std::vector<std::string>{"line\r\nbreak"});
 }
 
 }  // namespace

@@ -220,4 +220,105 @@ TEST_F(StoreTest, ConnectionFollowsTheFileBehindThePath) {
   EXPECT_FALSE(second->FindKey(RegistryStore::kCurrentUser, "Old"));
 }
 
+TEST_F(StoreTest, LetterCaseFoldsWithTheUnicodeSimpleUppercaseMapping) {
+  auto store = RegistryStore::Open(dbPath_);
+  const auto root = RegistryStore::kCurrentUser;
+  struct Row {
+    const char* a;
+    const char* b;
+    bool same;
+  } rows[] = {
+      {"Ա", "ա", true},   {"Ǆ", "ǆ", true},  {"ǅ", "Ǆ", true},  {"Ⓐ", "ⓐ", true},
+      {"Ꭰ", "ꭰ", true}, {"𐐀", "𐐨", true},  {"Σ", "ς", true},  {"ÿ", "Ÿ", true},
+      {"ß", "SS", false}, {"i", "İ", false}, {"Ա", "Բ", false},
+  };
+  for (const auto& r : rows) {
+    RegKeyId a, b;
+    ASSERT_EQ(store->CreateKey(root, std::string("F\\") + r.a, a), RegStatus::Ok);
+    ASSERT_EQ(store->CreateKey(root, std::string("F\\") + r.b, b), RegStatus::Ok);
+    EXPECT_EQ(a == b, r.same) << r.a << " " << r.b;
+    ASSERT_EQ(store->SetValue(root, r.a, REG_NONE, "1"), RegStatus::Ok);
+    EXPECT_EQ(store->GetValue(root, r.b).has_value(), r.same) << r.a << " " << r.b;
+    store->ClearValues(root);
+  }
+}
+
+// Runs SQL on the store file behind its back.
+void RawSql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+TEST_F(StoreTest, AnOlderStoreIsFoldedAgainAndCollisionsAreKeptApart) {
+  {
+    auto store = RegistryStore::Open(dbPath_);
+    RegKeyId lower, upper, other;
+    ASSERT_EQ(store->CreateKey(RegistryStore::kCurrentUser, "Software\\L", lower), RegStatus::Ok);
+    ASSERT_EQ(store->CreateKey(RegistryStore::kCurrentUser, "Software\\U", upper), RegStatus::Ok);
+    ASSERT_EQ(store->CreateKey(RegistryStore::kCurrentUser, "Software\\O", other), RegStatus::Ok);
+    store->SetValue(lower, "v", REG_SZ, "lower");
+    store->SetValue(upper, "v", REG_SZ, "upper");
+    store->SetValue(other, "ⓐ", REG_SZ, "small");
+    store->SetValue(other, "B", REG_SZ, "big");
+  }
+  // The first format folded only some scripts: these names were kept apart, or folded so that
+  // the current mapping would not find them.
+  RawSql(dbPath_,
+         "UPDATE keys SET name = 'ա', fold = 'ա' WHERE name = 'L';"
+         "UPDATE keys SET name = 'Ա', fold = 'Ա' WHERE name = 'U';"
+         "UPDATE keys SET name = 'ǆo', fold = 'ǆO' WHERE name = 'O';"
+         "UPDATE vals SET fold = 'ⓐ' WHERE name = 'ⓐ';"
+         "UPDATE vals SET name = 'Ⓐ', fold = 'Ⓐ' WHERE name = 'B';"
+         "DROP TABLE meta; PRAGMA user_version = 1;");
+  const std::string sw = "HKEY_CURRENT_USER\\Software";
+  {
+    auto store = RegistryStore::Open(dbPath_);
+    EXPECT_EQ(store->FoldCollisions(),
+              (std::vector<std::string>{
+                  "The keys '" + sw + "\\Ա' and '" + sw +
+                      "\\ա' differ only in letter case; both are kept, and the second is found "
+                      "by name only once the first is deleted",
+                  "The values 'Ⓐ' and 'ⓐ' of '" + sw +
+                      "\\ǆo' differ only in letter case; both are kept, and the second is found "
+                      "by name only once the first is deleted"}));
+    const auto software = store->FindKey(RegistryStore::kCurrentUser, "Software");
+    ASSERT_TRUE(software);
+    EXPECT_EQ(store->SubKeys(*software).size(), 3u);  // nothing merged
+    const auto o = store->FindKey(*software, "ǅO");   // found under the new folding
+    ASSERT_TRUE(o);
+    EXPECT_EQ(store->Values(*o).size(), 2u);
+    const auto a = store->FindKey(*software, "ա");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(store->GetValue(*a, "v")->Data, "upper");  // the one that had the fold already
+    ASSERT_EQ(store->DeleteTree(*software, "Ա"), RegStatus::Ok);
+  }
+  auto store = RegistryStore::Open(dbPath_);
+  EXPECT_EQ(store->FoldCollisions().size(), 1u);  // the values still
+  const auto a = store->FindKey(RegistryStore::kCurrentUser, "Software\\Ա");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(store->GetValue(*a, "v")->Data, "lower");
+}
+
+TEST_F(StoreTest, TheWalStaysSmallAfterALargeWrite) {
+  auto store = RegistryStore::Open(dbPath_);
+  {
+    RegistryStore::Transaction tx(*store, true);
+    RegKeyId id;
+    ASSERT_EQ(store->CreateKey(RegistryStore::kCurrentUser, "Big", id), RegStatus::Ok);
+    for (int i = 0; i < 3000; ++i)
+      ASSERT_EQ(store->SetValue(id, "v" + std::to_string(i), REG_BINARY, std::string(4000, 'x')),
+                RegStatus::Ok);
+    tx.Commit();
+  }
+  struct stat st;
+  ASSERT_EQ(stat(dbPath_.c_str(), &st), 0);
+  EXPECT_GT(st.st_size, 10 << 20);  // the data is in the database file itself
+  const off_t wal = stat((dbPath_ + "-wal").c_str(), &st) == 0 ? st.st_size : 0;
+  EXPECT_LE(wal, 1 << 20);
+}
+
 }  // namespace
