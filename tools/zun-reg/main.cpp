@@ -1,5 +1,7 @@
-// zun-reg: the reg command over the per-user registry store (query, add, delete, import, export).
+// zun-reg: the reg command over the per-user registry store (query, add, delete, copy, compare,
+// import, export).
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,11 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/classes/SysUtils.h"
+#include "platform/classes/Utf8.h"
 #include "platform/settings/RegFile.h"
 #include "platform/settings/RegText.h"
 #include "platform/settings/RegistryStore.h"
@@ -30,7 +35,10 @@ constexpr const char* kCanceled = "The operation was canceled by the user.";
 const char* const kGeneralHelp =
     "REG Operation [Parameter List]\r\n"
     "\r\n"
-    "  Operation  [ QUERY | ADD | DELETE | IMPORT | EXPORT ]\r\n"
+    "  Operation  [ QUERY | ADD | DELETE | COPY | COMPARE | IMPORT | EXPORT ]\r\n"
+    "\r\n"
+    "  SAVE, RESTORE, LOAD, UNLOAD and FLAGS are not supported by this registry.\r\n"
+    "  Every operation accepts /reg:32 or /reg:64; there is one view.\r\n"
     "\r\n"
     "Return Code: (Except for REG COMPARE)\r\n"
     "\r\n"
@@ -50,12 +58,24 @@ struct OpHelp {
 };
 const OpHelp kHelp[] = {
     {"QUERY",
-     "REG QUERY KeyName [/v ValueName | /ve] [/s]\r\n"
+     "REG QUERY KeyName [/v [ValueName] | /ve] [/s] [/se Separator] [/f Data] [/k] [/d] [/c]\r\n"
+     "          [/e] [/t Type] [/z] [/reg:32 | /reg:64]\r\n"
      "\r\n"
      "  KeyName    ROOTKEY\\SubKey, ROOTKEY being HKCU or HKEY_CURRENT_USER\r\n"
-     "  /v         Queries the value ValueName\r\n"
+     "  /v         Queries the value ValueName; with /f and no name, searches value names only\r\n"
      "  /ve        Queries the default value\r\n"
-     "  /s         Queries all subkeys and values recursively\r\n"},
+     "  /s         Queries all subkeys and values recursively\r\n"
+     "  /se        The separator shown between REG_MULTI_SZ items (one character, default \\0)\r\n"
+     "  /f         Searches for Data, a text with the wildcards * and ?\r\n"
+     "  /k         Searches key names only\r\n"
+     "  /d         Searches data only\r\n"
+     "  /c         Searches with letter case counting\r\n"
+     "  /e         Returns exact matches only\r\n"
+     "  /t         Searches values of this type only (REG_SZ, REG_MULTI_SZ, REG_EXPAND_SZ,\r\n"
+     "             REG_DWORD, REG_QWORD, REG_BINARY, REG_NONE)\r\n"
+     "  /z         Shows the number of each value's type\r\n"
+     "\r\n"
+     "  A search ends with \"End of search: N match(es) found.\" and fails when N is 0.\r\n"},
     {"ADD",
      "REG ADD KeyName [/v ValueName | /ve] [/t Type] [/s Separator] [/d Data] [/f]\r\n"
      "\r\n"
@@ -74,6 +94,29 @@ const OpHelp kHelp[] = {
      "  /va        Deletes all values of the key\r\n"
      "  /f         Deletes without asking\r\n"
      "  Without /v, /ve or /va the key is deleted with all its subkeys.\r\n"},
+    {"COPY",
+     "REG COPY KeyName1 KeyName2 [/s] [/f] [/reg:32 | /reg:64]\r\n"
+     "\r\n"
+     "  Copies the values of KeyName1 into KeyName2, which is made when missing.\r\n"
+     "  /s         Copies all subkeys and their values too\r\n"
+     "  /f         Overwrites existing values without asking\r\n"},
+    {"COMPARE",
+     "REG COMPARE KeyName1 KeyName2 [/v ValueName | /ve] [/s] [/oa | /od | /os | /on]\r\n"
+     "            [/reg:32 | /reg:64]\r\n"
+     "\r\n"
+     "  /v         Compares the value ValueName\r\n"
+     "  /ve        Compares the default value\r\n"
+     "  /s         Compares all subkeys and values\r\n"
+     "  /oa        Shows all differences and matches\r\n"
+     "  /od        Shows only differences (the default)\r\n"
+     "  /os        Shows only matches\r\n"
+     "  /on        Shows nothing\r\n"
+     "\r\n"
+     "Return Code:\r\n"
+     "\r\n"
+     "  0 - Successful, the result compared is identical\r\n"
+     "  1 - Failed\r\n"
+     "  2 - Successful, the result compared is different\r\n"},
     {"IMPORT",
      "REG IMPORT FileName\r\n"
      "\r\n"
@@ -94,6 +137,7 @@ std::string Upper(std::string s) {
 
 struct Failure {
   std::string message;  // printed on standard error
+  int exitCode = 1;
 };
 
 [[noreturn]] void SyntaxError(const std::string& op) {
@@ -101,55 +145,117 @@ struct Failure {
                 " /?\" for usage."};
 }
 
-// The parsed command line of one operation.
+// The switches each operation takes, and whether a switch takes an argument. A word that looks
+// like a switch of another operation is refused; any other word is a parameter, so that a path
+// such as /tmp/x.reg is not taken for a switch.
+struct SwitchSpec {
+  const char* name;
+  bool takesArg;
+};
+struct OpSwitches {
+  const char* op;
+  std::vector<SwitchSpec> switches;
+};
+const std::vector<OpSwitches>& AllSwitches() {
+  static const std::vector<OpSwitches> all = {
+      {"QUERY",
+       {{"V", true},
+        {"VE", false},
+        {"S", false},
+        {"SE", true},
+        {"F", true},
+        {"K", false},
+        {"D", false},
+        {"C", false},
+        {"E", false},
+        {"T", true},
+        {"Z", false}}},
+      {"ADD", {{"V", true}, {"VE", false}, {"T", true}, {"S", true}, {"D", true}, {"F", false}}},
+      {"DELETE", {{"V", true}, {"VE", false}, {"VA", false}, {"F", false}}},
+      {"COPY", {{"S", false}, {"F", false}}},
+      {"COMPARE",
+       {{"V", true},
+        {"VE", false},
+        {"S", false},
+        {"OA", false},
+        {"OD", false},
+        {"OS", false},
+        {"ON", false}}},
+      {"IMPORT", {}},
+      {"EXPORT", {{"Y", false}}},
+  };
+  return all;
+}
+
+bool AnyOpHasSwitch(const std::string& sw) {
+  if (sw == "?" || sw == "REG:32" || sw == "REG:64") return true;
+  for (const auto& o : AllSwitches())
+    for (const auto& s : o.switches)
+      if (sw == s.name) return true;
+  return false;
+}
+
+// The parsed command line of one operation: switches by upper-case name, with their argument.
 struct Args {
   std::string op;
   std::vector<std::string> positional;
-  std::optional<std::string> v, t, s, d;
-  bool ve = false, va = false, f = false, y = false, recurse = false, help = false;
+  std::map<std::string, std::optional<std::string>> switches;
+  bool help = false;
+
+  bool Has(const std::string& sw) const { return switches.count(sw) != 0; }
+  std::optional<std::string> Arg(const std::string& sw) const {
+    const auto it = switches.find(sw);
+    return it == switches.end() ? std::nullopt : it->second;
+  }
+  // Refuses every switch given that is not in allowed.
+  void Only(std::initializer_list<const char*> allowed) const {
+    for (const auto& [name, arg] : switches) {
+      bool ok = name == "REG:32" || name == "REG:64";
+      for (const char* a : allowed) ok |= name == a;
+      if (!ok) SyntaxError(op);
+    }
+  }
 };
 
 Args Parse(int argc, char** argv) {
   Args a;
   a.op = Upper(argv[1]);
+  const OpSwitches* spec = nullptr;
+  for (const auto& o : AllSwitches())
+    if (a.op == o.op) spec = &o;
+  auto switchName = [](const std::string& arg) {
+    return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') ? Upper(arg.substr(1))
+                                                               : std::string();
+  };
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    // Only the known switch names are switches, so that a path such as /tmp/x.reg is not one.
-    const std::string sw = arg.size() >= 2 ? Upper(arg.substr(1)) : std::string();
-    const bool isSwitch = (arg[0] == '/' || arg[0] == '-') &&
-                          (sw == "?" || sw == "V" || sw == "VE" || sw == "VA" || sw == "T" ||
-                           sw == "D" || sw == "S" || sw == "F" || sw == "Y");
-    if (!isSwitch) {
+    const std::string sw = switchName(arg);
+    if (sw.empty() || !AnyOpHasSwitch(sw)) {
       a.positional.push_back(arg);
       continue;
     }
-    auto take = [&](std::optional<std::string>& slot) {
-      if (slot || i + 1 >= argc) SyntaxError(a.op);
-      slot = argv[++i];
-    };
-    if (sw == "?")
+    if (sw == "?") {
       a.help = true;
-    else if (sw == "V")
-      take(a.v);
-    else if (sw == "VE" && !a.ve)
-      a.ve = true;
-    else if (sw == "VA" && !a.va)
-      a.va = true;
-    else if (sw == "T" && a.op == "ADD")
-      take(a.t);
-    else if (sw == "D" && a.op == "ADD")
-      take(a.d);
-    else if (sw == "S" && a.op == "ADD")
-      take(a.s);
-    else if (sw == "S" && a.op == "QUERY" && !a.recurse)
-      a.recurse = true;
-    else if (sw == "F" && !a.f)
-      a.f = true;
-    else if (sw == "Y" && !a.y)
-      a.y = true;
-    else
-      SyntaxError(a.op);
+      continue;
+    }
+    const SwitchSpec* known = nullptr;
+    if (spec)
+      for (const auto& s : spec->switches)
+        if (sw == s.name) known = &s;
+    if (!known && sw != "REG:32" && sw != "REG:64") SyntaxError(a.op);
+    if (a.Has(sw)) SyntaxError(a.op);
+    std::optional<std::string> value;
+    if (known && known->takesArg) {
+      // With /f, the name of query's /v may be left out: a search of value names.
+      const bool optional = a.op == "QUERY" && sw == "V";
+      if (i + 1 < argc && !(optional && AnyOpHasSwitch(switchName(argv[i + 1]))))
+        value = argv[++i];
+      else if (!optional)
+        SyntaxError(a.op);
+    }
+    a.switches[sw] = value;
   }
+  if (a.Has("REG:32") && a.Has("REG:64")) SyntaxError(a.op);
   return a;
 }
 
@@ -165,12 +271,19 @@ bool Confirm(const std::string& question) {
   return answer == "Y" || answer == "YES";
 }
 
+// Names and data reach the store exactly as given or not at all.
+void RequireUtf8(const std::string& text, const char* what) {
+  if (!regtext::IsValidUtf8(text))
+    throw Failure{std::string("ERROR: The ") + what + " is not valid UTF-8."};
+}
+
 struct KeyArg {
   std::string longPath;  // HKEY_CURRENT_USER\Software\X
   std::string path;      // below the root
 };
 
 KeyArg ParseKey(const std::string& op, const std::string& text, bool writing) {
+  RequireUtf8(text, "key name");
   const auto rp = SplitRootPath(text, true);
   if (!rp)
     throw Failure{"ERROR: Invalid key name." + std::string(kEol) + "Type \"REG " + op +
@@ -178,6 +291,17 @@ KeyArg ParseKey(const std::string& op, const std::string& text, bool writing) {
   // The store holds the current user's keys only.
   if (rp->root != HKEY_CURRENT_USER) throw Failure{writing ? kAccessDenied : kNotFound};
   return KeyArg{rp->path.empty() ? rp->longName : rp->longName + "\\" + rp->path, rp->path};
+}
+
+// The current user's store; names it keeps apart only because of an older case mapping are
+// reported, so that the user can resolve them.
+std::shared_ptr<RegistryStore> OpenStore() {
+  auto store = RegistryStore::ForCurrentUser();
+  static bool warned = false;
+  if (!warned)
+    for (const auto& c : store->FoldCollisions()) std::cerr << "WARNING: " << c << "." << kEol;
+  warned = true;
+  return store;
 }
 
 std::string Hex(const std::string& data) {
@@ -213,7 +337,13 @@ std::vector<std::string> Utf16Items(const std::string& data) {
   return items;
 }
 
-std::string FormatData(const RegValue& v) {
+// How values are shown: the separator between REG_MULTI_SZ items, and /z's type numbers.
+struct Display {
+  std::string separator = "\\0";
+  bool typeNumbers = false;
+};
+
+std::string FormatData(const RegValue& v, const Display& display) {
   char buf[32];
   switch (v.Type) {
     case REG_SZ:
@@ -225,7 +355,8 @@ std::string FormatData(const RegValue& v) {
       auto items = Utf16Items(v.Data);
       while (!items.empty() && items.back().empty()) items.pop_back();
       std::string out;
-      for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "\\0" : "") + items[i];
+      for (std::size_t i = 0; i < items.size(); ++i)
+        out += (i ? display.separator : std::string()) + items[i];
       return out;
     }
     case REG_DWORD:
@@ -246,9 +377,17 @@ std::string FormatData(const RegValue& v) {
   return Hex(v.Data);
 }
 
-std::string ValueLine(const RegValue& v) {
-  return "    " + (v.Name.empty() ? std::string("(Default)") : v.Name) + "    " +
-         RegTypeName(v.Type) + "    " + FormatData(v) + kEol;
+std::string TypeText(std::uint32_t type, const Display& display) {
+  return RegTypeName(type) + (display.typeNumbers ? " (" + std::to_string(type) + ")" : "");
+}
+
+std::string ValueName(const RegValue& v) {
+  return v.Name.empty() ? std::string("(Default)") : v.Name;
+}
+
+std::string ValueLine(const RegValue& v, const Display& display) {
+  return "    " + ValueName(v) + "    " + TypeText(v.Type, display) + "    " +
+         FormatData(v, display) + kEol;
 }
 
 RegKeyId RequireKey(RegistryStore& store, const KeyArg& key) {
@@ -257,52 +396,178 @@ RegKeyId RequireKey(RegistryStore& store, const KeyArg& key) {
   return *id;
 }
 
+std::uint32_t ParseTypeName(const std::string& op, const std::string& text) {
+  const std::string t = Upper(text);
+  struct {
+    const char* name;
+    std::uint32_t type;
+  } const types[] = {{"REG_SZ", REG_SZ},
+                     {"REG_MULTI_SZ", REG_MULTI_SZ},
+                     {"REG_EXPAND_SZ", REG_EXPAND_SZ},
+                     {"REG_DWORD", REG_DWORD},
+                     {"REG_DWORD_LITTLE_ENDIAN", REG_DWORD},
+                     {"REG_DWORD_BIG_ENDIAN", REG_DWORD_BIG_ENDIAN},
+                     {"REG_QWORD", REG_QWORD},
+                     {"REG_BINARY", REG_BINARY},
+                     {"REG_NONE", REG_NONE}};
+  for (const auto& e : types)
+    if (t == e.name) return e.type;
+  SyntaxError(op);
+}
+
+// Code points of UTF-8 text, folded to one letter case unless the case counts.
+std::u32string Letters(const std::string& text, bool caseCounts) {
+  const std::string s = caseCounts ? text : regtext::FoldName(text);
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp;
+    std::size_t len;
+    utf::DecodeUtf8(s, i, cp, len);
+    out += cp;
+    i += len;
+  }
+  return out;
+}
+
+// '*' stands for any run of characters, '?' for one.
+bool Wildcard(const std::u32string& text, const std::u32string& pattern) {
+  std::size_t t = 0, p = 0, star = std::u32string::npos, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
+      ++t, ++p;
+    } else if (p < pattern.size() && pattern[p] == U'*') {
+      star = p++;
+      resume = t;
+    } else if (star != std::u32string::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == U'*') ++p;
+  return p == pattern.size();
+}
+
+// What a query with /f or /t looks for.
+struct Search {
+  std::u32string pattern;
+  bool caseCounts = false;
+  bool keys = true, names = true, data = true;
+  std::optional<std::uint32_t> type;
+
+  bool Matches(const std::string& text) const {
+    return Wildcard(Letters(text, caseCounts), pattern);
+  }
+  bool ValueMatches(const RegValue& v, const Display& display) const {
+    if (type && v.Type != *type) return false;
+    return (names && Matches(v.Name)) || (data && Matches(FormatData(v, display)));
+  }
+};
+
 int Query(const Args& a) {
-  if (a.positional.size() != 1 || (a.v && a.ve)) SyntaxError(a.op);
+  a.Only({"V", "VE", "S", "SE", "F", "K", "D", "C", "E", "T", "Z"});
+  const bool searching = a.Has("F") || a.Has("T");
+  const auto v = a.Arg("V");
+  // Without /f: /v needs its name, and the search switches mean nothing.
+  if (a.positional.size() != 1 || (a.Has("V") && a.Has("VE")) ||
+      (a.Has("V") && !v && !a.Has("F")) ||
+      (!a.Has("F") && (a.Has("K") || a.Has("D") || a.Has("C") || a.Has("E"))) ||
+      (searching && (v || a.Has("VE"))))
+    SyntaxError(a.op);
+  Display display;
+  display.typeNumbers = a.Has("Z");
+  if (const auto se = a.Arg("SE")) {
+    RequireUtf8(*se, "separator");
+    if (regtext::Utf16Length(*se) != 1) SyntaxError(a.op);
+    display.separator = *se;
+  }
   const KeyArg key = ParseKey(a.op, a.positional[0], false);
-  auto store = RegistryStore::ForCurrentUser();
+  if (v) RequireUtf8(*v, "value name");
+  const bool recurse = a.Has("S");
+  auto store = OpenStore();
   RegistryStore::Transaction snapshot(*store, false);
   const RegKeyId id = RequireKey(*store, key);
   std::string out = kEol;
-  if (a.v || a.ve) {
-    const std::string name = a.v ? *a.v : std::string();
+  int status = 0;
+  if (searching) {
+    Search search;
+    const std::string find = a.Arg("F").value_or("*");
+    RequireUtf8(find, "data");
+    search.caseCounts = a.Has("C");
+    search.pattern = Letters(a.Has("E") ? find : "*" + find + "*", search.caseCounts);
+    if (a.Has("K") || a.Has("D") || a.Has("V")) {
+      search.keys = a.Has("K");
+      search.data = a.Has("D");
+      search.names = a.Has("V");
+    }
+    if (const auto t = a.Arg("T")) {
+      search.type = ParseTypeName(a.op, *t);
+      search.keys = false;  // a type belongs to values
+    }
+    int matches = 0;
+    // A key's matching values follow its path; a key that matches by name alone shows its path.
+    auto visit = [&](auto&& self, RegKeyId k, const std::string& path, bool nameMatched,
+                     bool values) -> void {
+      std::vector<RegValue> found;
+      if (values && (search.names || search.data))
+        for (auto& val : store->Values(k))
+          if (search.ValueMatches(val, display)) found.push_back(std::move(val));
+      if (nameMatched || !found.empty()) out += path + kEol;
+      for (const auto& val : found) out += ValueLine(val, display);
+      if (!found.empty()) out += kEol;
+      matches += int(found.size()) + (nameMatched ? 1 : 0);
+      for (const auto& sub : store->SubKeys(k)) {
+        const bool subMatched = search.keys && search.Matches(sub.Name);
+        if (recurse)
+          self(self, sub.Id, path + "\\" + sub.Name, subMatched, true);
+        else if (subMatched)
+          self(self, sub.Id, path + "\\" + sub.Name, true, false);
+      }
+    };
+    // Below the top key only: its subkeys are searched without /s, but not their contents.
+    visit(visit, id, key.longPath, false, true);
+    if (out.size() < 4 || out.compare(out.size() - 4, 4, "\r\n\r\n") != 0) out += kEol;
+    out += "End of search: " + std::to_string(matches) + " match(es) found." + kEol;
+    if (matches == 0) status = 1;
+  } else if (v || a.Has("VE")) {
+    const std::string name = v.value_or("");
     // Depth first through the key (and its subkeys with /s), printing each key that has it.
     int found = 0;
     auto visit = [&](auto&& self, RegKeyId k, const std::string& path) -> void {
-      const auto v = store->GetValue(k, name);
-      if (v || (a.ve && k == id)) {
+      const auto val = store->GetValue(k, name);
+      if (val || (a.Has("VE") && k == id)) {
         out += path + kEol;
-        out += v ? ValueLine(*v) : std::string("    (Default)    REG_SZ    (value not set)") + kEol;
+        out += val ? ValueLine(*val, display)
+                   : "    (Default)    " + TypeText(REG_SZ, display) + "    (value not set)" + kEol;
         out += kEol;
         ++found;
       }
-      if (!a.recurse) return;
-      for (const auto& sub : store->SubKeyNames(k))
-        if (const auto c = store->FindKey(k, sub)) self(self, *c, path + "\\" + sub);
+      if (!recurse) return;
+      for (const auto& sub : store->SubKeys(k)) self(self, sub.Id, path + "\\" + sub.Name);
     };
     visit(visit, id, key.longPath);
     if (!found) throw Failure{kNotFound};
-  } else if (a.recurse) {
+  } else if (recurse) {
     auto visit = [&](auto&& self, RegKeyId k, const std::string& path) -> void {
       out += path + kEol;
-      for (const auto& v : store->Values(k)) out += ValueLine(v);
+      for (const auto& val : store->Values(k)) out += ValueLine(val, display);
       out += kEol;
-      for (const auto& sub : store->SubKeyNames(k))
-        if (const auto c = store->FindKey(k, sub)) self(self, *c, path + "\\" + sub);
+      for (const auto& sub : store->SubKeys(k)) self(self, sub.Id, path + "\\" + sub.Name);
     };
     visit(visit, id, key.longPath);
   } else {
     const auto values = store->Values(id);
     if (!values.empty()) {
       out += key.longPath + kEol;
-      for (const auto& v : values) out += ValueLine(v);
+      for (const auto& val : values) out += ValueLine(val, display);
       out += kEol;
     }
-    for (const auto& sub : store->SubKeyNames(id)) out += key.longPath + "\\" + sub + kEol;
+    for (const auto& sub : store->SubKeys(id)) out += key.longPath + "\\" + sub.Name + kEol;
   }
   snapshot.Commit();
   std::cout << out;
-  return 0;
+  return status;
 }
 
 bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
@@ -318,32 +583,14 @@ std::string Utf16z(const std::string& text) {
   return d;
 }
 
-std::uint32_t ParseType(const Args& a) {
-  if (!a.t) return REG_SZ;
-  const std::string t = Upper(*a.t);
-  struct {
-    const char* name;
-    std::uint32_t type;
-  } const types[] = {{"REG_SZ", REG_SZ},
-                     {"REG_MULTI_SZ", REG_MULTI_SZ},
-                     {"REG_EXPAND_SZ", REG_EXPAND_SZ},
-                     {"REG_DWORD", REG_DWORD},
-                     {"REG_DWORD_LITTLE_ENDIAN", REG_DWORD},
-                     {"REG_DWORD_BIG_ENDIAN", REG_DWORD_BIG_ENDIAN},
-                     {"REG_QWORD", REG_QWORD},
-                     {"REG_BINARY", REG_BINARY},
-                     {"REG_NONE", REG_NONE}};
-  for (const auto& e : types)
-    if (t == e.name) return e.type;
-  SyntaxError(a.op);
-}
-
 std::string EncodeData(const Args& a, std::uint32_t type) {
-  const std::string d = a.d.value_or("");
-  if (a.s && (type != REG_MULTI_SZ || a.s->size() != 1)) SyntaxError(a.op);
+  const std::string d = a.Arg("D").value_or("");
+  const auto sep = a.Arg("S");
+  if (sep && (type != REG_MULTI_SZ || sep->size() != 1)) SyntaxError(a.op);
   switch (type) {
     case REG_SZ:
     case REG_EXPAND_SZ:
+      RequireUtf8(d, "data");
       return Utf16z(d);
     case REG_DWORD:
     case REG_DWORD_BIG_ENDIAN:
@@ -357,18 +604,19 @@ std::string EncodeData(const Args& a, std::uint32_t type) {
       return out;
     }
     case REG_MULTI_SZ: {
-      const std::string sep = a.s ? *a.s : std::string("\\0");
+      RequireUtf8(d, "data");
+      const std::string separator = sep ? *sep : std::string("\\0");
       std::vector<std::string> items;
       std::size_t start = 0;
       while (start <= d.size() && !d.empty()) {
-        const auto at = d.find(sep, start);
+        const auto at = d.find(separator, start);
         items.push_back(d.substr(start, at == d.npos ? d.npos : at - start));
         if (at == d.npos) break;
-        start = at + sep.size();
+        start = at + separator.size();
       }
       // A separator at the very end closes the list; an empty item anywhere else is an error.
-      if (!items.empty() && items.back().empty() && d.size() >= sep.size() &&
-          d.compare(d.size() - sep.size(), sep.size(), sep) == 0)
+      if (!items.empty() && items.back().empty() && d.size() >= separator.size() &&
+          d.compare(d.size() - separator.size(), separator.size(), separator) == 0)
         items.pop_back();
       std::string out;
       for (const auto& item : items) {
@@ -392,26 +640,32 @@ std::string EncodeData(const Args& a, std::uint32_t type) {
   }
 }
 
+[[noreturn]] void InvalidKeyName(const std::string& op) {
+  throw Failure{"ERROR: Invalid key name." + std::string(kEol) + "Type \"REG " + op +
+                " /?\" for usage."};
+}
+
 int Add(const Args& a) {
-  if (a.positional.size() != 1 || (a.v && a.ve) || a.va || a.y || a.recurse) SyntaxError(a.op);
+  a.Only({"V", "VE", "T", "S", "D", "F"});
+  if (a.positional.size() != 1 || (a.Has("V") && a.Has("VE"))) SyntaxError(a.op);
   const KeyArg key = ParseKey(a.op, a.positional[0], true);
-  const std::uint32_t type = ParseType(a);
+  const std::uint32_t type = a.Has("T") ? ParseTypeName(a.op, *a.Arg("T")) : REG_SZ;
+  const std::string name = a.Arg("V").value_or("");
+  RequireUtf8(name, "value name");
   const std::string data = EncodeData(a, type);
-  const std::string name = a.v.value_or("");
   if (!RegistryStore::ValidValueName(name)) SyntaxError(a.op);
-  auto store = RegistryStore::ForCurrentUser();
+  auto store = OpenStore();
   RegKeyId id;
   if (const auto found = store->FindKey(RegistryStore::kCurrentUser, key.path)) {
     id = *found;
-    if (!a.f && store->GetValue(id, name) &&
+    if (!a.Has("F") && store->GetValue(id, name) &&
         !Confirm("Value " + (name.empty() ? std::string("(Default)") : name) +
                  " exists, overwrite")) {
       std::cout << kCanceled << kEol;
       return 1;
     }
   } else if (store->CreateKey(RegistryStore::kCurrentUser, key.path, id) != RegStatus::Ok) {
-    throw Failure{"ERROR: Invalid key name." + std::string(kEol) +
-                  "Type \"REG ADD /?\" for usage."};
+    InvalidKeyName(a.op);
   }
   if (store->SetValue(id, name, type, data) != RegStatus::Ok) throw Failure{kNotFound};
   std::cout << kSuccess << kEol;
@@ -419,30 +673,32 @@ int Add(const Args& a) {
 }
 
 int Delete(const Args& a) {
-  if (a.positional.size() != 1 || int(a.v.has_value()) + int(a.ve) + int(a.va) > 1 || a.y || a.t ||
-      a.d || a.s)
+  a.Only({"V", "VE", "VA", "F"});
+  if (a.positional.size() != 1 || int(a.Has("V")) + int(a.Has("VE")) + int(a.Has("VA")) > 1)
     SyntaxError(a.op);
   const KeyArg key = ParseKey(a.op, a.positional[0], true);
-  auto store = RegistryStore::ForCurrentUser();
+  const bool force = a.Has("F");
+  auto store = OpenStore();
   const RegKeyId id = RequireKey(*store, key);
-  if (a.v || a.ve) {
-    const std::string name = a.v.value_or("");
+  if (a.Has("V") || a.Has("VE")) {
+    const std::string name = a.Arg("V").value_or("");
+    RequireUtf8(name, "value name");
     if (!store->GetValue(id, name)) throw Failure{kNotFound};
-    if (!a.f &&
+    if (!force &&
         !Confirm("Delete the registry value " + (name.empty() ? std::string("(Default)") : name))) {
       std::cout << kCanceled << kEol;
       return 1;
     }
     if (store->DeleteValue(id, name) != RegStatus::Ok) throw Failure{kNotFound};
-  } else if (a.va) {
-    if (!a.f && !Confirm("Delete all values under the registry key " + key.longPath)) {
+  } else if (a.Has("VA")) {
+    if (!force && !Confirm("Delete all values under the registry key " + key.longPath)) {
       std::cout << kCanceled << kEol;
       return 1;
     }
     if (store->ClearValues(id) != RegStatus::Ok) throw Failure{kNotFound};
   } else {
     if (key.path.empty()) throw Failure{kAccessDenied};  // a root stays
-    if (!a.f && !Confirm("Permanently delete the registry key " + key.longPath)) {
+    if (!force && !Confirm("Permanently delete the registry key " + key.longPath)) {
       std::cout << kCanceled << kEol;
       return 1;
     }
@@ -451,6 +707,158 @@ int Delete(const Args& a) {
   }
   std::cout << kSuccess << kEol;
   return 0;
+}
+
+// A key's values and (when asked) its subkeys, read in one snapshot.
+struct TreeCopy {
+  std::vector<RegValue> values;
+  std::vector<std::pair<std::string, TreeCopy>> subkeys;
+};
+
+TreeCopy ReadTree(RegistryStore& store, RegKeyId id, bool recurse) {
+  TreeCopy t;
+  t.values = store.Values(id);
+  if (recurse)
+    for (const auto& sub : store.SubKeys(id))
+      t.subkeys.emplace_back(sub.Name, ReadTree(store, sub.Id, true));
+  return t;
+}
+
+int Copy(const Args& a) {
+  a.Only({"S", "F"});
+  if (a.positional.size() != 2) SyntaxError(a.op);
+  const KeyArg from = ParseKey(a.op, a.positional[0], false);
+  const KeyArg to = ParseKey(a.op, a.positional[1], true);
+  auto store = OpenStore();
+  TreeCopy tree;
+  {
+    // Read whole before anything is written, so that a copy into its own subtree ends.
+    RegistryStore::Transaction snapshot(*store, false);
+    tree = ReadTree(*store, RequireKey(*store, from), a.Has("S"));
+    snapshot.Commit();
+  }
+  // The questions come before the write lock is taken; a value the user keeps is left out.
+  std::set<std::pair<std::string, std::string>> skip;  // (key path below the target, fold)
+  if (!a.Has("F")) {
+    auto ask = [&](auto&& self, const TreeCopy& t, const std::string& below) -> bool {
+      const auto id = store->FindKey(RegistryStore::kCurrentUser,
+                                     below.empty() ? to.path : to.path + "\\" + below);
+      if (id)
+        for (const auto& v : t.values)
+          if (store->GetValue(*id, v.Name)) {
+            if (!std::cin) return false;
+            if (!Confirm("Value " + ValueName(v) + " exists, overwrite"))
+              skip.emplace(below, regtext::FoldName(v.Name));
+          }
+      for (const auto& [name, sub] : t.subkeys)
+        if (!self(self, sub, below.empty() ? name : below + "\\" + name)) return false;
+      return true;
+    };
+    if (!ask(ask, tree, "") || !std::cin) {
+      std::cout << kCanceled << kEol;
+      return 1;
+    }
+  }
+  RegistryStore::Transaction tx(*store, true);
+  auto write = [&](auto&& self, const TreeCopy& t, const std::string& below) -> void {
+    RegKeyId id;
+    if (store->CreateKey(RegistryStore::kCurrentUser,
+                         below.empty() ? to.path : to.path + "\\" + below, id) != RegStatus::Ok)
+      InvalidKeyName(a.op);
+    for (const auto& v : t.values)
+      if (!skip.count({below, regtext::FoldName(v.Name)}) &&
+          store->SetValue(id, v.Name, v.Type, v.Data) != RegStatus::Ok)
+        throw Failure{kNotFound};
+    for (const auto& [name, sub] : t.subkeys)
+      self(self, sub, below.empty() ? name : below + "\\" + name);
+  };
+  write(write, tree, "");
+  tx.Commit();
+  std::cout << kSuccess << kEol;
+  return 0;
+}
+
+int Compare(const Args& a) {
+  a.Only({"V", "VE", "S", "OA", "OD", "OS", "ON"});
+  const int outputs = int(a.Has("OA")) + int(a.Has("OD")) + int(a.Has("OS")) + int(a.Has("ON"));
+  if (a.positional.size() != 2 || (a.Has("V") && a.Has("VE")) || outputs > 1) SyntaxError(a.op);
+  const bool showDiff = !a.Has("OS") && !a.Has("ON");
+  const bool showSame = a.Has("OA") || a.Has("OS");
+  const KeyArg left = ParseKey(a.op, a.positional[0], false);
+  const KeyArg right = ParseKey(a.op, a.positional[1], false);
+  std::optional<std::string> only;  // the one value compared
+  if (a.Has("V")) only = *a.Arg("V");
+  if (a.Has("VE")) only = std::string();
+  if (only) RequireUtf8(*only, "value name");
+  const Display display;
+  auto store = OpenStore();
+  RegistryStore::Transaction snapshot(*store, false);
+  const RegKeyId l = RequireKey(*store, left), r = RequireKey(*store, right);
+  std::string out;
+  bool different = false;
+  auto line = [&](char mark, const std::string& path, const RegValue* v) {
+    const bool diff = mark != '=';
+    different |= diff;
+    if (diff ? !showDiff : !showSame) return;
+    out += std::string(1, mark) + " " + path;
+    if (v)
+      out +=
+          "    " + ValueName(*v) + "    " + RegTypeName(v->Type) + "    " + FormatData(*v, display);
+    out += kEol;
+  };
+  auto compare = [&](auto&& self, RegKeyId lk, const std::string& lp, RegKeyId rk,
+                     const std::string& rp) -> void {
+    std::vector<RegValue> lv, rv;
+    if (only) {
+      if (auto v = store->GetValue(lk, *only)) lv.push_back(std::move(*v));
+      if (auto v = store->GetValue(rk, *only)) rv.push_back(std::move(*v));
+    } else {
+      lv = store->Values(lk);
+      rv = store->Values(rk);
+    }
+    std::map<std::string, const RegValue*> rightByFold;
+    for (const auto& v : rv) rightByFold[regtext::FoldName(v.Name)] = &v;
+    for (const auto& v : lv) {
+      const auto it = rightByFold.find(regtext::FoldName(v.Name));
+      if (it == rightByFold.end()) {
+        line('<', lp, &v);
+      } else if (it->second->Type != v.Type || it->second->Data != v.Data) {
+        line('<', lp, &v);
+        line('>', rp, it->second);
+      } else {
+        line('=', lp, &v);
+      }
+    }
+    std::set<std::string> leftFolds;
+    for (const auto& v : lv) leftFolds.insert(regtext::FoldName(v.Name));
+    for (const auto& v : rv)
+      if (!leftFolds.count(regtext::FoldName(v.Name))) line('>', rp, &v);
+    if (only && !a.Has("S")) return;
+    const auto ls = store->SubKeys(lk), rs = store->SubKeys(rk);
+    std::map<std::string, const RegSubKey*> rightKeys;
+    for (const auto& s : rs) rightKeys[regtext::FoldName(s.Name)] = &s;
+    std::set<std::string> leftKeys;
+    for (const auto& s : ls) {
+      leftKeys.insert(regtext::FoldName(s.Name));
+      const auto it = rightKeys.find(regtext::FoldName(s.Name));
+      if (it == rightKeys.end()) {
+        line('<', lp + "\\" + s.Name, nullptr);
+      } else {
+        if (!a.Has("S")) line('=', lp + "\\" + s.Name, nullptr);
+        if (a.Has("S"))
+          self(self, s.Id, lp + "\\" + s.Name, it->second->Id, rp + "\\" + it->second->Name);
+      }
+    }
+    for (const auto& s : rs)
+      if (!leftKeys.count(regtext::FoldName(s.Name))) line('>', rp + "\\" + s.Name, nullptr);
+  };
+  compare(compare, l, left.longPath, r, right.longPath);
+  snapshot.Commit();
+  if (!out.empty()) out += kEol;
+  out += std::string("Result Compared: ") + (different ? "Different" : "Identical") + kEol;
+  out += std::string(kSuccess) + kEol;
+  std::cout << out;
+  return different ? 2 : 0;
 }
 
 bool ReadWholeFile(const std::string& file, std::string& bytes) {
@@ -472,14 +880,17 @@ bool ReadWholeFile(const std::string& file, std::string& bytes) {
 }
 
 int Import(const Args& a) {
-  if (a.positional.size() != 1 || a.v || a.ve || a.va || a.f || a.y) SyntaxError(a.op);
+  a.Only({});
+  if (a.positional.size() != 1) SyntaxError(a.op);
   const std::string file = a.positional[0];
   std::string bytes;
   if (!ReadWholeFile(file, bytes))
     throw Failure{"ERROR: Error opening the file. There may be a disk or file system error."};
-  auto store = RegistryStore::ForCurrentUser();
+  auto store = OpenStore();
   try {
     ImportRegFile(*store, bytes);
+  } catch (const ERegNotAScript& e) {
+    throw Failure{"ERROR: " + e.Message()};
   } catch (const ERegImportError& e) {
     throw Failure{file + ":" + std::to_string(e.Line()) + ": " + e.Reason()};
   }
@@ -487,45 +898,98 @@ int Import(const Args& a) {
   return 0;
 }
 
-// Writes beside the target and renames over it, so an existing file is never left half written.
-void WriteFileAtomically(const std::string& file, const std::string& bytes) {
-  std::string tmp;
-  int fd = -1;
-  // A name left behind by an earlier crash is skipped, never reused.
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    tmp = file + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
+[[noreturn]] void CannotWrite(const std::string& file, int err) {
+  throw Failure{"ERROR: Cannot write '" + file + "': " + std::strerror(err)};
+}
+
+// The file that path names once every symbolic link is followed; a dangling link names the file
+// it points to, which the export then makes.
+std::string FollowLinks(const std::string& file) {
+  std::string path = file;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+    if (n < 0 || std::size_t(n) >= sizeof buf) CannotWrite(file, n < 0 ? errno : ENAMETOOLONG);
+    std::string target(buf, std::size_t(n));
+    const auto slash = path.rfind('/');
+    if (target.front() != '/' && slash != std::string::npos)
+      target = path.substr(0, slash + 1) + target;
+    path = target;
   }
-  if (fd < 0) throw Failure{"ERROR: Cannot write '" + file + "': " + std::strerror(errno)};
+  CannotWrite(file, ELOOP);
+}
+
+void WriteAll(int fd, const std::string& bytes, const std::string& file) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw Failure{"ERROR: Cannot write '" + file + "': " + std::strerror(err)};
-    }
+    if (n <= 0) CannotWrite(file, n < 0 ? errno : EIO);
     done += std::size_t(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(tmp.c_str(), file.c_str()) != 0) {
+}
+
+// Writes beside the target and renames over it, so an existing file is never left half written.
+// A link is written through, and a file that is there keeps its mode and owner; what is not a
+// regular file (a pipe, a terminal) is written to as it is.
+void WriteFileAtomically(const std::string& file, const std::string& bytes) {
+  const std::string target = FollowLinks(file);
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) CannotWrite(file, errno);
+    try {
+      WriteAll(fd, bytes, file);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    if (::close(fd) != 0) CannotWrite(file, errno);
+    return;
+  }
+  std::string tmp;
+  int fd = -1;
+  // A name left behind by an earlier crash is skipped, never reused.
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) CannotWrite(file, errno);
+  try {
+    if (exists) {
+      // Another owner stays only where the system lets it (root); the mode stays always.
+      if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+        (void)!::fchown(fd, st.st_uid, st.st_gid);
+      if (::fchmod(fd, st.st_mode & 07777) != 0) CannotWrite(file, errno);
+    }
+    WriteAll(fd, bytes, file);
+    if (::fsync(fd) != 0) CannotWrite(file, errno);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  if (::close(fd) != 0 || ::rename(tmp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
-    throw Failure{"ERROR: Cannot write '" + file + "': " + std::strerror(err)};
+    CannotWrite(file, err);
   }
 }
 
 int Export(const Args& a) {
-  if (a.positional.size() != 2 || a.v || a.ve || a.va || a.f) SyntaxError(a.op);
+  a.Only({"Y"});
+  if (a.positional.size() != 2) SyntaxError(a.op);
   const KeyArg key = ParseKey(a.op, a.positional[0], false);
   const std::string file = a.positional[1];
-  auto store = RegistryStore::ForCurrentUser();
+  auto store = OpenStore();
   const RegKeyId id = RequireKey(*store, key);
   const std::string bytes = ExportRegFile(*store, id, key.longPath);
   struct stat st;
-  if (!a.y && ::stat(file.c_str(), &st) == 0 &&
+  if (!a.Has("Y") && ::stat(file.c_str(), &st) == 0 &&
       !Confirm("File " + file + " already exists. Overwrite")) {
     std::cout << kCanceled << kEol;
     return 1;
@@ -547,6 +1011,14 @@ int main(int argc, char** argv) {
     std::cout << kGeneralHelp;
     return 0;
   }
+  const std::string op = Upper(first);
+  // Operations on hive files and key flags, which a store without hives cannot carry out.
+  for (const char* unsupported : {"SAVE", "RESTORE", "LOAD", "UNLOAD", "FLAGS"}) {
+    if (op == unsupported) {
+      std::cerr << "ERROR: REG " << op << " is not supported by this registry." << kEol;
+      return 1;
+    }
+  }
   try {
     const Args a = Parse(argc, argv);
     const OpHelp* help = nullptr;
@@ -563,10 +1035,13 @@ int main(int argc, char** argv) {
     if (a.op == "QUERY") return Query(a);
     if (a.op == "ADD") return Add(a);
     if (a.op == "DELETE") return Delete(a);
+    if (a.op == "COPY") return Copy(a);
+    if (a.op == "COMPARE") return Compare(a);
     if (a.op == "IMPORT") return Import(a);
     return Export(a);
   } catch (const Failure& f) {
     std::cerr << f.message << kEol;
+    return f.exitCode;
   } catch (const std::exception& e) {
     std::cerr << "ERROR: " << e.what() << kEol;
   }

@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/settings/RegText.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/RegistryFixture.h"
@@ -208,6 +213,209 @@ TEST_F(RegToolTest, ImportExportRoundTripAndErrorsNameTheLine) {
   EXPECT_EQ(r.err, bad + ":6: missing dword digits\r\n");
   ASSERT_EQ(RunReg({"export", "HKCU\\Software\\Zun", second, "/y"}).exitCode, 0);
   EXPECT_EQ(ReadFileBytes(second), exported);
+}
+
+const std::string kSyntax = "ERROR: Invalid syntax.\r\n";
+
+TEST_F(RegToolTest, QuerySearchesKeysNamesAndData) {
+  Add({"HKCU\\Software\\S", "/v", "Help", "/d", "Hello World"});
+  Add({"HKCU\\Software\\S", "/v", "Count", "/t", "REG_DWORD", "/d", "42"});
+  Add({"HKCU\\Software\\S", "/v", "List", "/t", "REG_MULTI_SZ", "/d", "a\\0b"});
+  Add({"HKCU\\Software\\S\\Helper", "/v", "x", "/d", "hello"});
+  Add({"HKCU\\Software\\S\\Other\\Deep", "/v", "HELP", "/t", "REG_EXPAND_SZ", "/d", "%x%"});
+  const std::string top = "HKEY_CURRENT_USER\\Software\\S";
+  struct Row {
+    std::vector<std::string> extra;
+    std::string out;
+  } rows[] = {
+      // Key names, value names and data, letter case ignored; subkeys named but not entered.
+      {{"/f", "hel"},
+       "\r\n" + top + "\r\n    Help    REG_SZ    Hello World\r\n\r\n" + top +
+           "\\Helper\r\n\r\nEnd of search: 2 match(es) found.\r\n"},
+      {{"/f", "hel", "/s"},
+       "\r\n" + top + "\r\n    Help    REG_SZ    Hello World\r\n\r\n" + top +
+           "\\Helper\r\n    x    REG_SZ    hello\r\n\r\n" + top +
+           "\\Other\\Deep\r\n    HELP    REG_EXPAND_SZ    %x%\r\n\r\n"
+           "End of search: 4 match(es) found.\r\n"},
+      {{"/f", "hel", "/s", "/k"},
+       "\r\n" + top + "\\Helper\r\n\r\nEnd of search: 1 match(es) found.\r\n"},
+      {{"/f", "hello", "/s", "/d", "/c"},
+       "\r\n" + top +
+           "\\Helper\r\n    x    REG_SZ    hello\r\n\r\nEnd of search: 1 match(es) found.\r\n"},
+      {{"/f", "help", "/s", "/v", "/e"},
+       "\r\n" + top + "\r\n    Help    REG_SZ    Hello World\r\n\r\n" + top +
+           "\\Other\\Deep\r\n    HELP    REG_EXPAND_SZ    %x%\r\n\r\nEnd of search: 2 match(es) "
+           "found.\r\n"},
+      {{"/f", "H?lp", "/e", "/s", "/t", "REG_EXPAND_SZ", "/z"},
+       "\r\n" + top +
+           "\\Other\\Deep\r\n    HELP    REG_EXPAND_SZ (2)    %x%\r\n\r\n"
+           "End of search: 1 match(es) found.\r\n"},
+      {{"/t", "reg_dword"},
+       "\r\n" + top +
+           "\r\n    Count    REG_DWORD    0x2a\r\n\r\nEnd of search: 1 match(es) found.\r\n"},
+      {{"/f", "a|b", "/d", "/se", "|"},
+       "\r\n" + top +
+           "\r\n    List    REG_MULTI_SZ    a|b\r\n\r\nEnd of search: 1 match(es) found.\r\n"},
+      {{"/v", "List", "/se", "#", "/reg:64"},
+       "\r\n" + top + "\r\n    List    REG_MULTI_SZ    a#b\r\n\r\n"},
+  };
+  for (const auto& r : rows) {
+    std::vector<std::string> args{"query", "HKCU\\Software\\S"};
+    args.insert(args.end(), r.extra.begin(), r.extra.end());
+    const auto res = RunReg(args);
+    EXPECT_EQ(res.exitCode, 0) << r.extra[0] << r.extra.size() << res.err;
+    EXPECT_EQ(res.out, r.out) << r.extra[0] << r.extra.size();
+  }
+  const auto none = RunReg({"query", "HKCU\\Software\\S", "/f", "nowhere", "/s"});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.out, "\r\n\r\nEnd of search: 0 match(es) found.\r\n");
+}
+
+TEST_F(RegToolTest, SwitchesThatMeanNothingAreRefused) {
+  Add({"HKCU\\Software\\X", "/v", "a", "/d", "1"});
+  const std::string file = Path("x.reg");
+  WriteFileBytes(file, "REGEDIT4\r\n");
+  struct Row {
+    std::vector<std::string> args;
+    std::string err;
+  } rows[] = {
+      {{"query", "HKCU\\Software\\X", "/va"}, kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
+      {{"query", "HKCU\\Software\\X", "/y"}, kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
+      {{"query", "HKCU\\Software\\X", "/k"}, kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
+      {{"query", "HKCU\\Software\\X", "/v"}, kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
+      {{"query", "HKCU\\Software\\X", "/se", "ab"},
+       kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
+      {{"query", "HKCU\\Software\\X", "/reg:32", "/reg:64"},
+       kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/y", "/f"}, kSyntax + "Type \"REG ADD /?\" for usage.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/va", "/f"}, kSyntax + "Type \"REG ADD /?\" for usage.\r\n"},
+      {{"delete", "HKCU\\Software\\X", "/y", "/f"},
+       kSyntax + "Type \"REG DELETE /?\" for usage.\r\n"},
+      {{"import", file, "/f"}, kSyntax + "Type \"REG IMPORT /?\" for usage.\r\n"},
+      {{"export", "HKCU\\Software\\X", file, "/f"},
+       kSyntax + "Type \"REG EXPORT /?\" for usage.\r\n"},
+      {{"copy", "HKCU\\Software\\X", "HKCU\\Software\\Y", "/y"},
+       kSyntax + "Type \"REG COPY /?\" for usage.\r\n"},
+      {{"compare", "HKCU\\Software\\X", "HKCU\\Software\\Y", "/oa", "/os"},
+       kSyntax + "Type \"REG COMPARE /?\" for usage.\r\n"},
+      {{"save", "HKCU\\Software\\X", Path("x.hiv")},
+       "ERROR: REG SAVE is not supported by this registry.\r\n"},
+      {{"restore", "HKCU\\Software\\X", Path("x.hiv")},
+       "ERROR: REG RESTORE is not supported by this registry.\r\n"},
+      {{"load", "HKCU\\Software\\X", Path("x.hiv")},
+       "ERROR: REG LOAD is not supported by this registry.\r\n"},
+      {{"unload", "HKCU\\Software\\X"}, "ERROR: REG UNLOAD is not supported by this registry.\r\n"},
+      {{"Flags", "HKCU\\Software\\X", "QUERY"},
+       "ERROR: REG FLAGS is not supported by this registry.\r\n"},
+      // Text that is not UTF-8 would be stored changed.
+      {{"add", "HKCU\\Software\\X\xFF", "/f"}, "ERROR: The key name is not valid UTF-8.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/v", "n\xC3", "/f"},
+       "ERROR: The value name is not valid UTF-8.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/v", "n", "/d", "\xED\xA0\x80", "/f"},
+       "ERROR: The data is not valid UTF-8.\r\n"},
+      {{"add", "HKCU\\Software\\X\\line\nbreak", "/f"},
+       "ERROR: Invalid key name.\r\nType \"REG ADD /?\" for usage.\r\n"},
+  };
+  for (const auto& r : rows) {
+    const auto res = RunReg(r.args);
+    EXPECT_EQ(res.exitCode, 1) << r.args[0] << " " << r.args.back();
+    EXPECT_EQ(res.err, r.err) << r.args[0] << " " << r.args.back();
+  }
+  for (const char* view : {"/reg:32", "/REG:64"}) {
+    EXPECT_EQ(RunReg({"add", "HKCU\\Software\\X", "/v", "b", "/d", "2", "/f", view}).exitCode, 0);
+    EXPECT_EQ(RunReg({"query", "HKCU\\Software\\X", "/v", "b", view}).exitCode, 0);
+    EXPECT_EQ(RunReg({"export", "HKCU\\Software\\X", file, "/y", view}).exitCode, 0);
+    EXPECT_EQ(RunReg({"import", file, view}).exitCode, 0);
+    EXPECT_EQ(RunReg({"delete", "HKCU\\Software\\X", "/v", "b", "/f", view}).exitCode, 0);
+  }
+  // Nothing of the refused commands reached the store.
+  const auto q = RunReg({"query", "HKCU\\Software\\X", "/s"});
+  EXPECT_EQ(q.out, "\r\nHKEY_CURRENT_USER\\Software\\X\r\n    a    REG_SZ    1\r\n\r\n");
+}
+
+TEST_F(RegToolTest, CopyAndCompare) {
+  Add({"HKCU\\Software\\A", "/v", "s", "/d", "one"});
+  Add({"HKCU\\Software\\A\\Sub", "/v", "n", "/t", "REG_DWORD", "/d", "7"});
+  // Into its own subtree: read whole first, so it ends.
+  auto r = RunReg({"copy", "HKCU\\Software\\A", "HKCU\\Software\\A\\Sub\\Back", "/s", "/f"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, kOk);
+  r = RunReg({"query", "HKCU\\Software\\A\\Sub\\Back", "/s"});
+  EXPECT_EQ(r.out,
+            "\r\nHKEY_CURRENT_USER\\Software\\A\\Sub\\Back\r\n    s    REG_SZ    one\r\n\r\n"
+            "HKEY_CURRENT_USER\\Software\\A\\Sub\\Back\\Sub\r\n    n    REG_DWORD    0x7\r\n\r\n");
+  // Without /s only the values; an existing value is kept unless the user agrees.
+  Add({"HKCU\\Software\\B", "/v", "s", "/d", "mine"});
+  r = RunReg({"copy", "HKCU\\Software\\A", "HKCU\\Software\\B"}, "no\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "Value s exists, overwrite (Yes/No)? " + kOk);
+  EXPECT_EQ(RunReg({"query", "HKCU\\Software\\B", "/s"}).out,
+            "\r\nHKEY_CURRENT_USER\\Software\\B\r\n    s    REG_SZ    mine\r\n\r\n");
+  EXPECT_EQ(RunReg({"copy", "HKCU\\Software\\Nope", "HKCU\\Software\\B", "/f"}).err, kNotFound);
+
+  const std::string result = "\r\nResult Compared: ";
+  struct Row {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+  } rows[] = {
+      {{"HKCU\\Software\\B"},
+       2,
+       "< HKEY_CURRENT_USER\\Software\\A    s    REG_SZ    one\r\n"
+       "> HKEY_CURRENT_USER\\Software\\B    s    REG_SZ    mine\r\n"
+       "< HKEY_CURRENT_USER\\Software\\A\\Sub\r\n" +
+           result + "Different\r\n"},
+      {{"HKCU\\Software\\A\\Sub\\Back", "/v", "S", "/oa"},
+       0,
+       "= HKEY_CURRENT_USER\\Software\\A    s    REG_SZ    one\r\n" + result + "Identical\r\n"},
+      // The copy's own subtree is the one difference once subkeys count.
+      {{"HKCU\\Software\\A\\Sub\\Back", "/s"},
+       2,
+       "< HKEY_CURRENT_USER\\Software\\A\\Sub\\Back\r\n" + result + "Different\r\n"},
+      {{"HKCU\\Software\\B", "/on"}, 2, "Result Compared: Different\r\n"},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> args{"compare", "HKCU\\Software\\A"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    r = RunReg(args);
+    EXPECT_EQ(r.exitCode, row.exitCode) << row.args.back();
+    EXPECT_EQ(r.out, row.out + kOk) << row.args.back();
+  }
+  EXPECT_EQ(RunReg({"compare", "HKCU\\Software\\A", "HKCU\\Nope"}).exitCode, 1);
+}
+
+TEST_F(RegToolTest, ExportOverAFileKeepsItsModeAndWritesThroughALink) {
+  Add({"HKCU\\Software\\E", "/v", "a", "/d", "1"});
+  const std::string file = Path("private.reg"), link = Path("link.reg");
+  WriteFileBytes(file, "old");
+  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  std::filesystem::create_symlink("private.reg", link);
+  auto r = RunReg({"export", "HKCU\\Software\\E", link, "/y"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFileBytes(file).substr(0, 2), "\xFF\xFE");
+  // A dangling link makes the file it names.
+  const std::string dangling = Path("dangling.reg");
+  std::filesystem::create_symlink("made.reg", dangling);
+  ASSERT_EQ(RunReg({"export", "HKCU\\Software\\E", dangling, "/y"}).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(ReadFileBytes(Path("made.reg")), ReadFileBytes(file));
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// A short-lived zun-reg leaves the database file complete on its own: no WAL beside it.
+TEST_F(RegToolTest, TheStoreFileAloneHoldsWhatWasWritten) {
+  Add({"HKCU\\Software\\W", "/v", "a", "/d", "kept"});
+  EXPECT_FALSE(std::filesystem::exists(dbPath_ + "-wal"));
+  const std::string copy = Path("copy.db");
+  std::filesystem::copy_file(dbPath_, copy);
+  setenv("ZUN_REGISTRY", copy.c_str(), 1);
+  const auto r = RunReg({"query", "HKCU\\Software\\W", "/v", "a"});
+  EXPECT_EQ(r.out, "\r\nHKEY_CURRENT_USER\\Software\\W\r\n    a    REG_SZ    kept\r\n\r\n");
 }
 
 }  // namespace
