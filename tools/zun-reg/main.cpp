@@ -935,11 +935,9 @@ void WriteAll(int fd, const std::string& bytes, const std::string& file) {
 // A link is written through, and a file that is there keeps its mode and owner; what is not a
 // regular file (a pipe, a terminal) is written to as it is.
 void WriteFileAtomically(const std::string& file, const std::string& bytes) {
-  const std::string target = FollowLinks(file);
   struct stat st;
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) CannotWrite(file, errno);
     try {
       WriteAll(fd, bytes, file);
@@ -950,6 +948,8 @@ void WriteFileAtomically(const std::string& file, const std::string& bytes) {
     if (::close(fd) != 0) CannotWrite(file, errno);
     return;
   }
+  const std::string target = FollowLinks(file);
+  const bool exists = ::stat(target.c_str(), &st) == 0;
   std::string tmp;
   int fd = -1;
   // A name left behind by an earlier crash is skipped, never reused.
