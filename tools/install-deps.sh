@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, when any is missing (xdg-utils brings xdg-open,
+# the default help viewer).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang pkg-config make
       libgtest-dev libgmock-dev libbenchmark-dev
       libfreetype-dev libfontconfig-dev libpng-dev libsqlite3-dev libsdl2-dev
-      fonts-dejavu-core fontconfig)
+      fonts-dejavu-core fontconfig xdg-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,7 @@ class HtmlHelpTest : public ::testing::Test {
     Application().SetHelpEngine(
         std::make_unique<THtmlHelpEngine>([this](const std::vector<std::string>& argv) {
           runs_.push_back(argv);
-          return true;
+          return TViewerRun{};
         }));
   }
   // A viewer script that writes its arguments, one "[arg]" a line, then runs the rest.
@@ -122,12 +123,11 @@ TEST_F(HtmlHelpTest, TheViewerGetsTheUrlAsOneArgumentWithoutAShell) {
   EXPECT_TRUE(boxes_->Calls.empty());
 }
 
-TEST_F(HtmlHelpTest, AViewerThatStaysOpenDoesNotHoldTheRequestAndLeavesNoChild) {
-  // If the request waited for this viewer, it would come back only once the viewer had gone.
+TEST_F(HtmlHelpTest, AViewerStillRunningAfterTheSettleTimeCountsAsStartedAndLeavesNoChild) {
   const fs::path viewer =
       WriteViewer("echo $$ > '" + (dir_ / "pid").string() + "'\nexec sleep 120\n");
   setenv("ZUN_HELP_VIEWER", viewer.c_str(), 1);
-  Application().SetHelpEngine(nullptr);
+  Application().SetHelpEngine(std::make_unique<THtmlHelpEngine>(std::chrono::milliseconds(300)));
   Application().SetHelpFile(file_);
   EXPECT_TRUE(Application().HelpJump("About_it_all"));
   unsetenv("ZUN_HELP_VIEWER");
@@ -142,20 +142,98 @@ TEST_F(HtmlHelpTest, AViewerThatStaysOpenDoesNotHoldTheRequestAndLeavesNoChild) 
   // Neither the viewer nor the process that started it is left as a child of ours.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+  EXPECT_TRUE(boxes_->Calls.empty());
   kill(pid, SIGTERM);
 }
 
-TEST_F(HtmlHelpTest, AViewerThatCannotBeStartedFailsWithAMessage) {
-  const std::string missing = (dir_ / "no-such-viewer").string();
-  errno = 0;
-  EXPECT_FALSE(THtmlHelpEngine::Spawn({missing, "x"}));
-  EXPECT_EQ(errno, ENOENT);
-  setenv("ZUN_HELP_VIEWER", missing.c_str(), 1);
+TEST(HtmlHelp, SplitsTheViewerCommandAsAShellWouldWithoutExpanding) {
+  using W = std::vector<std::string>;
+  const std::pair<std::string, W> rows[] = {
+      {"", {}},
+      {" \t ", {}},
+      {"firefox", {"firefox"}},
+      {"  firefox   --new-window\t-P  work ", {"firefox", "--new-window", "-P", "work"}},
+      {"'/opt/My Browser/run' -x", {"/opt/My Browser/run", "-x"}},
+      {"\"a \\\"b\\\" \\$c \\d\" e", {"a \"b\" $c \\d", "e"}},
+      {"a\\ b c\\'d", {"a b", "c'd"}},
+      {"x '' \"\" y", {"x", "", "", "y"}},
+      {"pre'mid dle'post", {"premid dlepost"}},
+      {"$HOME `id` ; rm *", {"$HOME", "`id`", ";", "rm", "*"}},
+      {"line\\\njoined", {"linejoined"}},
+  };
+  for (const auto& [line, words] : rows)
+    EXPECT_EQ(THtmlHelpEngine::SplitWords(line), words) << line;
+  const std::pair<std::string, std::string> bad[] = {
+      {"'open", "The command has an unmatched '"},
+      {"a \"open", "The command has an unmatched \""},
+      {"trail\\", "The command ends in a backslash"},
+  };
+  for (const auto& [line, message] : bad) {
+    try {
+      THtmlHelpEngine::SplitWords(line);
+      ADD_FAILURE() << line;
+    } catch (const EConvertError& e) {
+      EXPECT_STREQ(e.what(), message.c_str()) << line;
+    }
+  }
+}
+
+TEST_F(HtmlHelpTest, TheViewerCommandMayCarryArguments) {
+  const fs::path viewer = WriteViewer("");
+  const std::string quoted = "'" + viewer.string() + "' --new-window \"a b\"";
+  setenv("ZUN_HELP_VIEWER", quoted.c_str(), 1);
   Application().SetHelpEngine(nullptr);
   Application().SetHelpFile(file_);
-  EXPECT_FALSE(Application().HelpJump("About_it_all"));
+  EXPECT_TRUE(Application().HelpJump("About_it_all"));
   unsetenv("ZUN_HELP_VIEWER");
-  ASSERT_EQ(boxes_->Calls.size(), 1u);
-  EXPECT_EQ(boxes_->Calls[0].Text,
-            "Cannot start the help viewer " + missing + ": No such file or directory.");
+  EXPECT_EQ(ViewerArgs(),
+            "[--new-window]\n[a b]\n[" + THtmlHelpEngine::TopicUrl(file_, "About_it_all") + "]\n");
+  EXPECT_TRUE(boxes_->Calls.empty());
+}
+
+TEST_F(HtmlHelpTest, ViewerFailuresAreReportedEachWithItsMessage) {
+  const std::string url = THtmlHelpEngine::TopicUrl(file_, "About_it_all");
+  const std::string missing = (dir_ / "no-such-viewer").string();
+  const fs::path notExecutable = dir_ / "plain.txt";
+  std::ofstream(notExecutable) << "not a program\n";
+  const fs::path failing = WriteViewer("exit 3\n");
+  const fs::path killed = dir_ / "killed.sh";
+  std::ofstream(killed) << "#!/bin/sh\nkill -9 $$\n";
+  fs::permissions(killed, fs::perms::owner_all);
+  const std::string setUp =
+      ". Install xdg-open (Debian package xdg-utils), or set ZUN_HELP_VIEWER to a program that "
+      "opens " +
+      url + ".";
+  const std::pair<std::string, std::string> rows[] = {
+      {missing, "Cannot start the help viewer " + missing + ": No such file or directory" + setUp},
+      {notExecutable.string(),
+       "Cannot start the help viewer " + notExecutable.string() + ": Permission denied" + setUp},
+      {failing.string(), "The help viewer " + failing.string() + " could not show " + url +
+                             ": it ended with exit status 3."},
+      {killed.string(), "The help viewer " + killed.string() + " could not show " + url +
+                            ": it ended with exit status 137."},
+      {"'unclosed",
+       "Cannot use the help viewer set in ZUN_HELP_VIEWER: The command has an unmatched '."},
+  };
+  // A settle time far beyond the test's patience: a quick failure must be reported at once.
+  const auto settle = std::chrono::seconds(60);
+  for (const auto& [viewer, message] : rows) {
+    boxes_->Calls.clear();
+    setenv("ZUN_HELP_VIEWER", viewer.c_str(), 1);
+    Application().SetHelpEngine(std::make_unique<THtmlHelpEngine>(settle));
+    Application().SetHelpFile(file_);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Application().HelpJump("About_it_all")) << viewer;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, settle / 2) << viewer;
+    unsetenv("ZUN_HELP_VIEWER");
+    ASSERT_EQ(boxes_->Calls.size(), 1u) << viewer;
+    EXPECT_EQ(boxes_->Calls[0].Text, message);
+    EXPECT_EQ(boxes_->Calls[0].Caption, "Help");
+  }
+  // The same outcomes from the start itself.
+  EXPECT_EQ(THtmlHelpEngine::Spawn({missing, "x"}).Error, ENOENT);
+  const TViewerRun failed = THtmlHelpEngine::Spawn({failing.string(), "x"});
+  EXPECT_EQ(failed.State, TViewerRun::vrFailed);
+  EXPECT_EQ(failed.Status, 3);
+  EXPECT_EQ(THtmlHelpEngine::Spawn({"true"}).State, TViewerRun::vrStarted);
 }
