@@ -20,11 +20,23 @@ namespace {
 constexpr const char* kAboutCaption = "About the Zun Component Collection";
 constexpr const char* kHelpValue = "Help";
 
+// An empty value would make the request a silent no-op; say where the path belongs instead.
+void RequestTopic(const std::string& file, const std::string& topic) {
+  if (file.empty()) {
+    Application().MessageBox(
+        "No help file is registered: the value \"Help\" of "
+        "HKEY_CURRENT_USER\\Software\\Zun\\ComponentCollections\\VPlinketh07 is empty. "
+        "Set it to the path of the collection's help file (zun-reg add).",
+        "Help", platform::MB_OK | platform::MB_ICONSTOP);
+    return;
+  }
+  Application().HelpJump(topic);
+}
+
 }  // namespace
 
-ZUN_PUBLISHED(TRegform,
-    PublishedMethod("FormDestroy", &TRegform::FormDestroy),
-    PublishedMethod("Image2Click", &TRegform::Image2Click))
+ZUN_PUBLISHED(TRegform, PublishedMethod("FormDestroy", &TRegform::FormDestroy),
+              PublishedMethod("Image2Click", &TRegform::Image2Click))
 ZUN_REGISTER_CLASS(TRegform)
 
 TRegform::TRegform(TComponent* owner) : platform::TForm(owner) {}
@@ -84,7 +96,7 @@ void ShowHelpTopic(TRegEntry* entry, const std::string& topic) {
     const std::string& file;
     ~Restore() { app.SetHelpFile(file); }
   } restore{app, previous};
-  app.HelpJump(topic);
+  RequestTopic(file, topic);
 }
 
 void ShowHelpCommand() {
@@ -101,7 +113,7 @@ void ShowHelpCommand() {
   } restore{app, previous};
   // The dialog is never shown by this command; its destruction handler empties the slot.
   TComponent::Free(Regform);
-  app.HelpJump("Zun_Component_Collection");
+  RequestTopic(file, "Zun_Component_Collection");
 }
 
 void ShowAboutCommand() {
