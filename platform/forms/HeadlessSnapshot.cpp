@@ -1,45 +1,108 @@
-// A one-shot look at a headless run from outside: with ZUN_HEADLESS_SNAPSHOT=FILE in the
-// environment when the platform starts, the first time a message loop waits for input that
-// will not come (a modal dialog shown and painted, nothing scripted), the picture of the
-// newest visible top-level window is saved to FILE as PNG and that window is closed. This is
-// how a host that loads an add-in (which has its own copy of the platform) can see the
-// add-in's dialog. The file, the picture's size and the window's caption are written to
-// standard output.
+// A look into a headless run from outside. This is how a host that loads an add-in (which has
+// its own copy of the platform) can drive and see the add-in's dialog. When the platform
+// starts, two variables of the environment are read:
+// - ZUN_HEADLESS_CLICK=NAME[,NAME...]: each time a message loop waits for input that will not
+//   come (a modal dialog shown and painted, nothing scripted), the centre of the next control
+//   of that name on the newest visible top-level form is clicked. The variable is rewritten to
+//   the names still to come, so the host can tell which were not clicked.
+// - ZUN_HEADLESS_SNAPSHOT=FILE: once the clicks are done, the picture of the newest visible
+//   top-level window is saved to FILE as PNG and that window is closed. The file, the
+//   picture's size and the window's caption are written to standard output.
 #include <cstdlib>
+#include <deque>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
+#include "platform/forms/Window.h"
 
 namespace zun::platform {
 
 namespace {
 
-const bool kSnapshotInstalled = [] {
+std::deque<std::string> SplitNames(const char* list) {
+  std::deque<std::string> names;
+  std::string name;
+  for (const char* p = list ? list : "";; ++p) {
+    if (*p == ',' || *p == '\0') {
+      if (!name.empty()) names.push_back(std::exchange(name, {}));
+      if (*p == '\0') break;
+    } else {
+      name += *p;
+    }
+  }
+  return names;
+}
+
+HWND NewestVisibleWindow(THeadlessDisplay& d) {
+  const std::vector<HWND> windows = d.Windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (IsWindowVisible(*it)) return *it;
+  return nullptr;
+}
+
+// Clicks the centre of the named control of the form in `window`; false when there is none.
+bool ClickControl(THeadlessDisplay& d, HWND window, const std::string& name) {
+  auto* form = dynamic_cast<TCustomForm*>(window->control);
+  auto* control = form ? dynamic_cast<TControl*>(form->FindComponent(name)) : nullptr;
+  if (!control) return false;
+  const TPoint centre =
+      form->ScreenToClient(control->ClientToScreen({control->Width() / 2, control->Height() / 2}));
+  d.Click(window, centre.X, centre.Y);
+  return true;
+}
+
+const bool kExternalScriptInstalled = [] {
   const char* file = std::getenv("ZUN_HEADLESS_SNAPSHOT");
+  const char* clicks = std::getenv("ZUN_HEADLESS_CLICK");
+  if ((!file || !*file) && (!clicks || !*clicks)) return false;
   // Only a headless run has a picture to save without a window.
-  if (!file || !*file || RequestedDisplay() != "headless") return false;
+  if (RequestedDisplay() != "headless") return false;
   THeadlessDisplay* display = HeadlessDisplay();
   if (!display) return false;
-  display->OnWaitForInput = [path = std::string(file)]() {
+  // Shared: the display calls a copy of the callback.
+  display->OnWaitForInput = [path = std::string(file ? file : ""),
+                             left =
+                                 std::make_shared<std::deque<std::string>>(SplitNames(clicks))]() {
+    std::deque<std::string>& names = *left;
     THeadlessDisplay* d = HeadlessDisplay();
     if (!d) return false;
-    const std::vector<HWND> windows = d->Windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-      if (!IsWindowVisible(*it)) continue;
-      try {
-        d->SavePNG(*it, path);
-        const Bitmap& picture = d->Picture(*it);
-        std::cout << "snapshot: " << path << " " << picture.Width() << "x" << picture.Height()
-                  << " \"" << WindowCaption(*it) << "\"" << std::endl;
-      } catch (const std::exception& e) {
-        std::cerr << path << ": " << e.what() << "\n";
+    HWND window = NewestVisibleWindow(*d);
+    if (!window) return false;
+    if (!names.empty()) {
+      const std::string name = names.front();
+      if (!ClickControl(*d, window, name)) {
+        // The name stays in the variable for the host to see; the dialog is closed as if
+        // nothing more came.
+        std::cerr << "no control named '" << name << "' on \"" << WindowCaption(window)
+                  << "\" to click\n";
+        d->CloseWindow(window);
+        d->OnWaitForInput = nullptr;
+        return true;
       }
-      d->CloseWindow(*it);
-      d->OnWaitForInput = nullptr;  // one picture per run
+      names.pop_front();
+      std::string rest;
+      for (const std::string& n : names) rest += (rest.empty() ? "" : ",") + n;
+      ::setenv("ZUN_HEADLESS_CLICK", rest.c_str(), 1);
       return true;
     }
-    return false;
+    if (path.empty()) {
+      d->OnWaitForInput = nullptr;
+      return false;
+    }
+    try {
+      d->SavePNG(window, path);
+      const Bitmap& picture = d->Picture(window);
+      std::cout << "snapshot: " << path << " " << picture.Width() << "x" << picture.Height()
+                << " \"" << WindowCaption(window) << "\"" << std::endl;
+    } catch (const std::exception& e) {
+      std::cerr << path << ": " << e.what() << "\n";
+    }
+    d->CloseWindow(window);
+    d->OnWaitForInput = nullptr;  // one picture per run
+    return true;
   };
   return true;
 }();

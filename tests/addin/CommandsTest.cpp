@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "HostRun.h"
 #include "platform/graphics/Image.h"
 #include "platform/settings/RegistryFixture.h"
 #include "support/FakeBrowser.h"
-#include "HostRun.h"
 
 using namespace zun::platform;
 using zun::test::FakeBrowser;
@@ -67,6 +67,37 @@ TEST_F(Commands, AHelpValueThatIsNoTextEndsTheCommandWithItsError) {
   EXPECT_TRUE(Contains(run.output, "zun-host: ")) << run.output;
   EXPECT_TRUE(browser_.Starts().empty());
   EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
+}
+
+TEST_F(Commands, EveryActionRunsAndEachFailureIsReportedWithItsItem) {
+  // The failed Help command leaves its dialog in the slot; About takes it over and shows it.
+  ASSERT_EQ(RunReg({"add", kKey, "/v", "Help", "/t", "REG_DWORD", "/d", "7", "/f"}).exitCode, 0);
+  const std::string png = Path("about.png");
+  const HostRun run = ZunHost(
+      "--click HelpZunComponentsItem --click NoSuchItem --click "
+      "AboutZunComponentsItem --snapshot " +
+      png + " --expert");
+  EXPECT_EQ(run.status, 1) << run.output;
+  for (const std::string& part : std::vector<std::string>{
+           "zun-host: HelpZunComponentsItem: Invalid data type for 'Help'\n",
+           "zun-host: no menu item named 'NoSuchItem'\n",
+           "snapshot: " + png + " 375x215 \"About the Zun Component Collection\"\n",
+           "identifier: Zun.Regform\n", "each released exactly once"})
+    EXPECT_TRUE(Contains(run.output, part)) << part << "\n" << run.output;
+  EXPECT_EQ(LoadPNG(png).Width(), 375);
+  EXPECT_TRUE(browser_.Starts().empty());
+}
+
+TEST_F(Commands, AnEmptyHelpValueIsReportedAndStartsNothing) {
+  ASSERT_EQ(RunReg({"add", kKey, "/v", "Help", "/d", "", "/f"}).exitCode, 0);
+  const HostRun run = ZunHost("--click HelpZunComponentsItem");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(Contains(run.output,
+                       "Help: No help file is registered: the value \"Help\" of "
+                       "HKEY_CURRENT_USER\\Software\\Zun\\ComponentCollections\\VPlinketh07 is "
+                       "empty."))
+      << run.output;
+  EXPECT_TRUE(browser_.Starts().empty());
 }
 
 TEST_F(Commands, AboutShowsTheDialogModallyWithTheAboutPageChosen) {

@@ -97,8 +97,9 @@ TEST(ZunHost, ADisplayThatCannotStartIsReportedFromInsideTheAddIn) {
   };
   const Row rows[] = {
       {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ZUN_DISPLAY=sdl",
-       "zun-host: Cannot use the SDL display: "},
-      {"env ZUN_DISPLAY=bogus", "zun-host: Unknown display 'bogus' in ZUN_DISPLAY"},
+       "zun-host: AboutZunComponentsItem: Cannot use the SDL display: "},
+      {"env ZUN_DISPLAY=bogus",
+       "zun-host: AboutZunComponentsItem: Unknown display 'bogus' in ZUN_DISPLAY"},
   };
   for (const Row& r : rows) {
     const HostRun run = ZunHost("--click AboutZunComponentsItem", r.env);

@@ -22,7 +22,7 @@ namespace {
 const char* const kUsage =
     "usage: zun-host [--addin PATH] [--list-menu] [--click NAME]... [--expert] [--trace]\n"
     "                [--fail OPERATION[:MESSAGE]] [--answer-nothing OPERATION]\n"
-    "                [--snapshot FILE]\n";
+    "                [--dialog-click NAME]... [--snapshot FILE]\n";
 
 const char* const kHelp =
     "Loads an add-in (default: libzunexpert.so in the folder above this program's own),\n"
@@ -34,13 +34,18 @@ const char* const kHelp =
     "  --fail OP[:MSG]    makes the first call of a host operation raise an error, e.g.\n"
     "                     --fail MainMenu.FindMenuItem:'no menu'\n"
     "  --answer-nothing OP  makes the first call of a host operation answer none\n"
+    "  --dialog-click NAME  clicks the centre of the control of that name on the dialog the\n"
+    "                     add-in shows and waits on (headless), one click per wait, before\n"
+    "                     any --snapshot; it is an error when one is not clicked\n"
     "  --snapshot FILE    saves the first dialog the add-in shows and waits on (headless)\n"
     "                     to FILE as PNG, then closes it; it is an error when none is shown\n"
     "At the end:\n"
     "  --trace            prints every call the add-in made on host objects\n"
     "On exit the expert is released and every host object handed out must have been released\n"
     "exactly once. Exit status: 0 when all went well, 1 when the add-in could not be loaded,\n"
-    "reported an error, failed, or kept or over-released a host object, 2 on a usage error.\n";
+    "reported an error, any action failed, or a host object was kept or over-released,\n"
+    "2 on a usage error. Each action runs, also after one failed; a failed click is reported\n"
+    "with the item's name.\n";
 
 struct Action {
   enum Kind { ListMenu, Click, Expert } kind;
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
   std::vector<Action> actions;
   std::vector<std::pair<std::string, std::optional<std::string>>> faults;
   bool trace = false;
-  std::string snapshot;
+  std::string snapshot, dialogClicks;
   // File times come from a coarser clock than now(); a second's slack keeps a fresh picture
   // from looking older than the run.
   const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
@@ -128,6 +133,10 @@ int main(int argc, char** argv) {
       // Read by the add-in's own copy of the platform when it is loaded.
       ::setenv("ZUN_HEADLESS_SNAPSHOT", v->c_str(), 1);
       snapshot = *v;
+    } else if (arg == "--dialog-click" && (v = value())) {
+      dialogClicks += (dialogClicks.empty() ? "" : ",") + *v;
+      // Read, and shortened as each is clicked, by the add-in's own copy of the platform.
+      ::setenv("ZUN_HEADLESS_CLICK", dialogClicks.c_str(), 1);
     } else if (arg == "--answer-nothing" && (v = value())) {
       faults.push_back({*v, std::nullopt});
     } else {
@@ -167,7 +176,14 @@ int main(int argc, char** argv) {
         std::cerr << "zun-host: the add-in's entry answered false\n";
         status = 1;
       }
-      for (const Action& action : actions) {
+    } catch (const std::exception& e) {
+      std::cerr << "zun-host: " << e.what() << "\n";
+      status = 1;
+    }
+    // Every action runs, also after one failed, so that a run shows all that went wrong and
+    // what a failed command left behind for the next one.
+    for (const Action& action : actions) {
+      try {
         switch (action.kind) {
           case Action::ListMenu:
             ListMenu(host.Menu(), 0);
@@ -182,12 +198,17 @@ int main(int argc, char** argv) {
             }
             break;
         }
+      } catch (const std::exception& e) {
+        std::cerr << "zun-host: " << (action.kind == Action::Click ? action.name + ": " : "")
+                  << e.what() << "\n";
+        status = 1;
       }
-    } catch (const std::exception& e) {
-      std::cerr << "zun-host: " << e.what() << "\n";
-      status = 1;
     }
 
+    if (const char* left = std::getenv("ZUN_HEADLESS_CLICK"); left && *left) {
+      std::cerr << "zun-host: not clicked on a dialog: " << left << "\n";
+      status = 1;
+    }
     if (!snapshot.empty()) {
       std::error_code ec;
       const auto written = std::filesystem::last_write_time(snapshot, ec);
