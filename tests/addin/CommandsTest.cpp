@@ -88,6 +88,25 @@ TEST_F(Commands, EveryActionRunsAndEachFailureIsReportedWithItsItem) {
   EXPECT_TRUE(browser_.Starts().empty());
 }
 
+TEST_F(Commands, ClickingTheAboutPicturesOpensAboutItAllAndLeavesTheDialogOpen) {
+  const std::string help = Path("zun.html");
+  std::ofstream(help) << "<html><a id=\"About_it_all\"></a></html>\n";
+  ASSERT_EQ(RunReg({"add", kKey, "/v", "Help", "/d", help, "/f"}).exitCode, 0);
+  const std::string png = Path("about.png");
+  const HostRun run =
+      ZunHost("--click AboutZunComponentsItem --dialog-click Image2 --snapshot " + png);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(browser_.Starts(),
+            (std::vector<std::vector<std::string>>{{"file://" + help + "#About_it_all"}}));
+  // Still open after the click: the snapshot comes after it.
+  EXPECT_TRUE(Contains(run.output, "snapshot: " + png + " 375x215")) << run.output;
+
+  const HostRun wrong = ZunHost("--click AboutZunComponentsItem --dialog-click NoSuchControl");
+  EXPECT_EQ(wrong.status, 1) << wrong.output;
+  EXPECT_TRUE(Contains(wrong.output, "zun-host: not clicked on a dialog: NoSuchControl"))
+      << wrong.output;
+}
+
 TEST_F(Commands, AnEmptyHelpValueIsReportedAndStartsNothing) {
   ASSERT_EQ(RunReg({"add", kKey, "/v", "Help", "/d", "", "/f"}).exitCode, 0);
   const HostRun run = ZunHost("--click HelpZunComponentsItem");
