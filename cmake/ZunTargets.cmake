@@ -74,7 +74,8 @@ function(zun_tests dir)
       ZUN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
       ZUN_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
       ZUN_LIB_DIR="${CMAKE_BINARY_DIR}"
-      ZUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+      ZUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      ZUN_HELP_DIR="${CMAKE_BINARY_DIR}/help")
     gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
   endforeach()
 endfunction()

@@ -1,8 +1,9 @@
-// kind=button: the flat button's picture in one interaction state, without a caption, painted
-// over the destination as over the button's own canvas.
+// kind=button: the flat button's picture in one interaction state, painted over the destination as
+// over the button's own canvas; `caption` (percent-encoded) gives it a caption, none by default.
 #include "controls/ZunTOffice97Btn.h"
 #include "platform/graphics/DC.h"
 #include "tools/zun-paint/kinds/Cases.h"
+#include "tools/zun-paint/kinds/TextCase.h"
 
 namespace zun::paint {
 namespace {
@@ -31,7 +32,7 @@ void PaintButtonCase(const Case& c, Bitmap& dest, const std::string&) {
   const SysColorsFor colors(c.Color("hl"), c.Color("sh"));
   TComponentPtr<TOffice97Btn> button(new TOffice97Btn(nullptr));
   button->SetBounds(0, 0, c.Int("w"), c.Int("h"));
-  button->SetCaption("");
+  button->SetCaption(c.Has("caption") ? PercentDecode(c.Str("caption")) : "");
   button->SetRoundSize(c.Int("rs"));
   button->SetBorderColor(c.Color("border"));
   button->SetLedNormal(c.Color("lednormal"));
