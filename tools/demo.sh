@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job for now: render the example drawing cases into PNG files, then load the add-in
-# into the substitute host, show the menu it extends and choose its About entry.
+# into the substitute host, show the menu it extends, choose its Help and About entries and
+# click the About page's picture, which opens the help.
 set -euo pipefail
 build=${1:-build}
 out=out/demo
@@ -13,6 +14,20 @@ echo
 echo "\$ zun-host --list-menu"
 "$build/bin/zun-host" --list-menu 2>&1
 echo
-echo "\$ zun-host --click AboutZunComponentsItem --snapshot $out/about-dialog.png"
-"$build/bin/zun-host" --click AboutZunComponentsItem --snapshot "$out/about-dialog.png" 2>&1
+
+# The help, registered in a registry store of the demo's own (never the user's), opened by
+# "Zun Help..." and by a click on the About page's picture.
+help_dir=$(cd "$build/help" && pwd)
+ln -sfn "$help_dir" "$out/help"
+export ZUN_REGISTRY="$PWD/$out/registry.db"
+rm -f "$ZUN_REGISTRY"
+export ZUN_HELP_VIEWER="${ZUN_HELP_VIEWER:-$PWD/tools/demo-viewer.sh}"
+echo "\$ zun-reg add 'HKCU\\Software\\Zun\\ComponentCollections\\VPlinketh07' /v Help /d $help_dir/index.html /f"
+"$build/bin/zun-reg" add 'HKCU\Software\Zun\ComponentCollections\VPlinketh07' /v Help \
+  /d "$help_dir/index.html" /f
+echo
+echo "\$ zun-host --click HelpZunComponentsItem --click AboutZunComponentsItem --dialog-click Image2 --snapshot $out/about-dialog.png"
+"$build/bin/zun-host" --click HelpZunComponentsItem --click AboutZunComponentsItem \
+  --dialog-click Image2 --snapshot "$out/about-dialog.png" 2>&1
 echo "The About dialog as shown: $(cd "$out" && pwd)/about-dialog.png"
+echo "The help: $(cd "$out" && pwd)/help/index.html"
