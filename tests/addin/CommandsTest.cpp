@@ -7,12 +7,10 @@
 #include <fstream>
 
 #include "HostRun.h"
+#include "HostWithBrowser.h"
 #include "platform/graphics/Image.h"
-#include "platform/settings/RegistryFixture.h"
-#include "support/FakeBrowser.h"
 
 using namespace zun::platform;
-using zun::test::FakeBrowser;
 using zun::test::RunReg;
 
 using zun::test::Contains;
@@ -21,20 +19,9 @@ using zun::test::ZunHost;
 
 namespace {
 
-const char* const kKey = "HKCU\\Software\\Zun\\ComponentCollections\\VPlinketh07";
+const char* const kKey = zun::test::kHelpKey;
 
-class Commands : public zun::test::RegistryTest {
- protected:
-  void SetUp() override {
-    RegistryTest::SetUp();
-    setenv("ZUN_HELP_VIEWER", browser_.Program().c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("ZUN_HELP_VIEWER");
-    RegistryTest::TearDown();
-  }
-  FakeBrowser browser_;
-};
+using Commands = zun::test::HostWithBrowser;
 
 TEST_F(Commands, HelpOpensTheRegisteredFileAtTheMainTopic) {
   const std::string help = Path("zun.html");

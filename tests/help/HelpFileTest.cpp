@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "addin/HostRun.h"
+#include "addin/HostWithBrowser.h"
 #include "controls/ZunTMultiLabel.h"
 #include "controls/ZunTMultiPanel.h"
 #include "controls/ZunTOffice97Btn.h"
@@ -21,9 +22,7 @@
 #include "decoration/ZunTBackground.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
-#include "platform/settings/RegistryFixture.h"
 #include "registry/ZunTRegEntry.h"
-#include "support/FakeBrowser.h"
 
 using namespace zun;
 using namespace zun::platform;
@@ -245,29 +244,12 @@ TEST(HelpFile, EachSectionListsThePublishedPropertiesInOrderWithTheirDefaults) {
   }
 }
 
-namespace {
-
-class HelpThroughTheHost : public zun::test::RegistryTest {
- protected:
-  void SetUp() override {
-    RegistryTest::SetUp();
-    setenv("ZUN_HELP_VIEWER", browser_.Program().c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("ZUN_HELP_VIEWER");
-    RegistryTest::TearDown();
-  }
-  zun::test::FakeBrowser browser_;
-};
-
-}  // namespace
+using HelpThroughTheHost = zun::test::HostWithBrowser;
 
 TEST_F(HelpThroughTheHost, TheRegisteredHelpOpensOnceAtEachTopic) {
   const std::string index = (kHelp / "index.html").string();
-  ASSERT_EQ(zun::test::RunReg({"add", "HKCU\\Software\\Zun\\ComponentCollections\\VPlinketh07",
-                               "/v", "Help", "/d", index, "/f"})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      zun::test::RunReg({"add", zun::test::kHelpKey, "/v", "Help", "/d", index, "/f"}).exitCode, 0);
   const auto help = zun::test::ZunHost("--click HelpZunComponentsItem");
   EXPECT_EQ(help.status, 0) << help.output;
   using Starts = std::vector<std::vector<std::string>>;
