@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang pkg-config make
       libgtest-dev libgmock-dev libbenchmark-dev
-      libfreetype-dev libfontconfig-dev libpng-dev libsqlite3-dev libsdl2-dev
+      libfreetype-dev libfontconfig-dev libpng-dev libsqlite3-dev libsdl2-dev libx11-dev xvfb
       fonts-dejavu-core fontconfig xdg-utils)
 missing=()
 for p in "${pkgs[@]}"; do

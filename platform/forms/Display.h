@@ -80,6 +80,13 @@ bool IsWindow(HWND window);
 std::string WindowCaption(HWND window);
 bool IsWindowVisible(HWND window);
 TRect WindowScreenRect(HWND window);  // client area on the screen
+// The window as a screen shows it: a form's frame in the classic look drawn around its client
+// picture (the picture alone for a form without a border); EInvalidOperation for no such
+// top-level window.
+Bitmap WindowImage(HWND window);
+// The close box of a top-level form's caption bar, in the window's client coordinates (so
+// above the client area); empty when it has none. A left click in it closes the form.
+TRect CloseBoxRect(HWND window);
 // The cursor the pointer shows: that of the control under it, or of the nearest parent that
 // has one; crArrow when none has.
 TCursor PointerCursor();

@@ -91,6 +91,17 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
   if (HandleAllocated()) RecreateWnd();
 }
 
+void TCustomForm::SetBorderIcons(TBorderIcons v) {
+  borderIcons_ = v;
+  // The frame is the window's; a display that shows it hears of the change.
+  if (HandleAllocated()) WindowTree::Get().Changed(Handle());
+}
+
+void TCustomForm::SetFormStyle(TFormStyle v) {
+  formStyle_ = v;
+  if (HandleAllocated()) WindowTree::Get().Changed(Handle());
+}
+
 TRect TCustomForm::GetClientRect() const {
   const int32_t f = FrameWidth();
   return Rect(0, 0, std::max(0, Width() - 2 * f), std::max(0, Height() - 2 * f - CaptionHeight()));
@@ -312,6 +323,9 @@ ZUN_PUBLISHED(
     TForm, IntProp("Width", &TControl::Width, &TControl::SetWidth).Stored(false),
     IntProp("Height", &TControl::Height, &TControl::SetHeight).Stored(false),
     RefProp("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl),
+    SetProp("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+            {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"})
+        .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Bits()),
     EnumProp("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
              kFormBorderStyleNames)
         .Default(bsSizeable),

@@ -20,6 +20,10 @@ enum class TFormBorderStyle : uint8_t {
 using enum TFormBorderStyle;
 inline constexpr auto kFormBorderStyleNames = EnumNames<TFormBorderStyle>(
     "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin");
+// The buttons of the caption bar (and its icon, which the system menu brings).
+enum class TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
+using enum TBorderIcon;
+using TBorderIcons = TSet<TBorderIcon>;
 enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 using enum TFormStyle;
 inline constexpr auto kFormStyleNames =
@@ -52,8 +56,10 @@ class TCustomForm : public TWinControl {
 
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle v);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons v);
   TFormStyle FormStyle() const { return formStyle_; }
-  void SetFormStyle(TFormStyle v) { formStyle_ = v; }
+  void SetFormStyle(TFormStyle v);
   // poScreenCenter centres the form on the screen each time it is shown; the other positions
   // keep Left and Top.
   TPosition Position() const { return position_; }
@@ -148,6 +154,7 @@ class TCustomForm : public TWinControl {
   void CloseModal();
 
   TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
   TFormStyle formStyle_ = fsNormal;
   TPosition position_ = poDesigned;
   bool keyPreview_ = false;

@@ -122,7 +122,7 @@ const Bitmap& THeadlessDisplay::Picture(HWND window) const {
 }
 
 void THeadlessDisplay::SavePNG(HWND window, const std::string& path) const {
-  zun::platform::SavePNG(Picture(window), path);
+  zun::platform::SavePNG(WindowImage(window), path);
 }
 
 THeadlessDisplay* HeadlessDisplay() { return dynamic_cast<THeadlessDisplay*>(&Display()); }

@@ -41,7 +41,8 @@ class THeadlessDisplay : public TDisplay {
   void KeyDown(HWND window, uint16_t key, TShiftState shift = {});
   void KeyUp(HWND window, uint16_t key, TShiftState shift = {});
   void Char(HWND window, char ch);
-  // The close box of the window's caption.
+  // What the window manager sends for the close box of the window's caption. A scripted click
+  // at CloseBoxRect(window) closes a form the same way.
   void CloseWindow(HWND window);
   // Moves the clock on, so that the next press is no double click.
   void AdvanceTime(uint32_t ms) { now_ += ms; }
@@ -54,6 +55,7 @@ class THeadlessDisplay : public TDisplay {
   // --- what the windows show ---
   // The picture of a top-level window's client area; EInvalidOperation for no such window.
   const Bitmap& Picture(HWND window) const;
+  // The whole window, frame included (WindowImage), as PNG.
   void SavePNG(HWND window, const std::string& path) const;
   // Top-level windows that exist, in creation order.
   std::vector<HWND> Windows() const { return windows_; }

@@ -5,8 +5,8 @@
 //   come (a modal dialog shown and painted, nothing scripted), the centre of the next control
 //   of that name on the newest visible top-level form is clicked. The variable is rewritten to
 //   the names still to come, so the host can tell which were not clicked.
-// - ZUN_HEADLESS_SNAPSHOT=FILE: once the clicks are done, the picture of the newest visible
-//   top-level window is saved to FILE as PNG and that window is closed. The file, the
+// - ZUN_HEADLESS_SNAPSHOT=FILE: once the clicks are done, the newest visible top-level window,
+//   frame included, is saved to FILE as PNG and that window is closed. The file, the
 //   picture's size and the window's caption are written to standard output.
 #include <cstdlib>
 #include <deque>
@@ -17,6 +17,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "platform/forms/Window.h"
+#include "platform/graphics/Image.h"
 
 namespace zun::platform {
 
@@ -93,8 +94,8 @@ const bool kExternalScriptInstalled = [] {
       return false;
     }
     try {
-      d->SavePNG(window, path);
-      const Bitmap& picture = d->Picture(window);
+      const Bitmap picture = WindowImage(window);
+      SavePNG(picture, path);
       std::cout << "snapshot: " << path << " " << picture.Width() << "x" << picture.Height()
                 << " \"" << WindowCaption(window) << "\"" << std::endl;
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/classes/SysUtils.h"
+#include "platform/forms/Forms.h"
 
 #ifdef ZUN_HAVE_SDL2
 #include <SDL.h>
@@ -31,31 +32,52 @@ uint16_t VirtualKey(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return uint16_t('0' + (k - SDLK_0));
   if (k >= SDLK_F1 && k <= SDLK_F12) return uint16_t(0x70 + (k - SDLK_F1));
   switch (k) {
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
+    case SDLK_BACKSPACE:
+      return 0x08;
+    case SDLK_TAB:
+      return 0x09;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_KP_ENTER:
+      return 0x0D;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return 0x10;
+    case SDLK_RSHIFT:
+      return 0x10;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return 0x11;
+    case SDLK_RCTRL:
+      return 0x11;
     case SDLK_LALT:
-    case SDLK_RALT: return 0x12;
-    case SDLK_PAUSE: return 0x13;
-    case SDLK_CAPSLOCK: return 0x14;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_SPACE: return 0x20;
-    case SDLK_PAGEUP: return 0x21;
-    case SDLK_PAGEDOWN: return 0x22;
-    case SDLK_END: return 0x23;
-    case SDLK_HOME: return 0x24;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return 0x2E;
-    default: return 0;
+    case SDLK_RALT:
+      return 0x12;
+    case SDLK_PAUSE:
+      return 0x13;
+    case SDLK_CAPSLOCK:
+      return 0x14;
+    case SDLK_ESCAPE:
+      return 0x1B;
+    case SDLK_SPACE:
+      return 0x20;
+    case SDLK_PAGEUP:
+      return 0x21;
+    case SDLK_PAGEDOWN:
+      return 0x22;
+    case SDLK_END:
+      return 0x23;
+    case SDLK_HOME:
+      return 0x24;
+    case SDLK_LEFT:
+      return 0x25;
+    case SDLK_UP:
+      return 0x26;
+    case SDLK_RIGHT:
+      return 0x27;
+    case SDLK_DOWN:
+      return 0x28;
+    case SDLK_INSERT:
+      return 0x2D;
+    case SDLK_DELETE:
+      return 0x2E;
+    default:
+      return 0;
   }
 }
 
@@ -77,11 +99,43 @@ TShiftState HeldButtons(uint32_t state) {
 
 bool ButtonOf(uint8_t sdl, TMouseButton& out) {
   switch (sdl) {
-    case SDL_BUTTON_LEFT: out = mbLeft; return true;
-    case SDL_BUTTON_RIGHT: out = mbRight; return true;
-    case SDL_BUTTON_MIDDLE: out = mbMiddle; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+      out = mbLeft;
+      return true;
+    case SDL_BUTTON_RIGHT:
+      out = mbRight;
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      out = mbMiddle;
+      return true;
+    default:
+      return false;
   }
+}
+
+const TCustomForm* FormOf(HWND window) {
+  return dynamic_cast<const TCustomForm*>(FindControl(window));
+}
+
+// What the form asks of the window manager: a tool window is a utility window (small caption,
+// no task bar entry), a form without a border gets none, a stay-on-top form stays above.
+uint32_t WindowHints(HWND window) {
+  uint32_t flags = 0;
+  if (const TCustomForm* form = FormOf(window)) {
+    switch (form->BorderStyle()) {
+      case bsToolWindow:
+      case bsSizeToolWin:
+        flags |= SDL_WINDOW_UTILITY;
+        break;
+      case bsNone:
+        flags |= SDL_WINDOW_BORDERLESS;
+        break;
+      default:
+        break;
+    }
+    if (form->FormStyle() == fsStayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  }
+  return flags;
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -95,6 +149,8 @@ TSdlDisplay::TSdlDisplay() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Pixels are shown one to one; nothing may smooth them.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Forms are no games: a window that shows them leaves the screen saver alone.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string reason = SDL_GetError();
     SDL_Quit();
@@ -134,8 +190,9 @@ void TSdlDisplay::WindowCreated(HWND window, const Bitmap& picture) {
   if (Find(window)) return;
   const int w = std::max(1, picture.Width()), h = std::max(1, picture.Height());
   Shown_ s;
-  s.window = SDL_CreateWindow(WindowCaption(window).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                              SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_HIDDEN);
+  s.window =
+      SDL_CreateWindow(WindowCaption(window).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                       SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_HIDDEN | WindowHints(window));
   if (!s.window) Fail("cannot create a window");
   s.renderer = SDL_CreateRenderer(s.window, -1, 0);
   // Without a GPU, the software renderer draws into the window's own surface.
@@ -155,6 +212,10 @@ void TSdlDisplay::WindowChanged(HWND window, const Bitmap& picture) {
 
 void TSdlDisplay::Sync(HWND window, Shown_& s, const Bitmap& picture) {
   SDL_SetWindowTitle(s.window, WindowCaption(window).c_str());
+  // The form style may change while the window lives; the border style makes a new window.
+  const bool onTop = (WindowHints(window) & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
+  if (onTop != ((SDL_GetWindowFlags(s.window) & SDL_WINDOW_ALWAYS_ON_TOP) != 0))
+    SDL_SetWindowAlwaysOnTop(s.window, onTop ? SDL_TRUE : SDL_FALSE);
   const TRect r = WindowScreenRect(window);
   SDL_SetWindowPosition(s.window, r.Left, r.Top);
   if (picture.Width() != s.width || picture.Height() != s.height) {
@@ -164,8 +225,8 @@ void TSdlDisplay::Sync(HWND window, Shown_& s, const Bitmap& picture) {
     s.height = picture.Height();
     SDL_SetWindowSize(s.window, std::max(1, s.width), std::max(1, s.height));
     if (!picture.Empty()) {
-      s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888,
-                                    SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
+      s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    s.width, s.height);
       if (!s.texture) Fail("cannot create a texture");
       SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeNearest);
       SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);

@@ -8,6 +8,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "platform/forms/SdlDisplay.h"
+#include "platform/forms/WindowFrame.h"
 
 namespace zun::platform {
 
@@ -91,6 +92,7 @@ void WindowTree::Destroy(HWND w) {
   if (focus == w) focus = nullptr;
   if (pointerWindow == w) pointerWindow = nullptr;
   if (lastPressWindow == w) lastPressWindow = nullptr;
+  if (closeBoxPressed == w) closeBoxPressed = nullptr;
   if (w->parent) {
     auto& kids = w->parent->children;
     kids.erase(std::remove(kids.begin(), kids.end(), w), kids.end());
@@ -404,6 +406,27 @@ TShiftState ButtonShift(TMouseButton b) {
 
 }  // namespace
 
+// The close box of a frame acts as a window manager's does: a left press on it and the release
+// on it close the form. Answers whether the frame took the event.
+bool WindowTree::HitCloseBox(HWND top, TPoint p) {
+  const TRect box = CloseBoxRect(top);
+  const bool inside = p.X >= box.Left && p.X < box.Right && p.Y >= box.Top && p.Y < box.Bottom;
+  if (!inside) {
+    closeBoxPressed = nullptr;
+    return false;
+  }
+  if (top->modalDisabled) return true;
+  auto* form = dynamic_cast<TCustomForm*>(top->control);
+  if (!form) return false;
+  if (closeBoxPressed != top) {
+    closeBoxPressed = top;  // a press; a release without one does nothing
+    return true;
+  }
+  closeBoxPressed = nullptr;
+  form->Close();
+  return true;
+}
+
 TControl* FindDragTarget(TPoint screenPos, bool allowDisabled) {
   WindowTree& t = WindowTree::Get();
   for (auto it = t.topLevel.rbegin(); it != t.topLevel.rend(); ++it) {
@@ -426,6 +449,9 @@ void WindowTree::Dispatch(const TInputEvent& e) {
     case K::ButtonUp: {
       pointerWindow = top;
       pointerPos = {e.x, e.y};
+      if (e.button == mbLeft && e.kind != K::MouseMove && !captureControl &&
+          HitCloseBox(top, {e.x, e.y}))
+        break;
       const TPoint screen{top->bounds.Left + e.x, top->bounds.Top + e.y};
       TControl* target = nullptr;
       TPoint local{};
@@ -533,6 +559,33 @@ std::string WindowCaption(HWND window) {
 
 bool IsWindowVisible(HWND window) {
   return IsWindow(window) && WindowTree::Get().ShowingWindow(window);
+}
+
+namespace {
+
+const TCustomForm* FramedForm(HWND window) {
+  if (!WindowTree::Get().IsLive(window) || window->parent) return nullptr;
+  return dynamic_cast<const TCustomForm*>(window->control);
+}
+
+}  // namespace
+
+Bitmap WindowImage(HWND window) {
+  const Bitmap* picture = WindowPicture(window);
+  if (!picture) throw EInvalidOperation("Invalid window handle");
+  const TCustomForm* form = FramedForm(window);
+  return form ? DrawWindowFrame(*form, *picture) : *picture;
+}
+
+TRect CloseBoxRect(HWND window) {
+  const TCustomForm* form = FramedForm(window);
+  if (!form) return {};
+  const TFrameLayout f =
+      FrameLayoutOf(*form, {int32_t(window->bounds.Width()), int32_t(window->bounds.Height())});
+  if (f.close.IsEmpty()) return {};
+  TRect r = f.close;
+  OffsetRect(r, -f.client.Left, -f.client.Top);
+  return r;
 }
 
 TRect WindowScreenRect(HWND window) {

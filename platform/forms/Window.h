@@ -46,6 +46,7 @@ struct WindowTree {
   uint32_t lastPressTime = 0;
   TPoint lastPressPos{};
   bool lastPressWasDouble = true;
+  HWND closeBoxPressed = nullptr;  // a left press went down on this window's close box
   std::unique_ptr<TDisplay> display;
   std::vector<TControlCanvas*> canvasesWithContext;  // made their own context on a window
 
@@ -73,6 +74,7 @@ struct WindowTree {
   // Input.
   void Dispatch(const TInputEvent& e);
   void UpdateMouseControl();
+  bool HitCloseBox(HWND top, TPoint p);
   void ForgetControl(TControl* c);
 
  private:

@@ -68,10 +68,10 @@ TEST_F(Commands, EveryActionRunsAndEachFailureIsReportedWithItsItem) {
   for (const std::string& part : std::vector<std::string>{
            "zun-host: HelpZunComponentsItem: Invalid data type for 'Help'\n",
            "zun-host: no menu item named 'NoSuchItem'\n",
-           "snapshot: " + png + " 375x215 \"About the Zun Component Collection\"\n",
+           "snapshot: " + png + " 381x237 \"About the Zun Component Collection\"\n",
            "identifier: Zun.Regform\n", "each released exactly once"})
     EXPECT_TRUE(Contains(run.output, part)) << part << "\n" << run.output;
-  EXPECT_EQ(LoadPNG(png).Width(), 375);
+  EXPECT_EQ(LoadPNG(png).Width(), 381);  // the client area of 375 in its frame
   EXPECT_TRUE(browser_.Starts().empty());
 }
 
@@ -86,7 +86,7 @@ TEST_F(Commands, ClickingTheAboutPicturesOpensAboutItAllAndLeavesTheDialogOpen) 
   EXPECT_EQ(browser_.Starts(),
             (std::vector<std::vector<std::string>>{{"file://" + help + "#About_it_all"}}));
   // Still open after the click: the snapshot comes after it.
-  EXPECT_TRUE(Contains(run.output, "snapshot: " + png + " 375x215")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "snapshot: " + png + " 381x237")) << run.output;
 
   const HostRun wrong = ZunHost("--click AboutZunComponentsItem --dialog-click NoSuchControl");
   EXPECT_EQ(wrong.status, 1) << wrong.output;
@@ -111,26 +111,37 @@ TEST_F(Commands, AboutShowsTheDialogModallyWithTheAboutPageChosen) {
   const HostRun run = ZunHost("--click AboutZunComponentsItem --snapshot " + png +
                               " --click AboutZunComponentsItem");
   ASSERT_EQ(run.status, 0) << run.output;
+  // The client area of 375 x 215 in the tool window's frame: 3 pixels each side and the small
+  // caption bar of 16.
   EXPECT_TRUE(
-      Contains(run.output, "snapshot: " + png + " 375x215 \"About the Zun Component Collection\""))
+      Contains(run.output, "snapshot: " + png + " 381x237 \"About the Zun Component Collection\""))
       << run.output;
   const Bitmap picture = LoadPNG(png);
-  ASSERT_EQ(picture.Width(), 375);
-  ASSERT_EQ(picture.Height(), 215);
+  ASSERT_EQ(picture.Width(), 381);
+  ASSERT_EQ(picture.Height(), 237);
+  const int32_t cx = 3, cy = 19;  // where the client area starts
+  // The caption bar: the caption in white on navy, the close box at its right end.
+  int captionText = 0;
+  for (int y = 3; y < 18; ++y)
+    for (int x = 5; x < 200; ++x) captionText += picture.Pixel(x, y) == 0xFFFFFFu;
+  EXPECT_GT(captionText, 150);
+  EXPECT_EQ(picture.Pixel(300, 4), 0x000080u);
+  EXPECT_EQ(picture.Pixel(372, 5), 0xFFFFFFu);  // the close box's top edge
+  EXPECT_EQ(picture.Pixel(366, 8), 0x000000u);  // a stroke of its cross
   // The tab row in the face colour; the page's gradient from navy at the top of the panel's
   // frames to white at the bottom; the black panel with the yellow disc of the picture.
-  EXPECT_EQ(picture.Pixel(370, 4), 0xC0C0C0u);
-  const uint32_t top = picture.Pixel(8, 27), bottom = picture.Pixel(8, 205);
+  EXPECT_EQ(picture.Pixel(cx + 370, cy + 4), 0xC0C0C0u);
+  const uint32_t top = picture.Pixel(cx + 8, cy + 27), bottom = picture.Pixel(cx + 8, cy + 205);
   EXPECT_LT(top >> 16, 0x10u);
   EXPECT_GE(top & 0xFF, 0x80u);
   EXPECT_GT(bottom >> 16, 0xF0u);
-  EXPECT_EQ(picture.Pixel(240, 30), 0x000000u);
-  EXPECT_EQ(picture.Pixel(262, 120), 0xFFFF00u);
+  EXPECT_EQ(picture.Pixel(cx + 240, cy + 30), 0x000000u);
+  EXPECT_EQ(picture.Pixel(cx + 262, cy + 120), 0xFFFF00u);
   // The title on the page's panel (at 31, 4 of it; the page starts at 4, 24 and the panel's
   // frames take 1 each): olive letters raised with a yellow highlight and a black shadow.
   int olive = 0, yellow = 0, black = 0;
-  for (int y = 24 + 4; y < 24 + 48; ++y)  // above the first line below the title
-    for (int x = 4 + 31; x < 4 + 31 + 166; ++x) {
+  for (int y = cy + 24 + 4; y < cy + 24 + 48; ++y)  // above the first line below the title
+    for (int x = cx + 4 + 31; x < cx + 4 + 31 + 166; ++x) {
       const uint32_t p = picture.Pixel(x, y);
       olive += p == 0x808000u;
       yellow += p == 0xFFFF00u;

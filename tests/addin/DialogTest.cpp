@@ -9,6 +9,7 @@
 #include "controls/ZunTMultiPanel.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/HeadlessDisplay.h"
+#include "platform/graphics/DC.h"
 #include "platform/settings/Registry.h"
 #include "platform/settings/RegistryFixture.h"
 
@@ -251,6 +252,51 @@ TEST_F(Dialog, AboutShowsTheDialogAndThePictureAsksForItsTopicWhileItStaysOpen) 
   ShowAboutCommand();
   EXPECT_EQ(shown, "AboutT");
   EXPECT_EQ(Regform, nullptr);
+}
+
+TEST_F(Dialog, TheDialogIsAToolWindowWithItsCaptionInTheBarAndItsCloseBoxCloses) {
+  Bitmap window, client;
+  TRect closeBox;
+  WhenShown([&] {
+    window = WindowImage(Regform->Handle());
+    client = HeadlessDisplay()->Picture(Regform->Handle());
+    closeBox = CloseBoxRect(Regform->Handle());
+    HeadlessDisplay()->Click(Regform->Handle(), (closeBox.Left + closeBox.Right) / 2,
+                             (closeBox.Top + closeBox.Bottom) / 2);
+  });
+  ShowAboutCommand();
+  EXPECT_EQ(Regform, nullptr);  // the close box ended the modal dialog
+  ASSERT_EQ(window.Width(), 375 + 2 * 3);
+  ASSERT_EQ(window.Height(), 215 + 2 * 3 + 16);
+  // The small caption bar holds the caption, drawn in the caption text colour on the active
+  // caption colour, as the same text drawn alone shows it.
+  Bitmap alone(200, 15);
+  {
+    DeviceContext dc(&alone);
+    dc.FillRect(Rect(0, 0, 200, 15), LogBrush{BrushKind::Solid, ColorToRGB(clActiveCaption)});
+    LogFont font;
+    font.Style = fsBold;
+    dc.SelectFont(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(ColorToRGB(clCaptionText));
+    TRect r = Rect(0, 0, 200, 15);
+    dc.DrawText("About the Zun Component Collection", r, DT_VCENTER | DT_SINGLELINE);
+  }
+  int text = 0;
+  for (int32_t y = 0; y < 15; ++y)
+    for (int32_t x = 0; x < 200; ++x) {
+      ASSERT_EQ(window.Pixel(3 + 2 + x, 3 + y), alone.Pixel(x, y)) << x << "," << y;
+      text += alone.Pixel(x, y) == 0xFFFFFFu;
+    }
+  EXPECT_GT(text, 150);
+  // The close box is the bar's only button, at its right end above the client area.
+  EXPECT_EQ(closeBox, Rect(373 - 13, -14, 373, -3));
+  EXPECT_EQ(window.Pixel(3 + closeBox.Left, 19 + closeBox.Top), 0xFFFFFFu);
+  EXPECT_EQ(window.Pixel(3 + closeBox.Right - 1, 19 + closeBox.Bottom - 1), 0x000000u);
+  // Below the bar the client area is what the dialog painted, pixel for pixel.
+  for (int32_t y = 0; y < client.Height(); ++y)
+    for (int32_t x = 0; x < client.Width(); ++x)
+      ASSERT_EQ(window.Pixel(3 + x, 19 + y), client.Pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(Dialog, APictureClickThatFailsShowsTheErrorAndTheDialogStaysOpen) {
