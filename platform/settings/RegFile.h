@@ -27,9 +27,9 @@ class ERegImportError : public ERegistryException {
 };
 
 // A file whose first line is no header of a registry script; nothing was stored.
-class ERegNotAScript : public ERegistryException {
+class ERegNotAScript : public ERegImportError {
  public:
-  ERegNotAScript() : ERegistryException("The specified file is not a registry script.") {}
+  ERegNotAScript() : ERegImportError(1, "The specified file is not a registry script.") {}
 };
 
 struct RegImportStats {

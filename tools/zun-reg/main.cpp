@@ -890,7 +890,7 @@ int Import(const Args& a) {
   try {
     ImportRegFile(*store, bytes);
   } catch (const ERegNotAScript& e) {
-    throw Failure{"ERROR: " + e.Message()};
+    throw Failure{"ERROR: " + e.Reason()};
   } catch (const ERegImportError& e) {
     throw Failure{file + ":" + std::to_string(e.Line()) + ": " + e.Reason()};
   }

@@ -211,6 +211,13 @@ TEST_F(RegToolTest, ImportExportRoundTripAndErrorsNameTheLine) {
   r = RunReg({"import", bad});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, bad + ":6: missing dword digits\r\n");
+  // A header of neither form: no script at all, however much it looks like one.
+  WriteFileBytes(bad,
+                 "REGEDIT 5\r\n\r\n[HKEY_CURRENT_USER\\Software\\Zun\\New]\r\n\"a\"=\"1\"\r\n");
+  r = RunReg({"import", bad});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "ERROR: The specified file is not a registry script.\r\n");
+  EXPECT_EQ(r.out, "");
   ASSERT_EQ(RunReg({"export", "HKCU\\Software\\Zun", second, "/y"}).exitCode, 0);
   EXPECT_EQ(ReadFileBytes(second), exported);
 }
