@@ -99,8 +99,10 @@ class Parser {
       if (p_ == start) Fail(SNumberExpected);
       uint64_t v = 0;
       for (size_t i = start; i < p_; ++i) {
+        // Texts here are built by appending: "..." + std::string&& makes GCC 12 at -O3 report
+        // an overlap in the copy that cannot happen (-Wrestrict).
         if (v >> 60)
-          Fail(Format(SInvalidInteger, {"$" + std::string(s_.substr(start, p_ - start))}));
+          Fail(Format(SInvalidInteger, {std::string("$").append(s_.substr(start, p_ - start))}));
         v = (v << 4) | uint64_t(HexValue(s_[i]));
       }
       int_ = int64_t(v);
@@ -275,7 +277,7 @@ class Parser {
         Next();
         while (IsChar('.')) {
           Next();
-          ident += "." + ExpectSymbol();
+          ident.append(".").append(ExpectSymbol());
         }
         if (SameText(ident, "True")) return TLayoutValue::Boolean(true);
         if (SameText(ident, "False")) return TLayoutValue::Boolean(false);
@@ -379,7 +381,7 @@ class Parser {
     prop.Name = ExpectSymbol();
     while (IsChar('.')) {
       Next();
-      prop.Name += "." + ExpectSymbol();
+      prop.Name.append(".").append(ExpectSymbol());
     }
     ExpectChar('=');
     prop.Value = ParseValue();
@@ -475,8 +477,8 @@ std::string GeneralFloat(long double v) {
   std::string out = std::signbit(v) ? "-" : "";
   if (exp > 15 || exp < -4) {
     out += d.substr(0, 1);
-    if (d.size() > 1) out += "." + d.substr(1);
-    out += "E" + std::to_string(exp - 1);
+    if (d.size() > 1) out.append(".").append(d, 1);
+    out.append("E").append(std::to_string(exp - 1));
     return out;
   }
   if (exp <= 0) return out + "0." + std::string(size_t(-exp), '0') + d;
@@ -519,7 +521,7 @@ class Writer {
       out_ += "object ";
     if (!obj.Name.empty()) out_ += obj.Name + ": ";
     out_ += obj.ClassName;
-    if (obj.Flags & ffChildPos) out_ += " [" + std::to_string(obj.ChildPos) + "]";
+    if (obj.Flags & ffChildPos) out_.append(" [").append(std::to_string(obj.ChildPos)).append("]");
     out_ += "\r\n";
     ++level_;
     for (const auto& p : obj.Props) Property(p);
@@ -673,7 +675,8 @@ class Writer {
         for (const auto& item : v.Items) {
           NewLine();
           out_ += "item";
-          if (item.OrderType != vaNull) out_ += " [" + std::to_string(item.Order) + "]";
+          if (item.OrderType != vaNull)
+            out_.append(" [").append(std::to_string(item.Order)).append("]");
           out_ += "\r\n";
           ++level_;
           for (const auto& p : item.Props) Property(p);

@@ -50,7 +50,7 @@ std::string THtmlHelpEngine::TopicUrl(const std::string& file, const std::string
   std::error_code ec;
   std::filesystem::path p = std::filesystem::absolute(file, ec);
   std::string url = "file://" + Encode((ec ? std::filesystem::path(file) : p).string(), true);
-  if (!topic.empty()) url += "#" + Encode(topic, false);
+  if (!topic.empty()) url.append("#").append(Encode(topic, false));
   return url;
 }
 

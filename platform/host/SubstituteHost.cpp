@@ -41,11 +41,13 @@ std::string ShortCutToText(TShortCut shortCut) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
     text += static_cast<char>(key);
   } else if (key >= 0x70 && key <= 0x7B) {
-    text += "F" + std::to_string(key - 0x70 + 1);
+    text.append("F").append(std::to_string(key - 0x70 + 1));
   } else {
-    static const struct { unsigned key; const char* name; } named[] = {
-        {0x08, "BkSp"}, {0x09, "Tab"}, {0x0D, "Enter"}, {0x1B, "Esc"},
-        {0x20, "Space"}, {0x2D, "Ins"}, {0x2E, "Del"}};
+    static const struct {
+      unsigned key;
+      const char* name;
+    } named[] = {{0x08, "BkSp"},  {0x09, "Tab"}, {0x0D, "Enter"}, {0x1B, "Esc"},
+                 {0x20, "Space"}, {0x2D, "Ins"}, {0x2E, "Del"}};
     const auto* it = std::find_if(std::begin(named), std::end(named),
                                   [&](const auto& n) { return n.key == key; });
     if (it != std::end(named)) {

@@ -366,7 +366,8 @@ std::optional<std::string> QuotableString(const std::string& data) {
 }
 
 void ExportValue(std::string& out, const RegValue& v) {
-  const std::string name = v.Name.empty() ? "@=" : "\"" + EscapeName(v.Name) + "\"=";
+  const std::string name =
+      v.Name.empty() ? "@=" : std::string("\"").append(EscapeName(v.Name)).append("\"=");
   if (v.Type == REG_SZ) {
     if (const auto text = QuotableString(v.Data)) {
       out += name + "\"" + *text + "\"\r\n";

@@ -60,8 +60,9 @@ std::string Signature(const TPropInfo& p) {
     s += " = ";
     switch (p.Kind) {
       case TTypeKind::Enumeration:
-        s += d >= 0 && d < int64_t(p.ValueNames.size()) ? p.ValueNames[size_t(d)]
-                                                        : "?" + std::to_string(d);
+        s += d >= 0 && d < int64_t(p.ValueNames.size())
+                 ? p.ValueNames[size_t(d)]
+                 : std::string("?").append(std::to_string(d));
         break;
       case TTypeKind::Boolean:
         s += d ? "True" : "False";
