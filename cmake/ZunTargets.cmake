@@ -18,37 +18,63 @@ function(zun_link_everything target)
   add_dependencies(${target} ${ZUN_ALL_LIBS})
 endfunction()
 
+# zun_library(name dir [INTERNAL] deps...): the library of one source folder. The collection's
+# own libraries follow BUILD_SHARED_LIBS and are installed; INTERNAL ones (used only by the tools
+# and tests of this tree) stay static.
 function(zun_library name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "INTERNAL" "" "")
+  set(deps ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    if(ARGN)
-      target_link_libraries(${name} PUBLIC ${ARGN})
+    if(arg_INTERNAL)
+      add_library(${name} STATIC ${srcs})
+    else()
+      add_library(${name} ${srcs})
     endif()
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    if(ARGN)
-      target_link_libraries(${name} INTERFACE ${ARGN})
-    endif()
+    set(scope INTERFACE)
+  endif()
+  # Installed headers keep the tree's folders under include/zun (see StageHeaders.cmake).
+  target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+                             $<BUILD_INTERFACE:${ZUN_GENERATED_INCLUDE_DIR}>
+                             $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_compile_features(${name} ${scope} cxx_std_20)
+  if(deps)
+    target_link_libraries(${name} ${scope} ${deps})
   endif()
 endfunction()
 
-# Every folder under tools/ is one executable named after the folder.
+# Every folder tools/zun-* is one executable named after the folder. Each also compiles the
+# shared tool support (tools/common), which answers --version for it.
 function(zun_tools dir)
-  file(GLOB tooldirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+  file(GLOB tooldirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/zun-*)
+  set(tools "")
   foreach(td ${tooldirs})
     if(IS_DIRECTORY ${td})
       get_filename_component(tool ${td} NAME)
       file(GLOB srcs CONFIGURE_DEPENDS ${td}/*.cpp)
       if(srcs)
-        add_executable(${tool} ${srcs})
+        add_executable(${tool} ${srcs} ${CMAKE_SOURCE_DIR}/${dir}/common/ToolSupport.cpp)
+        target_compile_definitions(${tool} PRIVATE ZUN_TOOL_NAME="${tool}")
         # Whole-archive so that class registrations in static libraries are kept.
         zun_link_everything(${tool})
         set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+        install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        list(APPEND tools ${tool})
       endif()
     endif()
+  endforeach()
+  set(ZUN_TOOLS ${tools} PARENT_SCOPE)
+endfunction()
+
+# Every tool answers --version with its name and the collection's version.
+function(zun_tool_version_tests)
+  foreach(tool ${ZUN_TOOLS})
+    add_test(NAME tools.${tool}.version
+             COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:${tool}> -DNAME=${tool}
+                     -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/CheckVersion.cmake)
   endforeach()
 endfunction()
 

@@ -14,6 +14,7 @@
 
 #include "platform/host/AddInLibrary.h"
 #include "platform/host/SubstituteHost.h"
+#include "tools/common/ToolSupport.h"
 
 using namespace zun::platform;
 
@@ -25,7 +26,8 @@ const char* const kUsage =
     "                [--dialog-click NAME]... [--snapshot FILE]\n";
 
 const char* const kHelp =
-    "Loads an add-in (default: libzunexpert.so in the folder above this program's own),\n"
+    "Loads an add-in (default: libzunexpert.so in the add-in folder of an installed copy,\n"
+    "else in the folder above this program's own), "
     "calls its entry INITEXPERT0016 and then, in the order given:\n"
     "  --list-menu        prints the main menu: caption, name, flags, shortcut, handler\n"
     "  --click NAME       runs the click handler of the menu item of that name\n"
@@ -56,6 +58,10 @@ std::string DefaultAddIn() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "libzunexpert.so";
+  // Installed, the add-in sits in its own folder beside the libraries (ZUN_ADDIN_FROM_BIN is
+  // that folder relative to the tools'); in the build tree it is next to bin/.
+  const auto installed = exe.parent_path() / ZUN_ADDIN_FROM_BIN / "libzunexpert.so";
+  if (std::filesystem::exists(installed, ec)) return installed.lexically_normal().string();
   return (exe.parent_path().parent_path() / "libzunexpert.so").string();
 }
 
@@ -97,6 +103,7 @@ void PrintExperts(const TSubstituteHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
   std::string addinPath = DefaultAddIn();
   std::vector<Action> actions;
   std::vector<std::pair<std::string, std::optional<std::string>>> faults;

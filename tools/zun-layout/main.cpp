@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/classes/Streaming.h"
+#include "tools/common/ToolSupport.h"
 
 using namespace zun::platform;
 
@@ -83,6 +84,7 @@ void WriteFileAtomically(const std::string& path, const std::string& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;

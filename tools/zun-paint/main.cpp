@@ -6,11 +6,13 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/Image.h"
+#include "tools/common/ToolSupport.h"
 #include "tools/zun-paint/kinds/Cases.h"
 
 using namespace zun;
 
 int main(int argc, char** argv) {
+  if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
   if (argc == 2 && std::string(argv[1]) == "--help") {
     std::cout << "usage: zun-paint CASES OUTDIR\n"
                  "Renders every case whose kind is known into OUTDIR/<name>.png.\n";

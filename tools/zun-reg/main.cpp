@@ -20,6 +20,7 @@
 #include "platform/settings/RegFile.h"
 #include "platform/settings/RegText.h"
 #include "platform/settings/RegistryStore.h"
+#include "tools/common/ToolSupport.h"
 
 using namespace zun::platform;
 
@@ -1002,6 +1003,7 @@ int Export(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
   if (argc < 2) {
     std::cerr << "ERROR: Invalid syntax." << kEol << "Type \"REG /?\" for usage." << kEol;
     return 1;

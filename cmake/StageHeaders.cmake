@@ -1,0 +1,34 @@
+# cmake -DSOURCE_DIR=root -DSTAGE_DIR=dir -DDIRS="a;b" -P StageHeaders.cmake
+# Copies the headers of the folders DIRS to STAGE_DIR/zun/<folder>/..., with the includes of
+# the tree's own headers ("a/X.h") turned into "zun/a/X.h", and writes the umbrella header
+# STAGE_DIR/zun/zun.h that includes all of them.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE ";" "|" alternatives "${DIRS}")
+string(CONCAT umbrella
+  "// The whole public interface of the Zun component collection. Generated; do not edit.\n"
+  "#pragma once\n\n#include \"zun/Version.h\"\n")
+set(staged "")
+foreach(d ${DIRS})
+  file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${d}/*.h)
+  list(SORT headers)
+  foreach(h ${headers})
+    file(READ ${SOURCE_DIR}/${h} text)
+    string(REGEX REPLACE "#include \"(${alternatives})/" "#include \"zun/\\1/" text "${text}")
+    file(WRITE ${STAGE_DIR}/zun/${h}.tmp "${text}")
+    file(COPY_FILE ${STAGE_DIR}/zun/${h}.tmp ${STAGE_DIR}/zun/${h} ONLY_IF_DIFFERENT)
+    file(REMOVE ${STAGE_DIR}/zun/${h}.tmp)
+    string(APPEND umbrella "#include \"zun/${h}\"\n")
+    list(APPEND staged ${STAGE_DIR}/zun/${h})
+  endforeach()
+endforeach()
+# A header gone from the tree goes from the stage too.
+file(GLOB_RECURSE old ${STAGE_DIR}/zun/*.h)
+foreach(f ${old})
+  if(NOT f IN_LIST staged AND NOT f STREQUAL "${STAGE_DIR}/zun/zun.h")
+    file(REMOVE ${f})
+  endif()
+endforeach()
+file(WRITE ${STAGE_DIR}/zun/zun.h.tmp "${umbrella}")
+file(COPY_FILE ${STAGE_DIR}/zun/zun.h.tmp ${STAGE_DIR}/zun/zun.h ONLY_IF_DIFFERENT)
+file(REMOVE ${STAGE_DIR}/zun/zun.h.tmp)
+file(TOUCH ${STAGE_DIR}/zun.stamp)

@@ -1,0 +1,89 @@
+# What `cmake --install` puts under the prefix: headers under include/zun, the libraries and
+# their CMake package (Zun::platform, Zun::decoration, Zun::controls, Zun::registry, Zun::zun),
+# zun.pc, the tools, and the add-in with its help in lib/zun.
+include(CMakePackageConfigHelpers)
+
+set(ZUN_PUBLIC_DIRS platform decoration controls registry)
+set(ZUN_STAGE_DIR ${CMAKE_BINARY_DIR}/stage/include)
+
+# The tree's headers include each other as "platform/...", relative to the source root.
+# Installed they live under include/zun, so they are staged with those includes rewritten to
+# "zun/platform/...": a user's include path then holds only the prefix's include folder, and
+# none of the collection's folder names can clash with the user's own.
+set(public_headers "")
+foreach(d ${ZUN_PUBLIC_DIRS})
+  file(GLOB_RECURSE hs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.h)
+  list(APPEND public_headers ${hs})
+endforeach()
+add_custom_command(OUTPUT ${ZUN_STAGE_DIR}/zun.stamp
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAGE_DIR=${ZUN_STAGE_DIR}
+          "-DDIRS=${ZUN_PUBLIC_DIRS}" -P ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
+  DEPENDS ${public_headers} ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
+  COMMENT "Staging the public headers" VERBATIM)
+add_custom_target(zun_public_headers ALL DEPENDS ${ZUN_STAGE_DIR}/zun.stamp)
+
+# The package's targets, and the same names inside this build.
+# Zun::zun is all of it. Static archives are linked whole there: a layout creates its classes
+# by name, and a class that only a layout names would otherwise be left out of the program.
+add_library(zun_all INTERFACE)
+if(BUILD_SHARED_LIBS)
+  target_link_libraries(zun_all INTERFACE zun_controls zun_registry)
+else()
+  target_link_libraries(zun_all INTERFACE -Wl,--whole-archive zun_controls zun_registry
+                        zun_decoration zun_platform -Wl,--no-whole-archive)
+endif()
+foreach(lib platform decoration controls registry)
+  set_target_properties(zun_${lib} PROPERTIES EXPORT_NAME ${lib})
+  add_library(Zun::${lib} ALIAS zun_${lib})
+endforeach()
+set_target_properties(zun_all PROPERTIES EXPORT_NAME zun)
+add_library(Zun::zun ALIAS zun_all)
+
+install(DIRECTORY ${ZUN_STAGE_DIR}/zun DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${ZUN_GENERATED_INCLUDE_DIR}/zun/Version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zun)
+install(TARGETS zun_platform zun_decoration zun_controls zun_registry zun_all EXPORT ZunTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(ZUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zun)
+install(EXPORT ZunTargets NAMESPACE Zun:: DESTINATION ${ZUN_CMAKE_DIR})
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/ZunConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/package/ZunConfig.cmake INSTALL_DESTINATION ${ZUN_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/ZunConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/package/ZunConfig.cmake
+              ${CMAKE_BINARY_DIR}/package/ZunConfigVersion.cmake
+        DESTINATION ${ZUN_CMAKE_DIR})
+
+# pkg-config: the prefix is found from the file's own place, so the file stays right for
+# whatever --prefix the install is given. Static libraries need their dependencies on every
+# link; shared ones only when linking statically.
+file(RELATIVE_PATH ZUN_PC_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+string(REGEX REPLACE "/$" "" ZUN_PC_PREFIX "${ZUN_PC_PREFIX}")
+set(ZUN_PC_REQUIRES "freetype2 fontconfig libpng sqlite3")
+if(ZUN_WITH_SDL2)
+  string(APPEND ZUN_PC_REQUIRES " sdl2")
+endif()
+set(ZUN_PC_SYSTEM_LIBS "-pthread")
+foreach(l ${CMAKE_DL_LIBS})
+  string(APPEND ZUN_PC_SYSTEM_LIBS " -l${l}")
+endforeach()
+if(BUILD_SHARED_LIBS)
+  set(ZUN_PC_DEPS "Requires.private: ${ZUN_PC_REQUIRES}\nLibs.private: ${ZUN_PC_SYSTEM_LIBS}")
+else()
+  set(ZUN_PC_DEPS "Requires: ${ZUN_PC_REQUIRES}\nLibs.private:")
+  set(ZUN_PC_WHOLE_START "-Wl,--whole-archive ")
+  set(ZUN_PC_WHOLE_END " -Wl,--no-whole-archive")
+  set(ZUN_PC_LIBS_EXTRA " ${ZUN_PC_SYSTEM_LIBS}")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/zun.pc.in ${CMAKE_BINARY_DIR}/package/zun.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/package/zun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The add-in is loaded by a host, never linked: it goes to its own folder with its help.
+install(TARGETS zunexpert LIBRARY DESTINATION ${ZUN_ADDIN_INSTALL_DIR})
+if(BUILD_SHARED_LIBS)
+  file(RELATIVE_PATH lib_from_addin /p/${ZUN_ADDIN_INSTALL_DIR} /p/${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(zunexpert PROPERTIES INSTALL_RPATH $ORIGIN/${lib_from_addin})
+endif()
