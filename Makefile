@@ -4,10 +4,11 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= fuzz-build
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test test-normal test-asan demo bench format fuzz clean
+.PHONY: all deps configure build test test-normal test-asan test-install demo bench format fuzz clean
 
 all: build
 
@@ -15,7 +16,7 @@ deps:
 	@tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUN_WERROR=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -24,13 +25,21 @@ test-normal: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUN_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUN_SANITIZE=ON -DZUN_WERROR=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-# The whole suite, then the whole suite again under the sanitizers.
-test: test-normal test-asan
+# The Release build (-O3, warnings as errors), installed into a temporary prefix; the consumer
+# example is built against it with CMake and with pkg-config, and run.
+test-install: deps
+	@cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUN_WERROR=ON \
+	  -DZUN_TESTS=OFF -DZUN_BENCH=OFF >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	@tools/check-install.sh $(RELEASE_BUILD)
+
+# The whole suite, then the whole suite again under the sanitizers, then the installed package.
+test: test-normal test-asan test-install
 
 demo: build
 	@tools/demo.sh $(BUILD)
@@ -43,7 +52,7 @@ format:
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZUN_FUZZ=ON -DZUN_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
+	  -DZUN_FUZZ=ON -DZUN_BENCH=OFF -DZUN_WERROR=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for f in $(FUZZ_BUILD)/fuzz/*; do \
 	  [ -x "$$f" ] || continue; \
@@ -53,4 +62,4 @@ fuzz: deps
 	    $(FUZZ_BUILD)/corpus/$$n $$seeds || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

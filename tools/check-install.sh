@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# tools/check-install.sh BUILD: installs BUILD into a temporary prefix, then builds the consumer
+# example against it twice, with find_package(Zun) and with pkg-config, runs the programs and
+# compares their pictures. Fails on a header or dependency missing from the package.
+set -euo pipefail
+build=${1:?usage: tools/check-install.sh BUILD}
+src=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/zun-install.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
+for f in include/zun/zun.h include/zun/Version.h lib/cmake/Zun/ZunConfig.cmake \
+         lib/cmake/Zun/ZunConfigVersion.cmake lib/pkgconfig/zun.pc lib/zun/libzunexpert.so; do
+  [ -e "$prefix/$f" ] || { echo "install: $f is missing from the prefix"; exit 1; }
+done
+for tool in "$src"/tools/zun-*/; do
+  tool=$(basename "$tool")
+  [ -x "$prefix/bin/$tool" ] || { echo "install: bin/$tool is missing from the prefix"; exit 1; }
+  "$prefix/bin/$tool" --version
+done
+# The installed host finds the installed add-in by itself.
+"$prefix/bin/zun-host" --list-menu >"$work/menu.txt" 2>&1 || { cat "$work/menu.txt"; exit 1; }
+
+# Only the prefix: no path into the source or build tree may be needed.
+cmake -S "$src/examples/consumer" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/cmake.log" \
+  || { cat "$work/cmake.log"; exit 1; }
+cmake --build "$work/cmake"
+mkdir -p "$work/pc"
+PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make --no-print-directory -C "$src/examples/consumer" \
+  OUT="$work/pc" CXXFLAGS="-O2 -Wall -Wextra -Werror"
+
+"$work/cmake/gradient-card" "$work/cmake.png" >/dev/null
+"$work/pc/gradient-card" "$work/pc.png" >/dev/null
+"$work/cmake/panel-card" "$work/panel.png" >/dev/null
+"$work/cmake/layout-card" "$work/layout.png" >/dev/null
+cmp "$work/cmake.png" "$work/pc.png" || { echo "the two builds painted different cards"; exit 1; }
+for png in cmake.png panel.png layout.png; do
+  [ "$(head -c 8 "$work/$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] \
+    || { echo "$png is not a PNG"; exit 1; }
+done
+echo "install: the package in a fresh prefix builds and runs the consumer (CMake and pkg-config)"
