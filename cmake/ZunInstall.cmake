@@ -22,16 +22,17 @@ add_custom_command(OUTPUT ${ZUN_STAGE_DIR}/zun.stamp
   COMMENT "Staging the public headers" VERBATIM)
 add_custom_target(zun_public_headers ALL DEPENDS ${ZUN_STAGE_DIR}/zun.stamp)
 
-# The package's targets, and the same names inside this build.
-# Zun::zun is all of it. Static archives are linked whole there: a layout creates its classes
-# by name, and a class that only a layout names would otherwise be left out of the program.
-add_library(zun_all INTERFACE)
+# The package's targets, and the same names inside this build. Zun::zun is all of it, every class kept: a layout creates its classes by name, and a class
+# that only a layout names would otherwise be left out of the program, by the static link or
+# (shared) by --as-needed.
 if(BUILD_SHARED_LIBS)
-  target_link_libraries(zun_all INTERFACE zun_controls zun_registry)
+  set(ZUN_KEEP_ALL -Wl,--push-state,--no-as-needed)
 else()
-  target_link_libraries(zun_all INTERFACE -Wl,--whole-archive zun_controls zun_registry
-                        zun_decoration zun_platform -Wl,--no-whole-archive)
+  set(ZUN_KEEP_ALL -Wl,--push-state,--whole-archive)
 endif()
+add_library(zun_all INTERFACE)
+target_link_libraries(zun_all INTERFACE ${ZUN_KEEP_ALL} zun_controls zun_registry zun_decoration
+                                        zun_platform -Wl,--pop-state)
 foreach(lib platform decoration controls registry)
   set_target_properties(zun_${lib} PROPERTIES EXPORT_NAME ${lib})
   add_library(Zun::${lib} ALIAS zun_${lib})
@@ -73,17 +74,15 @@ endforeach()
 if(BUILD_SHARED_LIBS)
   set(ZUN_PC_DEPS "Requires.private: ${ZUN_PC_REQUIRES}\nLibs.private: ${ZUN_PC_SYSTEM_LIBS}")
 else()
-  set(ZUN_PC_DEPS "Requires: ${ZUN_PC_REQUIRES}\nLibs.private:")
-  set(ZUN_PC_WHOLE_START "-Wl,--whole-archive ")
-  set(ZUN_PC_WHOLE_END " -Wl,--no-whole-archive")
+  set(ZUN_PC_DEPS "Requires: ${ZUN_PC_REQUIRES}")
   set(ZUN_PC_LIBS_EXTRA " ${ZUN_PC_SYSTEM_LIBS}")
 endif()
+set(ZUN_PC_KEEP_ALL "${ZUN_KEEP_ALL} ")
+set(ZUN_PC_KEEP_END " -Wl,--pop-state")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/zun.pc.in ${CMAKE_BINARY_DIR}/package/zun.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/package/zun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The add-in is loaded by a host, never linked: it goes to its own folder with its help.
 install(TARGETS zunexpert LIBRARY DESTINATION ${ZUN_ADDIN_INSTALL_DIR})
-if(BUILD_SHARED_LIBS)
-  file(RELATIVE_PATH lib_from_addin /p/${ZUN_ADDIN_INSTALL_DIR} /p/${CMAKE_INSTALL_LIBDIR})
-  set_target_properties(zunexpert PROPERTIES INSTALL_RPATH $ORIGIN/${lib_from_addin})
-endif()
+# The collection's help, as the build makes it in help/, goes beside the add-in.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/help DESTINATION ${ZUN_ADDIN_INSTALL_DIR} OPTIONAL)

@@ -18,31 +18,48 @@ function(zun_link_everything target)
   add_dependencies(${target} ${ZUN_ALL_LIBS})
 endfunction()
 
-# zun_library(name dir [INTERNAL] deps...): the library of one source folder. The collection's
-# own libraries follow BUILD_SHARED_LIBS and are installed; INTERNAL ones (used only by the tools
-# and tests of this tree) stay static.
+# zun_library(name dir [INTERNAL] deps...): the library of one source folder, depending on the
+# libraries deps. The collection's own libraries follow BUILD_SHARED_LIBS and are installed;
+# their sources are compiled once, as the object library name_objects, which makes the library
+# and which the add-in takes as it is, so that the add-in holds its own copy of the collection
+# however the libraries are built. INTERNAL ones (for this tree's tools and tests) are static.
 function(zun_library name dir)
   cmake_parse_arguments(PARSE_ARGV 2 arg "INTERNAL" "" "")
   set(deps ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  if(srcs)
-    if(arg_INTERNAL)
-      add_library(${name} STATIC ${srcs})
-    else()
-      add_library(${name} ${srcs})
-    endif()
-    set(scope PUBLIC)
-  else()
-    add_library(${name} INTERFACE)
-    set(scope INTERFACE)
+  if(NOT srcs)
+    message(FATAL_ERROR "${dir} holds no sources for ${name}")
   endif()
-  # Installed headers keep the tree's folders under include/zun (see StageHeaders.cmake).
-  target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+  if(arg_INTERNAL)
+    add_library(${name} STATIC ${srcs})
+    zun_library_usage(${name})
+    target_link_libraries(${name} PUBLIC ${deps})
+    return()
+  endif()
+  add_library(${name}_objects OBJECT ${srcs})
+  zun_library_usage(${name}_objects)
+  foreach(d ${deps})
+    target_link_libraries(${name}_objects PUBLIC ${d}_objects)
+  endforeach()
+  add_library(${name} $<TARGET_OBJECTS:${name}_objects>)
+  zun_library_usage(${name})
+  target_link_libraries(${name} PUBLIC ${deps})
+endfunction()
+
+# Usage requirements of a library of the collection. Installed headers keep the tree's folders
+# under include/zun (see StageHeaders.cmake).
+function(zun_library_usage target)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
                              $<BUILD_INTERFACE:${ZUN_GENERATED_INCLUDE_DIR}>
                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  target_compile_features(${name} ${scope} cxx_std_20)
-  if(deps)
-    target_link_libraries(${name} ${scope} ${deps})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+endfunction()
+
+# target_link_libraries for a library made by zun_library and for its objects.
+function(zun_library_link name)
+  target_link_libraries(${name} ${ARGN})
+  if(TARGET ${name}_objects)
+    target_link_libraries(${name}_objects ${ARGN})
   endif()
 endfunction()
 

@@ -32,7 +32,9 @@ PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make --no-print-directory -C "$src/examp
   OUT="$work/pc" CXXFLAGS="-O2 -Wall -Wextra -Werror"
 
 "$work/cmake/gradient-card" "$work/cmake.png" >/dev/null
-"$work/pc/gradient-card" "$work/pc.png" >/dev/null
+# Built shared, the libraries are found as any in a private prefix would be.
+LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  "$work/pc/gradient-card" "$work/pc.png" >/dev/null
 "$work/cmake/panel-card" "$work/panel.png" >/dev/null
 "$work/cmake/layout-card" "$work/layout.png" >/dev/null
 cmp "$work/cmake.png" "$work/pc.png" || { echo "the two builds painted different cards"; exit 1; }
