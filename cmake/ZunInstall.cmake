@@ -84,5 +84,5 @@ install(FILES ${CMAKE_BINARY_DIR}/package/zun.pc DESTINATION ${CMAKE_INSTALL_LIB
 
 # The add-in is loaded by a host, never linked: it goes to its own folder with its help.
 install(TARGETS zunexpert LIBRARY DESTINATION ${ZUN_ADDIN_INSTALL_DIR})
-# The collection's help, as the build makes it in help/, goes beside the add-in.
-install(DIRECTORY ${CMAKE_BINARY_DIR}/help DESTINATION ${ZUN_ADDIN_INSTALL_DIR} OPTIONAL)
+# The collection's help goes beside the add-in, as lib/zun/help/index.html and its pages.
+install(DIRECTORY ${ZUN_HELP_DIR} DESTINATION ${ZUN_ADDIN_INSTALL_DIR})

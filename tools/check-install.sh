@@ -11,7 +11,8 @@ prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 for f in include/zun/zun.h include/zun/Version.h lib/cmake/Zun/ZunConfig.cmake \
-         lib/cmake/Zun/ZunConfigVersion.cmake lib/pkgconfig/zun.pc lib/zun/libzunexpert.so; do
+         lib/cmake/Zun/ZunConfigVersion.cmake lib/pkgconfig/zun.pc lib/zun/libzunexpert.so \
+         lib/zun/help/index.html; do
   [ -e "$prefix/$f" ] || { echo "install: $f is missing from the prefix"; exit 1; }
 done
 for tool in "$src"/tools/zun-*/; do
