@@ -33,13 +33,12 @@ struct Edges {
 class RingPainter {
  public:
   explicit RingPainter(HDC dc) : dc_(dc) {
-    // The visible part of the surface in logical coordinates: rings beyond it draw nothing.
-    const TRect lim = dc->DeviceLimits();
-    const TPoint org = dc->GetViewportOrg();
-    minX_ = int64_t(lim.Left) - org.X;
-    maxX_ = int64_t(lim.Right) - 1 - org.X;
-    minY_ = int64_t(lim.Top) - org.Y;
-    maxY_ = int64_t(lim.Bottom) - 1 - org.Y;
+    // Rings beyond the visible part of the surface draw nothing.
+    const LogicalRect visible = dc->VisibleLogicalRect();
+    minX_ = visible.Left;
+    maxX_ = visible.Right - 1;
+    minY_ = visible.Top;
+    maxY_ = visible.Bottom - 1;
   }
 
   // One ring set with colour a on the top-left half and b on the bottom-right half.
@@ -94,7 +93,7 @@ class RingPainter {
 void DrawFrameSettings(TFrameStyle style, int frameWidth, int offset, TColor highlight,
                        TColor shadow, TColor solid, int& ringsLeft, HDC dc, TRect& rect) {
   if (style == TFrameStyle::frameNone) return;
-  const LogPen savedPen = dc->Pen();
+  const ScopedDCState keepPen(*dc, dcsPen);
   dc->SetROP2(R2_COPYPEN);
   RingPainter rings(dc);
   Edges e{rect.Left, rect.Top, rect.Right, rect.Bottom};
@@ -133,7 +132,6 @@ void DrawFrameSettings(TFrameStyle style, int frameWidth, int offset, TColor hig
     case TFrameStyle::frameNone:
       break;
   }
-  dc->SelectPen(savedPen);
   rect = TRect{ClampCoord(e.left), ClampCoord(e.top), ClampCoord(e.right), ClampCoord(e.bottom)};
 }
 

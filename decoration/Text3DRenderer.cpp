@@ -108,11 +108,9 @@ class CopyPainter {
     }
     x0 -= reach, y0 -= reach, x1 += reach, y1 += reach;
 
-    // The surface in logical coordinates.
-    const TRect lim = dc_->DeviceLimits();
-    const TPoint org = dc_->GetViewportOrg();
-    const int64_t sx0 = int64_t(lim.Left) - org.X, sx1 = int64_t(lim.Right) - org.X;
-    const int64_t sy0 = int64_t(lim.Top) - org.Y, sy1 = int64_t(lim.Bottom) - org.Y;
+    const LogicalRect visible = dc_->VisibleLogicalRect();
+    const int64_t sx0 = visible.Left, sx1 = visible.Right;
+    const int64_t sy0 = visible.Top, sy1 = visible.Bottom;
     // The copy moved by u both ways touches the surface when both of its ranges overlap it.
     int64_t uLo = std::max(sx0 - l_ - x1, sy0 - t_ - y1) + 1;
     int64_t uHi = std::min(sx1 - l_ - x0, sy1 - t_ - y0) - 1;

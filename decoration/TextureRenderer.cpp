@@ -24,11 +24,10 @@ bool TileRange(int64_t size, int64_t count, int64_t lo, int64_t hi, int64_t& fir
 void Tile(HDC dc, const DeviceContext& src, int32_t iw, int32_t ih, int W, int H) {
   const int64_t cols = W / iw, rows = H / ih;
   if (cols < 0 || rows < 0) return;
-  const TRect lim = dc->DeviceLimits();
-  const TPoint org = dc->GetViewportOrg();
+  const LogicalRect visible = dc->VisibleLogicalRect();
   int64_t cx0, cx1, ry0, ry1;
-  if (!TileRange(iw, cols, int64_t(lim.Left) - org.X, int64_t(lim.Right) - org.X, cx0, cx1) ||
-      !TileRange(ih, rows, int64_t(lim.Top) - org.Y, int64_t(lim.Bottom) - org.Y, ry0, ry1))
+  if (!TileRange(iw, cols, visible.Left, visible.Right, cx0, cx1) ||
+      !TileRange(ih, rows, visible.Top, visible.Bottom, ry0, ry1))
     return;
   for (int64_t cx = cx0; cx <= cx1; ++cx)
     for (int64_t ry = ry0; ry <= ry1; ++ry)
@@ -83,9 +82,11 @@ void DrawTransparent(HDC dest, const Bitmap& bitmap, int x, int y, COLORREF key)
   DeviceContext workDC(&work), backDC(&back), maskTDC(&maskT), maskODC(&maskO);
 
   // 2. MaskT: 1 where Work has the key colour.
-  const COLORREF oldBk = workDC.SetBkColor(key);
-  maskTDC.BitBlt(0, 0, w, h, workDC, 0, 0, SRCCOPY);
-  workDC.SetBkColor(oldBk);
+  {
+    const ScopedDCState keepBk(workDC, dcsBkColor);
+    workDC.SetBkColor(key);
+    maskTDC.BitBlt(0, 0, w, h, workDC, 0, 0, SRCCOPY);
+  }
   // 3. MaskO: 1 where the picture is opaque.
   maskODC.BitBlt(0, 0, w, h, maskTDC, 0, 0, NOTSRCCOPY);
   // 4.-5. Back: the destination where the key was, black elsewhere.

@@ -228,14 +228,9 @@ void PaintClippedToRegion(DeviceContext& dc, const TRegion& region,
                           const std::function<void()>& paint) {
   Bitmap* bmp = dc.GetBitmap();
   if (!bmp || region.Empty()) return;
-  const std::optional<TRect> oldClip = dc.GetClipRect();
   const TRect box = IntersectRect(region.Bounds(), dc.DeviceLimits());
   if (box.IsEmpty()) return;
-  struct RestoreClip {
-    DeviceContext& dc;
-    std::optional<TRect> clip;
-    ~RestoreClip() { dc.SetClipRect(clip); }
-  } restoreClip{dc, oldClip};
+  const ScopedDCState keepClip(dc, dcsClip);
   dc.SetClipRect(box);
   TRegion inBox = region;
   inBox.Intersect(box);

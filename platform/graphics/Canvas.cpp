@@ -105,10 +105,8 @@ TPoint TCanvas::PenPos() {
 
 TRect TCanvas::ClipRect() {
   DeviceContext& dc = RequiredState({csHandleValid});
-  TRect r = dc.DeviceLimits();
-  const TPoint org = dc.GetViewportOrg();
-  OffsetRect(r, -org.X, -org.Y);
-  return r;
+  const LogicalRect r = dc.VisibleLogicalRect();
+  return TRect{ClampCoord(r.Left), ClampCoord(r.Top), ClampCoord(r.Right), ClampCoord(r.Bottom)};
 }
 
 void TCanvas::FillRect(const TRect& r) {
@@ -162,25 +160,6 @@ void TCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   Changed();
 }
 
-namespace {
-
-// Narrows a context's clip for one call and puts the old one back however the call ends.
-class ClipGuard {
- public:
-  ClipGuard(DeviceContext& dc, const TRect& deviceRect) : dc_(dc), saved_(dc.GetClipRect()) {
-    dc.SetClipRect(saved_ ? IntersectRect(*saved_, deviceRect) : deviceRect);
-  }
-  ~ClipGuard() { dc_.SetClipRect(saved_); }
-  ClipGuard(const ClipGuard&) = delete;
-  ClipGuard& operator=(const ClipGuard&) = delete;
-
- private:
-  DeviceContext& dc_;
-  std::optional<TRect> saved_;
-};
-
-}  // namespace
-
 void TCanvas::TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text) {
   Changing();
   DeviceContext& dc = RequiredState({csHandleValid, csFontValid, csBrushValid});
@@ -190,7 +169,9 @@ void TCanvas::TextRect(const TRect& r, int32_t x, int32_t y, const std::string& 
   const TPoint org = dc.GetViewportOrg();
   OffsetRect(dev, org.X, org.Y);
   {
-    ClipGuard clip(dc, dev);
+    const ScopedDCState keepClip(dc, dcsClip);
+    const std::optional<TRect> clip = dc.GetClipRect();
+    dc.SetClipRect(clip ? IntersectRect(*clip, dev) : dev);
     dc.TextOut(x, y, text);
   }
   Changed();

@@ -82,6 +82,12 @@ TRect DeviceContext::DeviceLimits() const {
   return clip_ ? IntersectRect(all, *clip_) : all;
 }
 
+LogicalRect DeviceContext::VisibleLogicalRect() const {
+  const TRect lim = DeviceLimits();
+  const int64_t x = viewportOrg_.X, y = viewportOrg_.Y;
+  return LogicalRect{lim.Left - x, lim.Top - y, lim.Right - x, lim.Bottom - y};
+}
+
 TPoint DeviceContext::MoveTo(int32_t x, int32_t y) {
   return std::exchange(position_, TPoint{x, y});
 }
@@ -281,6 +287,37 @@ DeviceContext::SourceConversion DeviceContext::ConversionFrom(const DeviceContex
 uint32_t DeviceContext::PatternPixel(int32_t x, int32_t y, uint32_t dst) const {
   // A hatch's gaps in transparent mode let the destination through.
   return BrushPixel(brush_, x, y).value_or(brush_.kind == BrushKind::Hatched ? dst : 0);
+}
+
+ScopedDCState::ScopedDCState(DeviceContext& dc, uint32_t parts)
+    : dc_(dc),
+      parts_(parts),
+      pen_(dc.Pen()),
+      brush_(dc.Brush()),
+      font_(parts & dcsFont ? dc.Font() : LogFont{}),
+      textColor_(dc.GetTextColor()),
+      bkColor_(dc.GetBkColor()),
+      bkMode_(dc.GetBkMode()),
+      rop2_(dc.GetROP2()),
+      stretchMode_(dc.GetStretchBltMode()),
+      viewportOrg_(dc.GetViewportOrg()),
+      brushOrg_(dc.GetBrushOrg()),
+      position_(dc.CurrentPosition()),
+      clip_(dc.GetClipRect()) {}
+
+ScopedDCState::~ScopedDCState() {
+  if (parts_ & dcsPen) dc_.SelectPen(pen_);
+  if (parts_ & dcsBrush) dc_.SelectBrush(brush_);
+  if (parts_ & dcsFont) dc_.SelectFont(font_);
+  if (parts_ & dcsTextColor) dc_.SetTextColor(textColor_);
+  if (parts_ & dcsBkColor) dc_.SetBkColor(bkColor_);
+  if (parts_ & dcsBkMode) dc_.SetBkMode(bkMode_);
+  if (parts_ & dcsRop2) dc_.SetROP2(rop2_);
+  if (parts_ & dcsStretchMode) dc_.SetStretchBltMode(stretchMode_);
+  if (parts_ & dcsViewportOrg) dc_.SetViewportOrg(viewportOrg_.X, viewportOrg_.Y);
+  if (parts_ & dcsBrushOrg) dc_.SetBrushOrg(brushOrg_.X, brushOrg_.Y);
+  if (parts_ & dcsClip) dc_.SetClipRect(clip_);
+  if (parts_ & dcsPosition) dc_.MoveTo(position_.X, position_.Y);
 }
 
 }  // namespace zun::platform

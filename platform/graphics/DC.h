@@ -54,6 +54,13 @@ struct LogBrush {
   friend bool operator==(const LogBrush&, const LogBrush&) = default;
 };
 
+// A rectangle in logical coordinates, wide enough for any 32-bit rectangle moved by any origin.
+struct LogicalRect {
+  int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;  // Right and Bottom exclusive
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  friend bool operator==(const LogicalRect&, const LogicalRect&) = default;
+};
+
 // True where an 8x8 hatch cell, seen from the surface origin, has a line at device (x, y).
 bool HatchBit(int hatch, int32_t x, int32_t y);
 
@@ -92,6 +99,10 @@ class DeviceContext {
   std::optional<TRect> GetClipRect() const { return clip_; }
   // The rectangle (device coordinates) that drawing can reach: bitmap and clip intersected.
   TRect DeviceLimits() const;
+  // The same in logical coordinates (less the viewport origin), in 64 bits so that no origin
+  // makes it wrap. It is derived from the current state on each call, since a bitmap may be
+  // resized while a context draws into it.
+  LogicalRect VisibleLogicalRect() const;
 
   // Primitives.
   TPoint MoveTo(int32_t x, int32_t y);  // returns the previous position
@@ -193,6 +204,46 @@ class DeviceContext {
 };
 
 using HDC = DeviceContext*;
+
+// The parts of a context's state that a ScopedDCState puts back.
+enum DCStatePart : uint32_t {
+  dcsPen = 1u << 0,
+  dcsBrush = 1u << 1,
+  dcsFont = 1u << 2,
+  dcsTextColor = 1u << 3,
+  dcsBkColor = 1u << 4,
+  dcsBkMode = 1u << 5,
+  dcsRop2 = 1u << 6,
+  dcsStretchMode = 1u << 7,
+  dcsViewportOrg = 1u << 8,
+  dcsBrushOrg = 1u << 9,
+  dcsClip = 1u << 10,
+  dcsPosition = 1u << 11,
+  dcsAll = (1u << 12) - 1,
+};
+
+// Saves the chosen parts of a context's state and puts them back when it goes out of scope, on
+// every way out, an exception's included. A renderer that sets a pen, brush or font for its own
+// drawing gives the caller its context back as it was, so a canvas that keeps track of what it
+// selected can go on trusting that.
+class ScopedDCState {
+ public:
+  explicit ScopedDCState(DeviceContext& dc, uint32_t parts = dcsAll);
+  ~ScopedDCState();
+  ScopedDCState(const ScopedDCState&) = delete;
+  ScopedDCState& operator=(const ScopedDCState&) = delete;
+
+ private:
+  DeviceContext& dc_;
+  uint32_t parts_;
+  LogPen pen_;
+  LogBrush brush_;
+  LogFont font_;
+  COLORREF textColor_, bkColor_;
+  int bkMode_, rop2_, stretchMode_;
+  TPoint viewportOrg_, brushOrg_, position_;
+  std::optional<TRect> clip_;
+};
 
 // Combines pattern, source and destination pixels by a ROP3 code's truth table.
 uint32_t ApplyRop3(uint32_t rop, uint32_t p, uint32_t s, uint32_t d);

@@ -361,3 +361,31 @@ TEST(Clipping, ShapesInsideAClipRectangleMatchTheUnclippedOnes) {
     EXPECT_TRUE(zun::test::SamePixels(want, clipped.bmp)) << "drawing " << k;
   }
 }
+
+TEST(Clipping, VisibleLogicalRectIsTheLimitsLessTheOriginWithoutWrapping) {
+  struct Case {
+    TPoint origin;
+    std::optional<TRect> clip;
+    LogicalRect want;
+  } cases[] = {
+      {{0, 0}, std::nullopt, {0, 0, 14, 12}},
+      {{5, -3}, std::nullopt, {-5, 3, 9, 15}},
+      {{5, -3}, Rect(3, 2, 11, 30), {-2, 5, 6, 15}},
+      {{INT32_MIN, INT32_MAX},
+       std::nullopt,
+       {-int64_t(INT32_MIN), -int64_t(INT32_MAX), 14 - int64_t(INT32_MIN),
+        12 - int64_t(INT32_MAX)}},
+  };
+  for (const Case& c : cases) {
+    Drawn d(14, 12);
+    d.dc.SetViewportOrg(c.origin.X, c.origin.Y);
+    d.dc.SetClipRect(c.clip);
+    const LogicalRect got = d.dc.VisibleLogicalRect();
+    EXPECT_EQ(got, c.want) << c.origin.X << "," << c.origin.Y << ": " << got.Left << " " << got.Top
+                           << " " << got.Right << " " << got.Bottom;
+  }
+  Drawn outside(14, 12);
+  outside.dc.SetClipRect(Rect(20, 20, 30, 30));
+  EXPECT_TRUE(outside.dc.VisibleLogicalRect().IsEmpty());
+  EXPECT_TRUE(DeviceContext().VisibleLogicalRect().IsEmpty());
+}
