@@ -207,19 +207,9 @@ using HDC = DeviceContext*;
 
 // The parts of a context's state that a ScopedDCState puts back.
 enum DCStatePart : uint32_t {
-  dcsPen = 1u << 0,
-  dcsBrush = 1u << 1,
-  dcsFont = 1u << 2,
-  dcsTextColor = 1u << 3,
-  dcsBkColor = 1u << 4,
-  dcsBkMode = 1u << 5,
-  dcsRop2 = 1u << 6,
-  dcsStretchMode = 1u << 7,
-  dcsViewportOrg = 1u << 8,
-  dcsBrushOrg = 1u << 9,
-  dcsClip = 1u << 10,
-  dcsPosition = 1u << 11,
-  dcsAll = (1u << 12) - 1,
+  dcsPen = 0x001, dcsBrush = 0x002, dcsFont = 0x004, dcsTextColor = 0x008, dcsBkColor = 0x010,
+  dcsBkMode = 0x020, dcsRop2 = 0x040, dcsStretchMode = 0x080, dcsViewportOrg = 0x100,
+  dcsBrushOrg = 0x200, dcsClip = 0x400, dcsPosition = 0x800, dcsAll = 0xFFF
 };
 
 // Saves the chosen parts of a context's state and puts them back when it goes out of scope, on
