@@ -11,24 +11,36 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/Types.h"
 
 namespace zun::platform {
 
 // Raster operations (ROP3 codes as GDI numbers them).
 inline constexpr uint32_t SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6,
-                          SRCINVERT = 0x00660046, SRCERASE = 0x00440328,
-                          NOTSRCCOPY = 0x00330008, NOTSRCERASE = 0x001100A6,
-                          MERGECOPY = 0x00C000CA, MERGEPAINT = 0x00BB0226,
+                          SRCINVERT = 0x00660046, SRCERASE = 0x00440328, NOTSRCCOPY = 0x00330008,
+                          NOTSRCERASE = 0x001100A6, MERGECOPY = 0x00C000CA, MERGEPAINT = 0x00BB0226,
                           PATCOPY = 0x00F00021, PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049,
-                          DSTINVERT = 0x00550009, BLACKNESS = 0x00000042,
-                          WHITENESS = 0x00FF0062;
+                          DSTINVERT = 0x00550009, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
 
 // Mix modes for pens (SetROP2).
 enum Rop2 : int {
-  R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT, R2_XORPEN,
-  R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN, R2_COPYPEN, R2_MERGEPENNOT,
-  R2_MERGEPEN, R2_WHITE
+  R2_BLACK = 1,
+  R2_NOTMERGEPEN,
+  R2_MASKNOTPEN,
+  R2_NOTCOPYPEN,
+  R2_MASKPENNOT,
+  R2_NOT,
+  R2_XORPEN,
+  R2_NOTMASKPEN,
+  R2_MASKPEN,
+  R2_NOTXORPEN,
+  R2_NOP,
+  R2_MERGENOTPEN,
+  R2_COPYPEN,
+  R2_MERGEPENNOT,
+  R2_MERGEPEN,
+  R2_WHITE
 };
 
 enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
@@ -44,7 +56,11 @@ struct LogPen {
 
 enum class BrushKind : int { Solid = 0, Hollow = 1, Hatched = 2 };
 enum HatchStyle : int {
-  HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4,
+  HS_HORIZONTAL = 0,
+  HS_VERTICAL = 1,
+  HS_FDIAGONAL = 2,
+  HS_BDIAGONAL = 3,
+  HS_CROSS = 4,
   HS_DIAGCROSS = 5
 };
 struct LogBrush {
@@ -118,8 +134,8 @@ class DeviceContext {
   COLORREF GetPixel(int32_t x, int32_t y) const;  // CLR_INVALID outside
   bool BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const DeviceContext& src, int32_t sx,
               int32_t sy, uint32_t rop);
-  bool StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const DeviceContext& src,
-                  int32_t sx, int32_t sy, int32_t sw, int32_t sh, uint32_t rop);
+  bool StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const DeviceContext& src, int32_t sx,
+                  int32_t sy, int32_t sw, int32_t sh, uint32_t rop);
   // Copies src; wherever a source pixel equals key (exact RGB), writes this context's brush.
   bool ReplaceColorBlt(int32_t x, int32_t y, int32_t w, int32_t h, const DeviceContext& src,
                        int32_t sx, int32_t sy, COLORREF key);
@@ -130,17 +146,23 @@ class DeviceContext {
   // The selected font; selecting returns the previous one, as SelectObject does.
   LogFont SelectFont(const LogFont& font);
   const LogFont& Font() const { return font_; }
-  // Lays text out in rect by the DT_ flags and draws it in the text colour, filling each line's
-  // cell with the background colour first in OPAQUE mode. Returns the text height (with
-  // DT_VCENTER or DT_BOTTOM: from rect.Top to the bottom of the text). With DT_CALCRECT nothing
-  // is drawn and rect is set to the text's bounds. Text is UTF-8.
+  // Lays text out in rect by the DT_ flags (see LayoutText) and draws it in the text colour:
+  // each run between tabs as one text-out, clipped to rect unless DT_NOCLIP, its cell filled
+  // with the background colour first in OPAQUE mode, underlined and struck out across its
+  // measured width when the font says so; and under each line's prefixed character a
+  // one-pixel line one row below the baseline. Returns the text height (with DT_VCENTER or
+  // DT_BOTTOM: from rect.Top to the bottom of the text). With DT_CALCRECT nothing is drawn and
+  // rect is set to the text's bounds. Text is UTF-8.
   int DrawText(const std::string& text, TRect& rect, uint32_t format);
   int DrawTextEx(const std::string& text, TRect& rect, uint32_t format,
                  DRAWTEXTPARAMS* params = nullptr);
-  // One line: width = sum of advances, height = the font's cell height.
+  // What DrawTextEx would lay out with the selected font, without drawing.
+  TextLayout LayoutText(const std::string& text, const TRect& rect, uint32_t format,
+                        const DRAWTEXTPARAMS* params = nullptr);
+  // One line: width = sum of the measuring widths, height = the font's cell height.
   TSize GetTextExtent(const std::string& text);
   TEXTMETRIC GetTextMetrics();
-  // One line with its cell's top-left corner at (x, y); control characters draw nothing.
+  // One run with its cell's top-left corner at (x, y); control characters are drawn as glyphs.
   bool TextOut(int32_t x, int32_t y, const std::string& text);
   // The realised selected font (metrics, glyphs, the file fontconfig chose).
   FontInstance& RealisedFont();
@@ -179,8 +201,7 @@ class DeviceContext {
   void DrawRoundShape(int64_t l, int64_t t, int64_t r, int64_t b, int64_t cw, int64_t ch,
                       bool outline);
   // Ellipse and RoundRect in logical coordinates (ellipse: the corners span the whole box).
-  bool CurveShape(int32_t l, int32_t t, int32_t r, int32_t b, int32_t cw, int32_t ch,
-                  bool ellipse);
+  bool CurveShape(int32_t l, int32_t t, int32_t r, int32_t b, int32_t cw, int32_t ch, bool ellipse);
 
   Bitmap* bitmap_ = nullptr;
   LogPen pen_{};
@@ -196,9 +217,14 @@ class DeviceContext {
   std::optional<TRect> clip_;
 
   // Text state (DCText.cpp).
-  struct TextLine;
-  void DrawTextLine(FontInstance& fi, const TextLine& line, int64_t x, int64_t y,
-                    const TRect& clipDev);
+  // One text-out of chars[first, first + count) with its cell's corner at logical (x, y):
+  // background, glyphs and the font's lines. Glyphs and background keep to clip (device);
+  // underline and strike-out only to the drawing limits.
+  void DrawTextRun(FontInstance& fi, const std::u32string& chars, size_t first, size_t count,
+                   int64_t x, int64_t y, int64_t width, const TRect& clip);
+  // A line's prefix underline, as DrawTextEx places it.
+  void DrawPrefixUnderline(FontInstance& fi, const TextLayout& layout, const TextLayoutLine& line,
+                           const TRect& rect);
   LogFont font_{};
   std::shared_ptr<FontInstance> fontInstance_;
 };

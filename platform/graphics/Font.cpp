@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
 #include FT_OUTLINE_H
@@ -55,10 +56,11 @@ struct Library {
   Library() {
     if (FT_Init_FreeType(&lib) != 0) throw EOutOfResources(SOutOfResources);
     // Pin the TrueType interpreter so that hinting, and with it every pixel, does not depend
-    // on FREETYPE_PROPERTIES or on the library's build default.
-    FT_UInt version = TT_INTERPRETER_VERSION_35;
+    // on FREETYPE_PROPERTIES or on the library's build default. The newer one places the parts
+    // of composite glyphs (accents) where the platform's monochrome glyphs have them.
+    FT_UInt version = TT_INTERPRETER_VERSION_40;
     if (FT_Property_Set(lib, "truetype", "interpreter-version", &version) != 0) {
-      version = TT_INTERPRETER_VERSION_40;
+      version = TT_INTERPRETER_VERSION_35;
       FT_Property_Set(lib, "truetype", "interpreter-version", &version);
     }
   }
@@ -160,11 +162,6 @@ void Embolden(Glyph& g) {
     g.width += 1;
   }
   if (g.advance > 0) g.advance += 1;
-}
-
-const Glyph& EmptyGlyph() {
-  static const Glyph empty{};
-  return empty;
 }
 
 }  // namespace
@@ -330,22 +327,11 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
     int64_t ppem;
     if (height < 0)
       ppem = -int64_t(height);
-    else if (height > 0) {
-      // The largest size whose cell fits the height asked for (the smallest when none does).
-      auto cell = [&](int64_t p) {
-        return int64_t(Scale(winAscent, int32_t(p), upem)) + Scale(winDescent, int32_t(p), upem);
-      };
-      const int64_t guess = std::clamp<int64_t>(
-          Scale(height, upem, int32_t(std::max<int64_t>(1, winAscent + winDescent))), 1,
-          kMaxPixelSize);
-      ppem = 1;
-      for (int64_t p = std::min<int64_t>(guess + 2, kMaxPixelSize); p >= 1; --p) {
-        if (cell(p) <= height) {
-          ppem = p;
-          break;
-        }
-      }
-    } else
+    else if (height > 0)
+      // A cell height asks for the em size that scales the face's cell to it, rounded.
+      ppem = std::max<int64_t>(
+          1, Scale(upem, height, int32_t(std::max<int64_t>(1, winAscent + winDescent))));
+    else
       ppem = kDefaultPixelSize;
     ppem_ = int32_t(std::clamp<int64_t>(ppem, 1, kMaxPixelSize));
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem_)) != 0) throw EOutOfResources(SOutOfResources);
@@ -359,22 +345,26 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
     metrics_.tmAveCharWidth =
         os2 && os2->xAvgCharWidth > 0 ? Scale(os2->xAvgCharWidth, ppem_, upem) : 0;
     metrics_.tmMaxCharWidth = Scale(face->max_advance_width, ppem_, upem);
+    // Underline and strike-out as the outline metrics give them: a position (the underline's
+    // top from the post table, the strike-out's from OS/2) and a size, each scaled and rounded
+    // the way FreeType rounds 26.6 values. A line of size n is drawn from n / 2 rows above its
+    // position.
+    const FT_Fixed yScale = face->size->metrics.y_scale;
+    auto scaled = [&](int64_t units) {
+      return int32_t((FT_MulFix(FT_Long(units), yScale) + 32) >> 6);
+    };
     const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
-    // The post table gives the top of the underline (FreeType's face value is its centre).
-    int64_t ulTop = face->underline_position + face->underline_thickness / 2;
-    int64_t ulThick = face->underline_thickness;
-    if (post) {
-      ulTop = post->underlinePosition;
-      ulThick = post->underlineThickness;
-    }
-    underlineThickness_ = std::max(1, Scale(ulThick, ppem_, upem));
-    underlineOffset_ = std::max(0, Scale(-ulTop, ppem_, upem));
+    // (FreeType's own face value is the line's centre.)
+    const int64_t ulTop =
+        post ? post->underlinePosition : face->underline_position + face->underline_thickness / 2;
+    underlineThickness_ = std::max(1, std::abs(scaled(face->underline_thickness)));
+    underlineOffset_ = -(scaled(ulTop) + underlineThickness_ / 2);
     if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
-      strikeoutThickness_ = std::max(1, Scale(os2->yStrikeoutSize, ppem_, upem));
-      strikeoutOffset_ = Scale(os2->yStrikeoutPosition, ppem_, upem);
+      strikeoutThickness_ = std::max(1, std::abs(scaled(os2->yStrikeoutSize)));
+      strikeoutOffset_ = scaled(os2->yStrikeoutPosition) + strikeoutThickness_ / 2;
     } else {
       strikeoutThickness_ = underlineThickness_;
-      strikeoutOffset_ = ppem_ * 3 / 10;
+      strikeoutOffset_ = metrics_.tmAscent / 2 + strikeoutThickness_ / 2;
     }
   } else {
     // A bitmap-only face: the strike nearest to the size asked for.
@@ -394,10 +384,6 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
   }
   metrics_.tmHeight = metrics_.tmAscent + metrics_.tmDescent;
   metrics_.tmInternalLeading = std::max(0, metrics_.tmHeight - ppem_);
-  // Keep the decorations inside the cell.
-  underlineOffset_ =
-      std::clamp(underlineOffset_, 0, std::max(0, metrics_.tmDescent - underlineThickness_));
-  strikeoutOffset_ = std::clamp(strikeoutOffset_, 0, std::max(0, metrics_.tmAscent));
   if (metrics_.tmAveCharWidth <= 0)
     metrics_.tmAveCharWidth = std::max(1, RenderFresh(U'x').advance);
   if (match_.syntheticBold) {
@@ -468,9 +454,10 @@ Glyph FontInstance::RenderFresh(char32_t cp) const {
       index = FT_Get_Char_Index(fb, FT_ULong(cp));
     }
   }
-  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0 &&
-      (index == 0 || FT_Load_Glyph(face, 0, FT_LOAD_TARGET_MONO) != 0))
-    return g;
+  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) {
+    if (index == 0 || FT_Load_Glyph(face, 0, FT_LOAD_TARGET_MONO) != 0) return g;
+    index = 0;
+  }
   FT_GlyphSlot slot = face->glyph;
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     if (match_.syntheticItalic) {
@@ -483,13 +470,24 @@ Glyph FontInstance::RenderFresh(char32_t cp) const {
   g.left = slot->bitmap_left;
   g.top = slot->bitmap_top;
   g.advance = int32_t((slot->advance.x + 32) >> 6);
-  if (match_.syntheticBold) Embolden(g);
+  // Text is measured with the face's own advance, scaled to 26.6 and rounded to whole pixels as
+  // a hinter that leaves horizontal metrics alone gives it, not with the advance of monochrome
+  // hinting: lines are broken, aligned and underlined by the one, glyphs follow each other by
+  // the other.
+  g.measure = g.advance;
+  FT_Fixed units = 0;
+  if (FT_IS_SCALABLE(face) && FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &units) == 0)
+    g.measure = int32_t((FT_MulFix(units, face->size->metrics.x_scale) + 32) >> 6);
+  if (match_.syntheticBold) {
+    Embolden(g);
+    if (g.measure > 0) g.measure += 1;
+  }
   return g;
 }
 
 const Glyph& FontInstance::GlyphFor(char32_t cp) {
-  // Control characters are layout commands, never ink.
-  if (cp < 0x20 || cp == 0x7F) return EmptyGlyph();
+  // Control characters are drawn as the face has them (mostly its missing-glyph box): only the
+  // layout decides which of them are commands.
   if (cp < 256) {
     if (const Glyph* g = latin_[cp].get()) return *g;
   } else if (auto it = impl_->others.find(cp); it != impl_->others.end()) {

@@ -83,7 +83,8 @@ struct Glyph {
   int32_t top = 0;   // rows of the mask above the baseline
   int32_t width = 0;
   int32_t rows = 0;
-  int32_t advance = 0;
+  int32_t advance = 0;        // where the next glyph of a run is drawn
+  int32_t measure = 0;        // the glyph's width when text is measured and laid out
   std::vector<uint8_t> mask;  // rows x width, 1 = ink
 };
 
@@ -108,15 +109,17 @@ class FontInstance {
   const FontMatch& Match() const { return match_; }
   const TEXTMETRIC& Metrics() const { return metrics_; }
   int32_t PixelSize() const { return ppem_; }
-  // Rows below the baseline row where the underline starts, and its thickness.
+  // Rows below the baseline row where the underline starts (negative: above), and its thickness.
   int32_t UnderlineOffset() const { return underlineOffset_; }
   int32_t UnderlineThickness() const { return underlineThickness_; }
   // Rows above the baseline where the strikeout's top lies, and its thickness.
   int32_t StrikeoutOffset() const { return strikeoutOffset_; }
   int32_t StrikeoutThickness() const { return strikeoutThickness_; }
 
-  // Advance of one code point in pixels (renders and caches the glyph on first use).
+  // Advance of one code point in pixels as glyphs are drawn one after the other, and its width
+  // as text is measured (renders and caches the glyph on first use).
   int32_t Advance(char32_t cp) { return GlyphFor(cp).advance; }
+  int32_t Measure(char32_t cp) { return GlyphFor(cp).measure; }
   // The reference is valid until the next GlyphFor call on any instance.
   const Glyph& GlyphFor(char32_t cp);
   // Renders with FreeType afresh, bypassing the cache (same loading, hinting and synthesis).

@@ -373,7 +373,9 @@ TEST_F(MultiLabelTest, CentredWrappedLinesStartAtTheTopAndAreCentredOneByOne) {
   ASSERT_GE(bands.size(), 2u);
   EXPECT_LT(bands.front().top, 6);  // no vertical centring
   EXPECT_NE(bands[0].right - bands[0].left, bands[1].right - bands[1].left);
-  for (const Band& b : bands) EXPECT_NEAR(b.left, 120 - 1 - b.right, 1) << b.top;
+  // Centred by its measured width; its hinted glyphs may end a few pixels short of that, but a
+  // block of lines aligned as one would be off by far more.
+  for (const Band& b : bands) EXPECT_NEAR(b.left, 120 - 1 - b.right, 4) << b.top;
 }
 
 TEST_F(MultiLabelTest, AmpersandsUnderlineWhateverShowAccelCharSaysAndDisabledPaintsTheSame) {

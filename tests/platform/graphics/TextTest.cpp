@@ -114,9 +114,11 @@ TEST(Font, HeightSignRuleAndPoints) {
     EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight + h);
     EXPECT_GT(tm.tmAveCharWidth, 0);
   }
+  // A cell height scales the face's cell to it and rounds the size, so the cell comes out within
+  // a pixel of it.
   for (int32_t h : {11, 13, 16, 40}) {
     s.dc.SelectFont(Dejavu(h));
-    EXPECT_EQ(s.dc.GetTextMetrics().tmHeight, h) << "cell height " << h;
+    EXPECT_NEAR(s.dc.GetTextMetrics().tmHeight, h, 1) << "cell height " << h;
   }
 }
 
@@ -132,14 +134,16 @@ TEST(Font, FontconfigFindsTheFaceAskedFor) {
   EXPECT_FALSE(MatchFont(ms).file.empty());
 }
 
-TEST(Text, ExtentIsSumOfAdvancesAndCellHeight) {
+TEST(Text, ExtentIsSumOfMeasuringWidthsAndCellHeight) {
   Surface s(8, 8);
   FontInstance& fi = s.dc.RealisedFont();
   const std::string text = "Hello, World";
-  int32_t sum = 0;
-  for (char c : text) sum += fi.Advance(char32_t(c));
+  int32_t sum = 0, drawn = 0;
+  for (char c : text) sum += fi.Measure(char32_t(c)), drawn += fi.Advance(char32_t(c));
   const TSize size = s.dc.GetTextExtent(text);
   EXPECT_EQ(size.cx, sum);
+  // Hinted glyphs follow each other by other widths than text is measured with.
+  EXPECT_NE(drawn, sum);
   EXPECT_EQ(size.cy, s.dc.GetTextMetrics().tmHeight);
   EXPECT_EQ(s.dc.GetTextExtent("").cx, 0);
   // A bold face is wider.
@@ -231,11 +235,13 @@ TEST(Text, SingleLineAlignment) {
     const int ret = got.dc.DrawText(text, rr, row.flags);
     EXPECT_EQ(rr, r);
     const TSize sz = want.dc.GetTextExtent(text);
+    // Centring halves the sum of the edges less the width; vertical centring halves the height
+    // of the rectangle and of the text each on its own.
     const int32_t x = row.h == 'l'   ? r.Left
-                      : row.h == 'c' ? r.Left + (80 - sz.cx) / 2
+                      : row.h == 'c' ? (r.Left + r.Right - sz.cx) / 2
                                      : r.Right - sz.cx;
     const int32_t y = row.v == 't'   ? r.Top
-                      : row.v == 'c' ? r.Top + (30 - sz.cy) / 2
+                      : row.v == 'c' ? r.Top + 30 / 2 - sz.cy / 2
                                      : r.Bottom - sz.cy;
     want.dc.TextOut(x, y, text);
     EXPECT_TRUE(SamePicture(got.bmp, want.bmp)) << "flags " << row.flags;
@@ -244,7 +250,7 @@ TEST(Text, SingleLineAlignment) {
   }
 }
 
-TEST(Text, WordBreakAtBlanksAndInsideLongWords) {
+TEST(Text, WordBreakAtBlanksKeepingLongWordsWhole) {
   Surface probe(8, 8);
   auto ext = [&](const std::string& s) { return probe.dc.GetTextExtent(s).cx; };
   const int32_t lh = probe.dc.GetTextMetrics().tmHeight;
@@ -256,24 +262,29 @@ TEST(Text, WordBreakAtBlanksAndInsideLongWords) {
   } rows[] = {
       {"one two three", ext("one two") + 1, DT_LEFT, {"one two", "three"}},
       {"one two three", ext("one two"), DT_LEFT, {"one two", "three"}},
-      {"one two three", ext("one two") - 1, DT_LEFT, {"one", "two", "three"}},
-      // Blanks at a break are dropped, so the centring ignores them.
-      {"one   two", ext("one") + 2, DT_CENTER, {"one", "two"}},
+      // A left-aligned line keeps the blank it breaks at, which measuring shows ...
+      {"one two three", ext("one two") - 1, DT_LEFT, {"one ", "two ", "three"}},
+      // ... a centred one drops it and swallows one more; further blanks start the next line.
+      {"one   two", ext("one") + 2, DT_CENTER, {"one", " ", "two"}},
       {"ab cd", ext("ab cd") + 30, DT_RIGHT, {"ab cd"}},
-      // A word longer than the line breaks where it overflows.
-      {"xy abcdefghij", ext("abcd"), DT_LEFT, {"xy", "abcd", "efgh", "ij"}},
+      // A word longer than the line stays whole on it ...
+      {"xy abcdefghij", ext("abcd"), DT_LEFT, {"xy ", "abcdefghij"}},
+      {"abcdefghij xy", ext("abcd"), DT_RIGHT, {"abcdefghij", "xy"}},
+      // ... but where not one character fits, the first one goes on the line on its own.
+      {"Wide", 1, DT_LEFT, {"W", "i", "d", "e"}},
   };
   for (const Row& row : rows) {
     Surface got(200, 100), want(200, 100);
     TRect r{2, 3, 2 + row.width, 100};
-    const int ret = got.dc.DrawText(row.text, r, DT_WORDBREAK | row.align);
+    // Unclipped, so that the long words show whole.
+    const int ret = got.dc.DrawText(row.text, r, DT_WORDBREAK | DT_NOCLIP | row.align);
     int32_t y = 3;
     int32_t widest = 0;
     for (const std::string& line : row.lines) {
       const int32_t w = ext(line);
       widest = std::max(widest, w);
       const int32_t x = row.align == DT_LEFT     ? 2
-                        : row.align == DT_CENTER ? 2 + (row.width - w) / 2
+                        : row.align == DT_CENTER ? (2 + 2 + row.width - w) / 2
                                                  : 2 + row.width - w;
       want.dc.TextOut(x, y, line);
       y += lh;
@@ -300,16 +311,19 @@ TEST(Text, LineBreaks) {
     EXPECT_TRUE(SamePicture(got.bmp, want.bmp)) << text;
   }
   TRect r{0, 0, 60, 80};
-  EXPECT_EQ(probe.dc.DrawText("ab\n\rcd", r, DT_CALCRECT), 3 * lh);
+  EXPECT_EQ(probe.dc.DrawText("ab\n\rcd", r, DT_CALCRECT), 2 * lh);  // LFCR is one break too
+  EXPECT_EQ(probe.dc.DrawText("ab\r\r\ncd", r, DT_CALCRECT), 3 * lh);
   EXPECT_EQ(probe.dc.DrawText("ab\n\ncd", r, DT_CALCRECT), 3 * lh);
   EXPECT_EQ(probe.dc.DrawText("\n", r, DT_CALCRECT), lh);
   EXPECT_EQ(probe.dc.DrawText("", r, DT_CALCRECT), 0);
-  // One line: breaks are not honoured and draw nothing.
-  Surface single(60, 80), flat(60, 80);
+  // One line: breaks are characters like any other, drawn as the face has them.
+  Surface single(60, 80), flat(60, 80), joined(60, 80);
   TRect r2{0, 0, 60, 80};
   EXPECT_EQ(single.dc.DrawText("ab\r\ncd", r2, DT_SINGLELINE), lh);
-  flat.dc.TextOut(0, 0, "abcd");
+  flat.dc.TextOut(0, 0, "ab\r\ncd");
+  joined.dc.TextOut(0, 0, "abcd");
   EXPECT_TRUE(SamePicture(single.bmp, flat.bmp));
+  EXPECT_FALSE(single.bmp == joined.bmp);
 }
 
 TEST(Text, ExpandTabsEveryEightAverageWidths) {
@@ -330,18 +344,26 @@ TEST(Text, ExpandTabsEveryEightAverageWidths) {
   wantC.dc.TextOut((200 - w) / 2, 0, "a");
   wantC.dc.TextOut((200 - w) / 2 + stop, 0, "b");
   EXPECT_TRUE(SamePicture(gotC.bmp, wantC.bmp));
-  // Without the flag a tab takes no room.
+  // Without the flag a tab is a character: the face's box for it.
   Surface raw(200, 20), ab(200, 20);
   TRect rr{0, 0, 200, 20};
   raw.dc.DrawText("a\tb", rr, 0);
-  ab.dc.TextOut(0, 0, "ab");
+  ab.dc.TextOut(0, 0, "a\tb");
   EXPECT_TRUE(SamePicture(raw.bmp, ab.bmp));
+  // Text after a tab draws as a run of its own: the font's underline leaves the gap alone.
+  Surface gap(200, 20, Dejavu(-11, fsUnderline)), parts(200, 20, Dejavu(-11, fsUnderline));
+  TRect rg{0, 0, 200, 20};
+  gap.dc.DrawText("a\tb", rg, DT_EXPANDTABS);
+  parts.dc.TextOut(0, 0, "a");
+  parts.dc.TextOut(stop, 0, "b");
+  EXPECT_TRUE(SamePicture(gap.bmp, parts.bmp));
 }
 
 TEST(Text, AcceleratorPrefixes) {
   Surface probe(8, 8);
   FontInstance& fi = probe.dc.RealisedFont();
-  const int32_t ulRow = fi.Metrics().tmAscent + fi.UnderlineOffset();
+  // One pixel thick, one row below the baseline, one pixel short of the character's width.
+  const int32_t ulRow = fi.Metrics().tmAscent + 1;
   struct Row {
     const char* text;
     uint32_t flags;
@@ -352,7 +374,11 @@ TEST(Text, AcceleratorPrefixes) {
       {"&File", 0, "File", 0, 1},
       {"Fi&le", 0, "File", 2, 3},
       {"A&&B", 0, "A&B", -1, -1},
-      {"End&", 0, "End", -1, -1},
+      {"&&&x", 0, "&x", 1, 2},
+      // The text's last character is shown as it is.
+      {"End&", 0, "End&", -1, -1},
+      // One underline a line: the last prefixed character.
+      {"&a&b", 0, "ab", 1, 2},
       {"&File", DT_NOPREFIX, "&File", -1, -1},
       {"&File", DT_HIDEPREFIX, "File", -1, -1},
   };
@@ -365,8 +391,7 @@ TEST(Text, AcceleratorPrefixes) {
       const std::string shown = row.shown;
       const int32_t x0 = probe.dc.GetTextExtent(shown.substr(0, size_t(row.underFrom))).cx;
       const int32_t x1 = probe.dc.GetTextExtent(shown.substr(0, size_t(row.underTo))).cx;
-      for (int32_t t = 0; t < fi.UnderlineThickness(); ++t)
-        for (int32_t x = x0; x < x1; ++x) want.bmp.Row(ulRow + t)[x] = kRedPx;
+      for (int32_t x = x0; x < x1 - 1; ++x) want.bmp.Row(ulRow)[x] = kRedPx;
     }
     EXPECT_TRUE(SamePicture(got.bmp, want.bmp)) << row.text;
   }
