@@ -12,43 +12,53 @@ constexpr size_t npos = std::u32string::npos;
 
 bool IsBreak(char32_t cp) { return cp == U'\r' || cp == U'\n'; }
 
-// The text after prefix processing, with the characters a prefix marks and, for each
-// character, the byte offset in the text just after it.
+// The text after prefix processing, and which of its characters a prefix marks.
 struct Prefixed {
   std::u32string chars;
   std::vector<bool> marked;
-  std::vector<size_t> end;
 };
 
+// Prefixes are processed over the whole text: '&' marks the character after it and "&&" shows
+// one '&'; the text's last character is shown as it is, even when it is an '&'.
 Prefixed ProcessPrefixes(const std::string& text, bool processPrefix) {
-  std::u32string cps;
-  std::vector<size_t> ends;
-  cps.reserve(text.size());
-  ends.reserve(text.size());
+  Prefixed out;
+  out.chars.reserve(text.size());
+  out.marked.reserve(text.size());
+  bool pending = false;  // an '&' waits for the next character
   for (size_t at = 0; at < text.size();) {
     char32_t cp;
     size_t len;
     utf::DecodeUtf8(text, at, cp, len);
-    cps.push_back(cp);
     at += len;
-    ends.push_back(at);
-  }
-  Prefixed out;
-  out.chars.reserve(cps.size());
-  for (size_t i = 0; i < cps.size(); ++i) {
-    // '&' marks the character after it and "&&" shows one '&'; the text's last character is
-    // shown as it is, even when it is an '&'.
-    if (processPrefix && cps[i] == U'&' && i + 1 < cps.size()) {
-      ++i;
-      out.chars.push_back(cps[i]);
-      out.marked.push_back(cps[i] != U'&');
+    if (pending) {
+      pending = false;
+      out.chars.push_back(cp);
+      out.marked.push_back(cp != U'&');
+    } else if (processPrefix && cp == U'&' && at < text.size()) {
+      pending = true;
     } else {
-      out.chars.push_back(cps[i]);
+      out.chars.push_back(cp);
       out.marked.push_back(false);
     }
-    out.end.push_back(ends[i]);
   }
   return out;
+}
+
+// Bytes of text that make its first `count` characters after prefix processing.
+size_t BytesOf(const std::string& text, bool processPrefix, size_t count) {
+  size_t at = 0;
+  for (size_t shown = 0; shown < count && at < text.size();) {
+    char32_t cp;
+    size_t len;
+    utf::DecodeUtf8(text, at, cp, len);
+    at += len;
+    if (processPrefix && cp == U'&' && at < text.size()) {
+      utf::DecodeUtf8(text, at, cp, len);
+      at += len;
+    }
+    ++shown;
+  }
+  return at;
 }
 
 class LineBreaker {
@@ -201,8 +211,8 @@ TextLayout LayoutText(FontInstance& font, const std::string& text, const TRect& 
   out.cellHeight = tm.tmHeight;
   out.lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
 
-  const Prefixed prefixed = ProcessPrefixes(text, !(format & DT_NOPREFIX));
-  out.chars = prefixed.chars;
+  const bool processPrefix = !(format & DT_NOPREFIX);
+  Prefixed prefixed = ProcessPrefixes(text, processPrefix);
   const int64_t left = int64_t(rect.Left) + leftMargin;
   const int64_t right = int64_t(rect.Right) - rightMargin;
   const int64_t tabWidth = std::max<int64_t>(1, tabChars * tm.tmAveCharWidth);
@@ -210,7 +220,7 @@ TextLayout LayoutText(FontInstance& font, const std::string& text, const TRect& 
 
   int64_t y = rect.Top;
   size_t pos = 0;
-  const size_t n = out.chars.size();
+  const size_t n = prefixed.chars.size();
   if (n > 0) {
     bool last;
     do {
@@ -238,7 +248,8 @@ TextLayout LayoutText(FontInstance& font, const std::string& text, const TRect& 
       y += out.lineHeight;
     } while (pos < n && !last);
   }
-  out.bytesProcessed = pos >= n ? text.size() : pos == 0 ? 0 : prefixed.end[pos - 1];
+  out.bytesProcessed = pos >= n ? text.size() : BytesOf(text, processPrefix, pos);
+  out.chars = std::move(prefixed.chars);
   out.bottom = y;
   out.height = y - rect.Top;
   out.calcRect =
