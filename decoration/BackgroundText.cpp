@@ -78,45 +78,6 @@ class CopyPainter {
   int64_t l_, t_, r_, b_;
 };
 
-// Steps 1 and 2 of the three-dimensional sequence: the trail, then the style copies; R ends
-// at the face's position F.
-void DrawCopies(CopyPainter& p, const TFont3D& f) {
-  const int64_t off = f.Offset();
-  if (f.Repetition() != TRepeat::repeatNone) {
-    const int64_t w = f.Repetitionwidth();
-    p.Shrink(w);
-    p.SetColor(f.RepetitionColor());
-    if (f.Repetition() == TRepeat::repeatOnShadow) {
-      p.Displace(off);
-      p.Trail(w, -1);
-    } else {
-      p.Displace(-off);
-      p.Trail(w, +1);
-    }
-  }
-  switch (f.Style3D()) {
-    case TStyle3D::fontOutLineShadow:
-      p.SetColor(f.Shadow());
-      p.Move(-1, -1), p.Copy();
-      p.Move(2, 0), p.Copy();
-      p.Move(0, 2), p.Copy();
-      p.Move(-2, 0), p.Copy();
-      p.Move(1, -1);
-      break;
-    default: {
-      const bool inset = f.Style3D() == TStyle3D::fontInset;
-      p.SetColor(inset ? f.Shadow() : f.Highlight());
-      p.Displace(-off);
-      if (f.Style3D() != TStyle3D::fontOnlyShadow) p.Copy();
-      p.SetColor(inset ? f.Highlight() : f.Shadow());
-      p.Displace(2 * off);
-      if (f.Style3D() != TStyle3D::fontOnlyHighlight) p.Copy();
-      p.Displace(-off);
-      break;
-    }
-  }
-}
-
 }  // namespace
 
 void DrawBackgroundText(const TBackground& background, const TFont3D& font3D, const TFont& font,
@@ -139,7 +100,7 @@ void DrawBackgroundText(const TBackground& background, const TFont3D& font3D, co
   pdc.SetBkMode(TRANSPARENT);
 
   CopyPainter copies(pdc, W, H, text, flags, rect);
-  if (font3D.ThreeDimensional()) DrawCopies(copies, font3D);
+  if (font3D.ThreeDimensional()) DrawCopies(copies, font3D.Settings());
 
   DeviceContext adc(&picture);
   PaintBackground(background, &adc, W, H, true);

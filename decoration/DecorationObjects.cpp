@@ -33,49 +33,42 @@ ZUN_REGISTER_CLASS(TFont3D)
 TFont3D::TFont3D(TComponent* owner) : owner_(owner) {}
 
 void TFont3D::SetThreeDimensional(bool v) {
-  threeDimensional_ = v;
+  settings_.threeDimensional = v;
   NotifyChange();
 }
 void TFont3D::SetStyle3D(TStyle3D v) {
-  style3D_ = v;
+  settings_.style3D = v;
   NotifyChange();
 }
 void TFont3D::SetOffset(int32_t v) {
-  if (v > 0) offset_ = v;
+  if (v > 0) settings_.offset = v;
   NotifyChange();
 }
 void TFont3D::SetRepetition(TRepeat v) {
-  repetition_ = v;
+  settings_.repetition = v;
   NotifyChange();
 }
 void TFont3D::SetRepetitionColor(TColor v) {
-  repetitionColor_ = v;
+  settings_.repetitionColor = v;
   NotifyChange();
 }
 void TFont3D::SetRepetitionwidth(int32_t v) {
-  if (v > 0) repetitionwidth_ = v;
+  if (v > 0) settings_.repetitionWidth = v;
   NotifyChange();
 }
 void TFont3D::SetShadow(TColor v) {
-  shadow_ = v;
+  settings_.shadow = v;
   NotifyChange();
 }
 void TFont3D::SetHighlight(TColor v) {
-  highlight_ = v;
+  settings_.highlight = v;
   NotifyChange();
 }
 
 void TFont3D::Assign(const TPersistent* source) {
   if (!source || !source->Is<TFont3D>()) return TGraphicsObject::Assign(source);
   const auto& s = static_cast<const TFont3D&>(*source);
-  threeDimensional_ = s.threeDimensional_;
-  highlight_ = s.highlight_;
-  shadow_ = s.shadow_;
-  repetitionColor_ = s.repetitionColor_;
-  repetition_ = s.repetition_;
-  repetitionwidth_ = s.repetitionwidth_;
-  offset_ = s.offset_;
-  style3D_ = s.style3D_;
+  settings_ = s.settings_;
   NotifyChange();
 }
 

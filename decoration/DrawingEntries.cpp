@@ -21,9 +21,7 @@ void DrawFrame(TFrame& frame, platform::HDC dc, TRect& rect) {
 
 void Draw3DText(const TFont3D& font3D, const platform::TFont& font, platform::HDC dc, TRect rect,
                 const std::string& text, uint32_t flags) {
-  Draw3DTextSettings(font3D.ThreeDimensional(), font3D.Style3D(), font3D.Offset(),
-                     font3D.Repetition(), font3D.RepetitionColor(), font3D.Repetitionwidth(),
-                     font3D.Shadow(), font3D.Highlight(), font.ToLogFont(), dc, rect, text, flags);
+  Draw3DTextSettings(font3D.Settings(), font.ToLogFont(), dc, rect, text, flags);
 }
 
 }  // namespace zun

@@ -67,45 +67,38 @@ class CopyPainter {
   // Narrows [first, last] to the steps k whose copy, at R + dir * k, can put ink on the
   // surface. Layout depends only on R's size, so a copy's ink is one box moved with R.
   void VisibleSteps(int dir, int64_t& first, int64_t& last) {
-    // Tab lengths travel in the flag bits that measuring would set, so such text is not
-    // measured; asked only to measure, a copy draws nothing at all.
-    if (flags_ & DT_TABSTOP) return;
-    if (flags_ & DT_CALCRECT) {
+    // Asked only to measure, a copy draws nothing at all.
+    if (flags_ & DT_CALCRECT && !(flags_ & DT_TABSTOP)) {
       first = 0, last = -1;
       return;
     }
     dc_->SelectFont(work_);
     FontInstance& fi = dc_->RealisedFont();
-    // How far any glyph's ink may reach beyond its advance cell, generously.
+    // The lines as DrawTextEx lays them out in R put at the origin: layout depends only on R's
+    // size, so a copy's lines are these moved with R.
+    const int64_t width = r_ - l_, height = b_ - t_;
+    const TextLayout layout =
+        dc_->LayoutText(text_, TRect{0, 0, ClampCoord(width), ClampCoord(height)}, flags_);
+    if (layout.lines.empty()) {
+      first = 0, last = -1;
+      return;
+    }
+    int64_t x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
+    for (const TextLayoutLine& line : layout.lines) {
+      x0 = std::min(x0, line.x), x1 = std::max(x1, line.x + line.width);
+      y0 = std::min(y0, line.y), y1 = std::max(y1, line.y + layout.cellHeight);
+    }
+    // How far ink may reach beyond the lines' cells, generously: a glyph beyond its advance,
+    // and glyphs drawn by their hinted advances beyond the measured widths.
     int64_t reach = int64_t(fi.Metrics().tmHeight) + 8;
-    int64_t glyphReach = 0;
-    for (char32_t cp : DecodeUtf8(text_)) {
+    int64_t glyphReach = 0, drift = 0;
+    for (char32_t cp : layout.chars) {
       const Glyph& g = fi.GlyphFor(cp);
       glyphReach = std::max<int64_t>(
           glyphReach, int64_t(std::abs(g.left)) + g.width + std::abs(g.top) + g.rows);
+      drift += std::abs(g.advance - g.measure);
     }
-    reach += glyphReach;
-
-    const int64_t width = r_ - l_, height = b_ - t_;
-    TRect box{0, 0, ClampCoord(width), ClampCoord(height)};
-    dc_->DrawTextEx(text_, box, flags_ | DT_CALCRECT, nullptr);
-    const int64_t widest = box.Width(), tall = box.Height();
-    const int64_t lineHeight = fi.Metrics().tmHeight;
-
-    // The text's box relative to R's top-left corner, by the alignment flags.
-    int64_t x0 = 0, x1 = widest;
-    if (flags_ & DT_CENTER)
-      x0 = (width - widest) / 2 - 1, x1 = (width + widest) / 2 + 1;
-    else if (flags_ & DT_RIGHT)
-      x0 = width - widest, x1 = width;
-    int64_t y0 = 0, y1 = tall;
-    if (flags_ & DT_SINGLELINE) {
-      const int64_t lh = std::max(lineHeight, tall);
-      if (flags_ & DT_VCENTER)
-        y0 = (height - lh) / 2, y1 = y0 + lh;
-      else if (flags_ & DT_BOTTOM)
-        y0 = height - lh, y1 = height;
-    }
+    reach += glyphReach + drift;
     x0 -= reach, y0 -= reach, x1 += reach, y1 += reach;
 
     const LogicalRect visible = dc_->VisibleLogicalRect();
@@ -128,66 +121,14 @@ class CopyPainter {
 
 }  // namespace
 
-void Draw3DTextSettings(bool threeDimensional, TStyle3D style3D, int offset, TRepeat repetition,
-                        TColor repetitionColor, int repetitionWidth, TColor shadow,
-                        TColor highlight, const LogFont& font, HDC dc, TRect rect,
+void Draw3DTextSettings(const Text3DSettings& settings, const LogFont& font, HDC dc, TRect rect,
                         const std::string& text, uint32_t flags) {
-  const LogBrush callerBrush = dc->Brush();
-  const LogFont callerFont = dc->Font();
-  const int callerMode = dc->GetBkMode();
-  const COLORREF callerBk = dc->GetBkColor(), callerText = dc->GetTextColor();
-  const TColor face = font.Color;
+  // The working brush and font are released, and the dc is as the caller left it.
+  const ScopedDCState saved(*dc, dcsBrush | dcsFont | dcsBkMode | dcsBkColor | dcsTextColor);
   CopyPainter p(dc, font, rect, text, flags);
-
-  if (threeDimensional) {
-    const int64_t off = offset;
-    if (repetition != TRepeat::repeatNone) {
-      const int64_t w = repetitionWidth;
-      p.Shrink(w);
-      p.SetColor(repetitionColor);
-      if (repetition == TRepeat::repeatOnShadow) {
-        p.Displace(off);
-        p.Trail(w, -1);
-      } else {
-        p.Displace(-off);
-        p.Trail(w, +1);
-      }
-    }
-
-    if (style3D == TStyle3D::fontOutLineShadow) {
-      p.SetColor(shadow);
-      p.Move(-1, -1);
-      p.Copy();
-      p.Move(2, 0);
-      p.Copy();
-      p.Move(0, 2);
-      p.Copy();
-      p.Move(-2, 0);
-      p.Copy();
-      p.Move(1, -1);
-    } else {
-      TColor first = highlight, second = shadow;
-      if (style3D == TStyle3D::fontInset) first = shadow, second = highlight;
-      p.SetColor(first);
-      p.Displace(-off);
-      if (style3D != TStyle3D::fontOnlyShadow) p.Copy();
-      p.SetColor(second);
-      p.Displace(2 * off);
-      if (style3D != TStyle3D::fontOnlyHighlight) p.Copy();
-      p.Displace(-off);
-    }
-  }
-
-  p.SetColor(face);
+  if (settings.threeDimensional) DrawCopies(p, settings);
+  p.SetColor(font.Color);
   p.Copy();
-
-  // The working brush and font are released, and the dc is as the caller left it: a canvas
-  // that keeps track of what it applied to the dc can go on trusting that.
-  dc->SelectBrush(callerBrush);
-  dc->SelectFont(callerFont);
-  dc->SetBkMode(callerMode);
-  dc->SetBkColor(callerBk);
-  dc->SetTextColor(callerText);
 }
 
 }  // namespace zun

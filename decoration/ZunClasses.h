@@ -96,37 +96,32 @@ class TFont3D : public TGraphicsObject {
  public:
   explicit TFont3D(TComponent* owner);
 
-  bool ThreeDimensional() const { return threeDimensional_; }
+  bool ThreeDimensional() const { return settings_.threeDimensional; }
   void SetThreeDimensional(bool v);
-  TStyle3D Style3D() const { return style3D_; }
+  TStyle3D Style3D() const { return settings_.style3D; }
   void SetStyle3D(TStyle3D v);
-  int32_t Offset() const { return offset_; }
+  int32_t Offset() const { return settings_.offset; }
   void SetOffset(int32_t v);  // kept only when > 0; notifies either way
-  TRepeat Repetition() const { return repetition_; }
+  TRepeat Repetition() const { return settings_.repetition; }
   void SetRepetition(TRepeat v);
-  TColor RepetitionColor() const { return repetitionColor_; }
+  TColor RepetitionColor() const { return settings_.repetitionColor; }
   void SetRepetitionColor(TColor v);
-  int32_t Repetitionwidth() const { return repetitionwidth_; }
+  int32_t Repetitionwidth() const { return settings_.repetitionWidth; }
   void SetRepetitionwidth(int32_t v);  // kept only when > 0; notifies either way
   TComponent* Owner() const { return owner_; }
-  TColor Shadow() const { return shadow_; }
+  TColor Shadow() const { return settings_.shadow; }
   void SetShadow(TColor v);
-  TColor Highlight() const { return highlight_; }
+  TColor Highlight() const { return settings_.highlight; }
   void SetHighlight(TColor v);
+  // All of the above, as the renderers take them.
+  const Text3DSettings& Settings() const { return settings_; }
 
   void Assign(const TPersistent* source) override;
   void NotifyChange();
 
  private:
-  bool threeDimensional_ = true;
-  TStyle3D style3D_ = TStyle3D::fontRaised;
-  int32_t offset_ = 1;
-  TRepeat repetition_ = TRepeat::repeatOnShadow;
-  TColor repetitionColor_ = platform::clBlack;
-  int32_t repetitionwidth_ = 1;
+  Text3DSettings settings_;
   TComponent* owner_;
-  TColor shadow_ = platform::clBtnShadow;
-  TColor highlight_ = platform::clBtnHighlight;
 };
 
 // A border of one or two groups of one-pixel rings.

@@ -52,8 +52,9 @@ struct Surface {
   }
   void Draw(const Effect& e, const LogFont& font, TRect r, const std::string& text,
             uint32_t flags) {
-    Draw3DTextSettings(e.three, e.style, e.offset, e.repetition, kRep, e.width, e.shadow,
-                       e.highlight, font, &dc, r, text, flags);
+    const Text3DSettings settings{e.three, e.style, e.offset, e.repetition,
+                                  kRep,    e.width, e.shadow, e.highlight};
+    Draw3DTextSettings(settings, font, &dc, r, text, flags);
   }
 };
 
@@ -387,10 +388,10 @@ TEST(Draw3DText, TakesItsSettingsFromTheObjectsAndChangesNeither) {
     font3D.SetOnChange(effectChanges.Event());
     Surface got(64, 56), want(64, 56);
     Draw3DText(font3D, font, &got.dc, rect, "|", DT_SINGLELINE);
-    Draw3DTextSettings(font3D.ThreeDimensional(), font3D.Style3D(), font3D.Offset(),
-                       font3D.Repetition(), font3D.RepetitionColor(), font3D.Repetitionwidth(),
-                       font3D.Shadow(), font3D.Highlight(), Bar(), &want.dc, rect, "|",
-                       DT_SINGLELINE);
+    const Text3DSettings settings{
+        font3D.ThreeDimensional(), font3D.Style3D(),         font3D.Offset(), font3D.Repetition(),
+        font3D.RepetitionColor(),  font3D.Repetitionwidth(), font3D.Shadow(), font3D.Highlight()};
+    Draw3DTextSettings(settings, Bar(), &want.dc, rect, "|", DT_SINGLELINE);
     EXPECT_TRUE(zun::test::SamePixels(want.bitmap, got.bitmap)) << variant;
     EXPECT_EQ(font.Color(), kFace);
     EXPECT_EQ(fontChanges.calls, 0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "decoration/Text3DRenderer.h"
+#include "tools/zun-paint/kinds/Cases.h"
 
 namespace zun::paint {
 
@@ -10,5 +11,8 @@ namespace zun::paint {
 TStyle3D ParseStyle3D(const std::string& name);
 // repetition: a TRepeat name; raises CaseError for an unknown one.
 TRepeat ParseRepeat(const std::string& name);
+// The effect keys as they stand (three: 1 or 0, style3d, offset, repetition, repcolor, repwidth,
+// hl, sh); raises CaseError for a bad one.
+Text3DSettings ParseText3DSettings(const Case& c);
 
 }  // namespace zun::paint

@@ -11,13 +11,9 @@ namespace {
 
 const KindRegistrar text3dKind("text3d", [](const Case& c, Bitmap& dest, const std::string&) {
   DeviceContext dc(&dest);
-  const int three = c.Int("three");
-  if (three != 0 && three != 1) throw CaseError("three must be 1 or 0");
   const TRect r{c.Int("l"), c.Int("t"), c.Int("r"), c.Int("b")};
-  Draw3DTextSettings(three == 1, ParseStyle3D(c.Str("style3d")), c.Int("offset"),
-                     ParseRepeat(c.Str("repetition")), c.Color("repcolor"), c.Int("repwidth"),
-                     c.Color("sh"), c.Color("hl"), CaseFont(c), &dc, r,
-                     PercentDecode(c.Str("text")), ParseTextFlags(c.Str("flags")));
+  Draw3DTextSettings(ParseText3DSettings(c), CaseFont(c), &dc, r, PercentDecode(c.Str("text")),
+                     ParseTextFlags(c.Str("flags")));
 });
 
 }  // namespace
