@@ -20,7 +20,8 @@ echo
 help_dir=$(cd "$build/help" && pwd)
 ln -sfn "$help_dir" "$out/help"
 export ZUN_REGISTRY="$PWD/$out/registry.db"
-rm -f "$ZUN_REGISTRY"
+# A fresh store each run: the database and whatever SQLite keeps beside it.
+rm -f "$ZUN_REGISTRY" "$ZUN_REGISTRY-wal" "$ZUN_REGISTRY-shm" "$ZUN_REGISTRY-journal"
 export ZUN_HELP_VIEWER="${ZUN_HELP_VIEWER:-$PWD/tools/demo-viewer.sh}"
 echo "\$ zun-reg add 'HKCU\\Software\\Zun\\ComponentCollections\\VPlinketh07' /v Help /d $help_dir/index.html /f"
 "$build/bin/zun-reg" add 'HKCU\Software\Zun\ComponentCollections\VPlinketh07' /v Help \
