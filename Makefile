@@ -24,10 +24,12 @@ build: configure
 test-normal: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Leak checking is on by default; a test binary may turn it off for itself
+# (__lsan_default_options), which a detect_leaks given here would override.
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUN_SANITIZE=ON -DZUN_WERROR=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=abort_on_error=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 # The Release build (-O3, warnings as errors), installed into a temporary prefix; the consumer
@@ -48,7 +50,7 @@ bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 format:
-	@find platform decoration controls registry addin tools tests bench fuzz -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
+	@find platform decoration controls registry addin tools tests bench fuzz examples -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

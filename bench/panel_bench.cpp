@@ -41,7 +41,7 @@ struct Page {
     }
     panel->Font()->SetName("DejaVu Sans");
     panel->Font()->SetHeight(-16);
-    panel->Font()->SetStyle({fsBold});
+    panel->Font()->SetStyle(fsBold);
     panel->SetCaption("Zun Component Collection");
     form->Show();
     Application().ProcessMessages();

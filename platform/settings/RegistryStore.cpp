@@ -430,9 +430,7 @@ namespace {
 // A prepared statement for one use, for the rare work of opening a store.
 class OneShot {
  public:
-  OneShot(sqlite3* db, const char* sql) : db_(db) {
-    rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr);
-  }
+  OneShot(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
   ~OneShot() { sqlite3_finalize(s_); }
   int rc() const { return rc_; }
   sqlite3_stmt* get() const { return s_; }
@@ -446,7 +444,6 @@ class OneShot {
   }
 
  private:
-  sqlite3* db_;
   sqlite3_stmt* s_ = nullptr;
   int rc_;
 };

@@ -67,7 +67,7 @@ class Dialog : public zun::test::RegistryTest {
   }
   // Runs while the modal dialog waits for input; once.
   void WhenShown(std::function<void()> step) {
-    HeadlessDisplay()->OnWaitForInput = [this, step] {
+    HeadlessDisplay()->OnWaitForInput = [step] {
       HeadlessDisplay()->OnWaitForInput = nullptr;
       step();
       return HeadlessDisplay()->PendingEvents() > 0;

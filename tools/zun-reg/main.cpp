@@ -711,17 +711,20 @@ int Delete(const Args& a) {
 }
 
 // A key's values and (when asked) its subkeys, read in one snapshot.
+// (A vector of the struct itself, not of pairs holding it: a pair needs its parts complete.)
 struct TreeCopy {
+  std::string name;  // as a subkey of its parent
   std::vector<RegValue> values;
-  std::vector<std::pair<std::string, TreeCopy>> subkeys;
+  std::vector<TreeCopy> subkeys;
 };
 
-TreeCopy ReadTree(RegistryStore& store, RegKeyId id, bool recurse) {
+TreeCopy ReadTree(RegistryStore& store, RegKeyId id, bool recurse, std::string name = "") {
   TreeCopy t;
+  t.name = std::move(name);
   t.values = store.Values(id);
   if (recurse)
     for (const auto& sub : store.SubKeys(id))
-      t.subkeys.emplace_back(sub.Name, ReadTree(store, sub.Id, true));
+      t.subkeys.push_back(ReadTree(store, sub.Id, true, sub.Name));
   return t;
 }
 
@@ -751,8 +754,8 @@ int Copy(const Args& a) {
             if (!Confirm("Value " + ValueName(v) + " exists, overwrite"))
               skip.emplace(below, regtext::FoldName(v.Name));
           }
-      for (const auto& [name, sub] : t.subkeys)
-        if (!self(self, sub, below.empty() ? name : below + "\\" + name)) return false;
+      for (const auto& sub : t.subkeys)
+        if (!self(self, sub, below.empty() ? sub.name : below + "\\" + sub.name)) return false;
       return true;
     };
     if (!ask(ask, tree, "") || !std::cin) {
@@ -770,8 +773,8 @@ int Copy(const Args& a) {
       if (!skip.count({below, regtext::FoldName(v.Name)}) &&
           store->SetValue(id, v.Name, v.Type, v.Data) != RegStatus::Ok)
         throw Failure{kNotFound};
-    for (const auto& [name, sub] : t.subkeys)
-      self(self, sub, below.empty() ? name : below + "\\" + name);
+    for (const auto& sub : t.subkeys)
+      self(self, sub, below.empty() ? sub.name : below + "\\" + sub.name);
   };
   write(write, tree, "");
   tx.Commit();
