@@ -1,11 +1,13 @@
 // The device context's raster paths beside their physical floors, measured in the same
 // iterations: each benchmark reports `ratio` = primitive time / baseline time. PatBlt is set
-// against memset of the same bytes and the copies against memcpy (goal for both: <= 1.3);
-// the curves are set against a PatBlt of their box.
+// against memset of the same bytes and the copies against memcpy (goal for both: <= 1.3, for
+// SRCCOPY <= 1.1); the curves are set against a PatBlt of their box; long lines against stores
+// to the same pixels from a precomputed list, with their time per pixel (goal: <= 1 ns).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -67,6 +69,71 @@ void CopyBench(benchmark::State& state, uint32_t rop, bool toMono) {
 }
 
 void BM_BitBltSrcCopy_vs_memcpy(benchmark::State& state) { CopyBench(state, SRCCOPY, false); }
+
+constexpr struct { int w, h; } kSizes[] = {{kW, kH}, {1920, 1080}, {3840, 2160}};
+
+// A whole-surface copy at a dialog's size, full HD and 4K.
+void BM_BitBltSrcCopySized_vs_memcpy(benchmark::State& state) {
+  const auto [w, h] = kSizes[state.range(0)];
+  state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+  const Bitmap src = Noise(w, h);
+  Bitmap dest(w, h);
+  DeviceContext sdc(const_cast<Bitmap*>(&src)), dc(&dest);
+  std::vector<uint32_t> a(size_t(w) * h, 1), b(size_t(w) * h);
+  SideBySide(
+      state, [&] { dc.BitBlt(0, 0, w, h, sdc, 0, 0, SRCCOPY); },
+      [&] { std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t)); });
+  state.counters["target"] = 1.1;
+  benchmark::DoNotOptimize(dest.Data());
+  benchmark::DoNotOptimize(b.data());
+}
+
+// Long lines across a 4K surface: a fan through the centre at slopes from flat to steep, in
+// both directions, as the gradient's line styles draw them. The baseline writes the same
+// pixels from a list of their addresses made beforehand.
+void BM_LineToLong_vs_stores(benchmark::State& state) {
+  const int w = 3840, h = 2160;
+  Bitmap dest(w, h);
+  DeviceContext dc(&dest);
+  dc.SelectPen(LogPen{PenStyle::Solid, 1, 0x336699});
+  struct Seg {
+    int x1, y1, x2, y2;
+  };
+  std::vector<Seg> lines;
+  for (int j = 0; j <= w; j += 97) lines.push_back({j, 0, w - j, h});
+  for (int k = 0; k <= h; k += 97) lines.push_back({0, k, w, h - k});
+  // Pixel addresses, taken from what LineTo draws so that both sides touch the same memory.
+  std::vector<uint32_t*> where;
+  for (const Seg& s : lines) {
+    dest.Fill(0xFFFFFF);
+    dc.MoveTo(s.x1, s.y1);
+    dc.LineTo(s.x2, s.y2);
+    for (int y = 0; y < h; ++y) {
+      uint32_t* row = dest.Row(y);
+      for (int x = 0; x < w; ++x)
+        if (row[x] != 0xFFFFFF) where.push_back(row + x);
+    }
+  }
+  const uint32_t v = 0x123456;
+  const auto [lineSeconds, storeSeconds] = zun::bench::MeasureTotals(
+      state,
+      [&] {
+        for (const Seg& s : lines) {
+          dc.MoveTo(s.x1, s.y1);
+          dc.LineTo(s.x2, s.y2);
+        }
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        for (uint32_t* p : where) *p = v;
+        benchmark::ClobberMemory();
+      });
+  const double pixels = double(where.size()) * double(state.iterations());
+  state.counters["ratio"] = storeSeconds > 0 ? lineSeconds / storeSeconds : 0;
+  state.counters["ns_per_pixel"] = pixels > 0 ? 1e9 * lineSeconds / pixels : 0;
+  state.counters["target_ns"] = 1;
+  benchmark::DoNotOptimize(dest.Data());
+}
 void BM_BitBltSrcAnd_vs_memcpy(benchmark::State& state) { CopyBench(state, SRCAND, false); }
 void BM_BitBltColourToMono_vs_memcpy(benchmark::State& state) { CopyBench(state, SRCCOPY, true); }
 
@@ -92,6 +159,11 @@ void BM_RoundRect100x25c20_vs_PatBlt(benchmark::State& state) { CurveBench(state
 
 BENCHMARK(BM_PatBltSolid_vs_memset)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBltSrcCopy_vs_memcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BitBltSrcCopySized_vs_memcpy)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineToLong_vs_stores)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BitBltSrcAnd_vs_memcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBltColourToMono_vs_memcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ellipse100x100_vs_PatBlt)->UseManualTime()->Unit(benchmark::kMicrosecond);

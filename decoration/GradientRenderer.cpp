@@ -1,8 +1,19 @@
+// The gradient is a function of its settings: each pixel ends in the colour of the last band
+// that covers it, or the first ramp colour where none does. So the bands are first described as
+// shapes (rectangles, discs or lines, in drawing order), then the picture is composed straight
+// into the destination: row by row for rectangles and discs, each pixel written once by the
+// last shape over it; line by line for the line fans. The shapes use the device context's own
+// pixel rules, so the result is the one that drawing every band in turn would give.
 #include "decoration/GradientRenderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 
+#include "platform/classes/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PixelOps.h"
+#include "platform/graphics/Raster.h"
 #include "platform/graphics/Types.h"
 
 namespace zun {
@@ -15,137 +26,371 @@ int R(double x) { return int(RoundHalfEven(x)); }
 int MD(int a, int b, int c) { return MulDiv(a, b, c); }
 constexpr double third = 1.0 / 3.0;
 
-// One channel of a band colour: c1 stepped k of n - 1 steps towards c2.
-int Channel(int c1, int c2, int k, int n) { return c1 + MD(k, c2 - c1, n - 1); }
+// ---------------------------------------------------------------------------------------------
+// Colours
 
-struct Band {
-  int seg, i, S, N, W, H;
-  COLORREF A, B;
+// Every ramp entry read once, in ramp order, so that the first text that is no colour raises
+// before any pixel is written; system colours resolve by the table of this moment.
+std::vector<COLORREF> ReadRamp(const std::vector<std::string>& ramp) {
+  std::vector<COLORREF> out;
+  out.reserve(ramp.size());
+  for (const std::string& text : ramp) out.push_back(ColorToRGB(StringToColor(text)));
+  return out;
+}
+
+// The two colours of band i of n between c1 and c2, as pixels: `a` steps from c1 to c2 and has
+// no zero channel; `b` steps the other way (only the spectral fan uses it).
+struct BandColours {
+  uint32_t a, b;
 };
 
-class Painter {
- public:
-  explicit Painter(DeviceContext& dc) : dc_(dc) {}
+BandColours ColoursOf(COLORREF c1, COLORREF c2, int i, int n) {
+  const int from[3] = {GetRValue(c1), GetGValue(c1), GetBValue(c1)};
+  const int to[3] = {GetRValue(c2), GetGValue(c2), GetBValue(c2)};
+  int a[3], b[3];
+  for (int k = 0; k < 3; ++k) {
+    a[k] = std::max(from[k] + MD(i, to[k] - from[k], n - 1), 1);
+    b[k] = from[k] + MD(n - 1 - i, to[k] - from[k], n - 1);
+  }
+  return {ColorRefToPixel(RGB(uint8_t(a[0]), uint8_t(a[1]), uint8_t(a[2]))),
+          ColorRefToPixel(RGB(uint8_t(b[0]), uint8_t(b[1]), uint8_t(b[2])))};
+}
 
-  void Draw(TFStyle style, const Band& b) {
-    const int seg = b.seg, i = b.i, S = b.S, N = b.N, W = b.W, H = b.H;
-    switch (style) {
-      case TFStyle::Circle:
-      case TFStyle::Spectral: {
-        const int Hs = R(double(H) / S) + 1, oY = Hs * seg;
-        const int Ws = R(double(W) / S) + 1, oX = Ws * seg;
-        const int a = MD(i, Ws, N), bb = MD(i + 2, Ws, N);
-        const int c = MD(i, Hs, N), d = MD(i + 2, Hs, N);
-        const bool spectral = style == TFStyle::Spectral;
-        for (int j = a; j <= bb; ++j) {
-          if (spectral) Pen(j % 2 != 0 ? b.A : b.B);
-          Line(oX + j, 0, W - j - oX, H);
-        }
-        for (int k = c; k <= d; ++k) {
-          if (spectral) Pen(k % 2 != 0 ? b.A : b.B);
-          Line(0, oY + k, W, H - k - oY);
-        }
-        break;
-      }
-      case TFStyle::Horizontal: {
-        const int Hs = R(double(H) / S) + 1, oY = Hs * seg;
-        const int c = MD(i, Hs, N), d = MD(i + 2, Hs, N);
-        Fill(0, oY + c, W, oY + d - c);
-        break;
-      }
-      case TFStyle::Vertical: {
-        const int Ws = R(double(W) / S) + 1, oX = Ws * seg;
-        const int a = MD(i, Ws, N), bb = MD(i + 2, Ws, N);
-        Fill(oX + a, 0, oX + bb - a, H);
-        break;
-      }
-      case TFStyle::LeftBottom: {
-        const int Hs = R(double(H) / S) + 1, oY = Hs * seg;
-        const int Ws = R(double(W) / S) + 1, oX = Ws * seg;
-        const int a = MD(i, Ws, N), c = MD(i, Hs, N);
-        Fill(oX + a, oY + c, W - a, H - c);
-        break;
-      }
-      case TFStyle::RoundMiddle: {
-        const int Hs = R(double(H) / S) + 1, oY = R(Hs * 0.5 * seg) + 1;
-        const int Ws = R(double(W) / S) + 1, oX = R(Ws * 0.5 * seg) + 1;
-        const int a = MD(i, R(Ws * 0.5) + 1, N), c = MD(i, R(Hs * 0.5) + 1, N);
-        dc_.Ellipse(oX + a, oY + c, W - a - oX, H - c - oY);
-        break;
-      }
-      case TFStyle::SquareMiddle: {
-        const int Hs = R(double(H) / S), oY = R(Hs * 0.5 * seg);
-        const int Ws = R(double(W) / S), oX = R(Ws * 0.5 * seg);
-        const int a = MD(i, R(Ws * 0.5), N), c = MD(i, R(Hs * 0.5), N);
-        Fill(oX + a, oY + c, W - 2 * a - 2 * oX, H - 2 * c - 2 * oY);
-        break;
-      }
-      case TFStyle::DoppelFlash: {
-        const int Hs = R(double(H) / S) + 1, oY = Hs * seg + 1;
-        const int Ws = R(double(W) / S) + 1, oX = Ws * seg + 1;
-        const int a = MD(i, Ws, N), c = MD(i, Hs, N);
-        dc_.Ellipse(oX + a, oY + c, W, H);
-        dc_.Ellipse(0, 0, W - a - oX, H - c - oY);
-        break;
-      }
-      case TFStyle::Singleflash: {
-        const int Hs = R(double(H) / S), oY = Hs * seg;
-        const int Ws = R(double(W) / S), oX = Ws * seg;
-        const int a = MD(i, Ws, N), c = MD(i, Hs, N);
-        dc_.Ellipse(oX + a, oY + c, W, H);
-        break;
-      }
-      case TFStyle::MiddleHBar: {
-        const int Hs = R(double(H) / S) + 1, oY = R(Hs * 0.5 * seg) + 1;
-        const int u1 = R(Hs * 0.5) + 1, u0 = R(Hs * 0.5);
-        const int p = H - MD(i, u1, N), q = H - MD(i + 2, u1, N);
-        const int c = MD(i, u0, N), d = MD(i + 2, u0, N);
-        Fill(0, p - 1 - oY, W, q - p);
-        Fill(0, oY + c, W, d - c + 1);
-        break;
-      }
-      case TFStyle::MiddleVBar: {
-        const int Ws = R(double(W) / S) + 1, oX = R(Ws * 0.5 * seg) + 1;
-        const int u1 = R(Ws * 0.5) + 1, u0 = R(Ws * 0.5);
-        const int p = W - MD(i, u1, N), q = W - MD(i + 2, u1, N);
-        const int c = MD(i, u0, N), d = MD(i + 2, u0, N);
-        Fill(p - 1 - oX, 0, q - p, H);
-        Fill(oX + c, 0, d - c + 1, H);
-        break;
-      }
-      case TFStyle::VerticalDoppelBar: {
-        const int Ws = R(double(W) / S) + 1, oX = R(Ws * third * seg) + 1;
-        const int u = R(Ws * third) + 1, T = R(W * third);
-        const int c = MD(i, u, N), d = MD(i + 1, u, N);
-        Fill(oX + c, 0, d - c, H);
-        Fill(2 * T - d - oX, 0, d - c, H);
-        Fill(2 * T + oX + c, 0, d - c, H);
-        break;
-      }
-      case TFStyle::HorizontalDoppelBar: {
-        const int Hs = R(double(H) / S) + 1, oY = R(Hs * third * seg) + 1;
-        const int u = R(Hs * third) + 1, T = R(H * third);
-        const int c = MD(i, u, N), d = MD(i + 1, u, N);
-        Fill(0, oY + c, W, d - c);
-        Fill(0, 2 * T - d - oY, W, d - c);
-        Fill(0, 2 * T + oY + c, W, d - c);
-        break;
-      }
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+// The half-open pixel range lo..hi-1 of one axis.
+struct Range {
+  int64_t lo = 0, hi = 0;
+  bool Empty() const { return hi <= lo; }
+};
+
+// A fill's extent along one axis by PatBlt's rule (a negative size covers pos + size + 1 ..
+// pos), clipped to 0..length-1.
+Range FillRange(int64_t pos, int64_t size, int64_t length) {
+  Range r = size >= 0 ? Range{pos, pos + size} : Range{pos + size + 1, pos + 1};
+  return Range{std::max<int64_t>(r.lo, 0), std::min<int64_t>(r.hi, length)};
+}
+
+struct RectShape {
+  Range cols, rows;
+  uint32_t colour;
+};
+struct DiscShape {
+  int64_t l, t, r, b;  // ordered box, right and bottom exclusive
+  uint32_t colour;
+};
+struct LineShape {
+  int64_t x1, y1, x2, y2;
+  uint32_t colour;
+};
+
+// The shapes of one gradient in drawing order, in the coordinates of its W x H picture.
+class Shapes {
+ public:
+  Shapes(int W, int H) : W_(W), H_(H) {}
+
+  void SetColour(uint32_t c) { colour_ = c; }
+  // PatBlt with the brush.
+  void Fill(int x, int y, int w, int h) {
+    if (w == 0 || h == 0) return;
+    const RectShape s{FillRange(x, w, W_), FillRange(y, h, H_), colour_};
+    if (!s.cols.Empty() && !s.rows.Empty()) rects.push_back(s);
+  }
+  // Ellipse with pen and brush alike: a solid disc, as the context draws it.
+  void Ellipse(int l, int t, int r, int b) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    for (int64_t v : {l, t, r, b})
+      if (v < -raster::kMaxCurveCoord || v > raster::kMaxCurveCoord) return;
+    if (r <= l || b <= t || (r - l == 1 && b - t == 1)) return;
+    if (r <= 0 || b <= 0 || l >= W_ || t >= H_) return;  // wholly outside the picture
+    discs.push_back(DiscShape{l, t, r, b, colour_});
+  }
+  // MoveTo, then LineTo with a one-pixel pen.
+  void Line(int x1, int y1, int x2, int y2, uint32_t colour) {
+    lines.push_back(LineShape{x1, y1, x2, y2, colour});
+  }
+
+  std::vector<RectShape> rects;
+  std::vector<DiscShape> discs;
+  std::vector<LineShape> lines;
+
+ private:
+  int W_, H_;
+  uint32_t colour_ = 0;
+};
+
+// Band i of segment seg, with the geometry all styles share: a segment's step along an axis is
+// the ramp's share of it, and a band reaches into its segment by its share of the step.
+struct Band {
+  int seg, i, S, N, W, H;
+  BandColours colours;
+
+  // One segment's share of an axis of `length` pixels.
+  int Share(int length) const { return R(double(length) / S); }
+  // How far band i + k reaches into a step of `step` pixels.
+  int Reach(int step, int k = 0) const { return MD(i + k, step, N); }
+  // Where this segment starts when each segment advances by `fraction` of `step`.
+  int Start(int step, double fraction) const { return R(step * fraction * seg); }
+};
+
+void AddBand(TFStyle style, const Band& b, Shapes& out) {
+  const int W = b.W, H = b.H, seg = b.seg;
+  out.SetColour(b.colours.a);
+  switch (style) {
+    case TFStyle::Circle:
+    case TFStyle::Spectral: {
+      // Lines through the centre, from the top edge to the bottom and from left to right.
+      const int rowStep = b.Share(H) + 1, top = rowStep * seg;
+      const int colStep = b.Share(W) + 1, left = colStep * seg;
+      const bool spectral = style == TFStyle::Spectral;
+      auto pen = [&](int n) { return !spectral || n % 2 != 0 ? b.colours.a : b.colours.b; };
+      for (int j = b.Reach(colStep); j <= b.Reach(colStep, 2); ++j)
+        out.Line(left + j, 0, W - j - left, H, pen(j));
+      for (int k = b.Reach(rowStep); k <= b.Reach(rowStep, 2); ++k)
+        out.Line(0, top + k, W, H - k - top, pen(k));
+      break;
     }
+    case TFStyle::Horizontal: {
+      const int rowStep = b.Share(H) + 1, top = rowStep * seg;
+      const int from = b.Reach(rowStep), to = b.Reach(rowStep, 2);
+      out.Fill(0, top + from, W, top + to - from);
+      break;
+    }
+    case TFStyle::Vertical: {
+      const int colStep = b.Share(W) + 1, left = colStep * seg;
+      const int from = b.Reach(colStep), to = b.Reach(colStep, 2);
+      out.Fill(left + from, 0, left + to - from, H);
+      break;
+    }
+    case TFStyle::LeftBottom: {
+      // Clipped at the right and bottom edges: the colour advances from the top-left corner.
+      const int rowStep = b.Share(H) + 1, top = rowStep * seg;
+      const int colStep = b.Share(W) + 1, left = colStep * seg;
+      const int dx = b.Reach(colStep), dy = b.Reach(rowStep);
+      out.Fill(left + dx, top + dy, W - dx, H - dy);
+      break;
+    }
+    case TFStyle::RoundMiddle: {
+      // Discs shrinking towards the centre.
+      const int rowStep = b.Share(H) + 1, top = b.Start(rowStep, 0.5) + 1;
+      const int colStep = b.Share(W) + 1, left = b.Start(colStep, 0.5) + 1;
+      const int dx = b.Reach(R(colStep * 0.5) + 1), dy = b.Reach(R(rowStep * 0.5) + 1);
+      out.Ellipse(left + dx, top + dy, W - dx - left, H - dy - top);
+      break;
+    }
+    case TFStyle::SquareMiddle: {
+      // Rectangles shrinking towards the centre; no + 1 on the steps and starts.
+      const int rowStep = b.Share(H), top = b.Start(rowStep, 0.5);
+      const int colStep = b.Share(W), left = b.Start(colStep, 0.5);
+      const int dx = b.Reach(R(colStep * 0.5)), dy = b.Reach(R(rowStep * 0.5));
+      out.Fill(left + dx, top + dy, W - 2 * dx - 2 * left, H - 2 * dy - 2 * top);
+      break;
+    }
+    case TFStyle::DoppelFlash: {
+      // Discs anchored at the bottom-right corner and at the top-left corner.
+      const int rowStep = b.Share(H) + 1, top = rowStep * seg + 1;
+      const int colStep = b.Share(W) + 1, left = colStep * seg + 1;
+      const int dx = b.Reach(colStep), dy = b.Reach(rowStep);
+      out.Ellipse(left + dx, top + dy, W, H);
+      out.Ellipse(0, 0, W - dx - left, H - dy - top);
+      break;
+    }
+    case TFStyle::Singleflash: {
+      // Discs anchored at the bottom-right corner; no + 1 on the steps and starts.
+      const int rowStep = b.Share(H), top = rowStep * seg;
+      const int colStep = b.Share(W), left = colStep * seg;
+      const int dx = b.Reach(colStep), dy = b.Reach(rowStep);
+      out.Ellipse(left + dx, top + dy, W, H);
+      break;
+    }
+    case TFStyle::MiddleHBar: {
+      // Bars coming in from the bottom edge (a fill of negative height) and from the top.
+      const int rowStep = b.Share(H) + 1, top = b.Start(rowStep, 0.5) + 1;
+      const int outer = R(rowStep * 0.5) + 1, inner = R(rowStep * 0.5);
+      const int lower = H - b.Reach(outer), upper = H - b.Reach(outer, 2);
+      out.Fill(0, lower - 1 - top, W, upper - lower);
+      out.Fill(0, top + b.Reach(inner), W, b.Reach(inner, 2) - b.Reach(inner) + 1);
+      break;
+    }
+    case TFStyle::MiddleVBar: {
+      // The same with columns: from the right edge and from the left.
+      const int colStep = b.Share(W) + 1, left = b.Start(colStep, 0.5) + 1;
+      const int outer = R(colStep * 0.5) + 1, inner = R(colStep * 0.5);
+      const int right = W - b.Reach(outer), nearer = W - b.Reach(outer, 2);
+      out.Fill(right - 1 - left, 0, nearer - right, H);
+      out.Fill(left + b.Reach(inner), 0, b.Reach(inner, 2) - b.Reach(inner) + 1, H);
+      break;
+    }
+    case TFStyle::VerticalDoppelBar: {
+      // Three ramps of bars: rightwards from the left edge, leftwards from two thirds of the
+      // width, rightwards from there.
+      const int colStep = b.Share(W) + 1, left = b.Start(colStep, third) + 1;
+      const int reach = R(colStep * third) + 1, twoThirds = 2 * R(W * third);
+      const int from = b.Reach(reach), to = b.Reach(reach, 1), width = to - from;
+      out.Fill(left + from, 0, width, H);
+      out.Fill(twoThirds - to - left, 0, width, H);
+      out.Fill(twoThirds + left + from, 0, width, H);
+      break;
+    }
+    case TFStyle::HorizontalDoppelBar: {
+      const int rowStep = b.Share(H) + 1, top = b.Start(rowStep, third) + 1;
+      const int reach = R(rowStep * third) + 1, twoThirds = 2 * R(H * third);
+      const int from = b.Reach(reach), to = b.Reach(reach, 1), height = to - from;
+      out.Fill(0, top + from, W, height);
+      out.Fill(0, twoThirds - to - top, W, height);
+      out.Fill(0, twoThirds + top + from, W, height);
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Composing
+
+// The part of the destination that the picture reaches: picture pixel (x, y) is device pixel
+// (x + dx, y + dy), and only the picture columns x0..x1-1 of the rows y0..y1-1 are visible.
+struct Target {
+  Bitmap* bitmap;
+  int64_t dx, dy;
+  int64_t x0, x1, y0, y1;
+
+  uint32_t* At(int64_t x, int64_t y) const {
+    return bitmap->Row(int32_t(y + dy)) + ptrdiff_t(x + dx);
+  }
+  // Fills the visible part of the columns lo..hi-1 of row y.
+  void Fill(int64_t y, int64_t lo, int64_t hi, uint32_t v) const {
+    lo = std::max(lo, x0), hi = std::min(hi, x1);
+    if (lo >= hi) return;
+    uint32_t* d = At(lo, y);
+    const size_t n = size_t(hi - lo);
+    if (n < 16) {
+      for (size_t k = 0; k < n; ++k) d[k] = v;
+    } else {
+      pixelops::Fill(d, n, v);
+    }
+  }
+  void CopyRow(int64_t from, int64_t to) const {
+    std::memcpy(At(x0, to), At(x0, from), size_t(x1 - x0) * sizeof(uint32_t));
+  }
+};
+
+// One row of overlapping spans where the last one wins: spans are offered from the last to
+// the first, and each pixel is written by the first offered span that covers it, once. What
+// is covered is kept as sorted, disjoint ranges; for shapes that nest, that is one range.
+class LastWins {
+ public:
+  explicit LastWins(const Target& t) : t_(t) {}
+
+  void Start(int64_t y) {
+    y_ = y;
+    covered_.clear();
+  }
+  // True once the whole visible row is written, so that earlier spans cannot show.
+  bool Full() const {
+    return covered_.size() == 1 && covered_[0].lo <= t_.x0 && covered_[0].hi >= t_.x1;
+  }
+  void Offer(Range r, uint32_t colour) {
+    r.lo = std::max(r.lo, t_.x0), r.hi = std::min(r.hi, t_.x1);
+    if (r.Empty()) return;
+    // Write the uncovered parts, then merge r into the covered ranges.
+    int64_t at = r.lo;
+    size_t k = 0;
+    while (k < covered_.size() && covered_[k].hi < r.lo) ++k;
+    const size_t first = k;
+    for (; k < covered_.size() && covered_[k].lo <= r.hi; ++k) {
+      if (covered_[k].lo > at) t_.Fill(y_, at, covered_[k].lo, colour);
+      at = std::max(at, covered_[k].hi);
+    }
+    if (at < r.hi) t_.Fill(y_, at, r.hi, colour);
+    // covered_[first..k) touch or overlap r: they and r become one range.
+    if (first == k) {
+      covered_.insert(covered_.begin() + ptrdiff_t(first), r);
+      return;
+    }
+    covered_[first] = Range{std::min(r.lo, covered_[first].lo), std::max(r.hi, covered_[k - 1].hi)};
+    covered_.erase(covered_.begin() + ptrdiff_t(first) + 1, covered_.begin() + ptrdiff_t(k));
   }
 
  private:
-  void Fill(int x, int y, int w, int h) { dc_.PatBlt(x, y, w, h, PATCOPY); }
-  void Line(int x1, int y1, int x2, int y2) {
-    dc_.MoveTo(x1, y1);
-    dc_.LineTo(x2, y2);
-  }
-  void Pen(COLORREF c) { dc_.SelectPen(LogPen{PenStyle::Solid, 1, c}); }
-
-  DeviceContext& dc_;
+  const Target& t_;
+  int64_t y_ = 0;
+  std::vector<Range> covered_;
 };
 
-COLORREF ResolveEntry(const std::string& text) { return ColorToRGB(StringToColor(text)); }
+// Rectangles: rows between two consecutive rectangle edges are alike, so each such run of
+// rows is composed once and copied.
+void ComposeRects(const std::vector<RectShape>& rects, const Target& t) {
+  std::vector<int64_t> edges{t.y0, t.y1};
+  for (const RectShape& s : rects)
+    for (int64_t e : {s.rows.lo, s.rows.hi})
+      if (e > t.y0 && e < t.y1) edges.push_back(e);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  LastWins row(t);
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    const int64_t y = edges[e];
+    row.Start(y);
+    for (size_t k = rects.size(); k-- > 0 && !row.Full();)
+      if (rects[k].rows.lo <= y && y < rects[k].rows.hi) row.Offer(rects[k].cols, rects[k].colour);
+    for (int64_t yy = y + 1; yy < edges[e + 1]; ++yy) t.CopyRow(y, yy);
+  }
+}
+
+// Discs over a background: each row is composed from the discs' spans on that row.
+void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, const Target& t) {
+  // Every disc's spans on the visible rows it reaches, one after another.
+  std::vector<size_t> first(discs.size());
+  std::vector<raster::Span> spans;
+  for (size_t k = 0; k < discs.size(); ++k) {
+    const DiscShape& d = discs[k];
+    first[k] = spans.size();
+    const int64_t from = std::max(d.t, t.y0), to = std::min(d.b, t.y1);
+    if (from >= to) continue;
+    const auto own = raster::RoundShapeSpans(d.l, d.t, d.r, d.b, d.r - d.l, d.b - d.t, from, to);
+    spans.insert(spans.end(), own.begin(), own.end());
+  }
+  LastWins row(t);
+  for (int64_t y = t.y0; y < t.y1; ++y) {
+    row.Start(y);
+    for (size_t k = discs.size(); k-- > 0 && !row.Full();) {
+      const DiscShape& d = discs[k];
+      const int64_t from = std::max(d.t, t.y0);
+      if (y < from || y >= std::min(d.b, t.y1)) continue;
+      const raster::Span s = spans[first[k] + size_t(y - from)];
+      if (!s.Empty()) row.Offer(Range{s.x0, s.x1 + 1}, d.colour);
+    }
+    row.Offer(Range{t.x0, t.x1}, background);
+  }
+}
+
+// Lines over a background, drawn in order with the context's line steps.
+void ComposeLines(const std::vector<LineShape>& lines, uint32_t background, const Target& t) {
+  for (int64_t y = t.y0; y < t.y1; ++y) t.Fill(y, t.x0, t.x1, background);
+  const TRect lim{int32_t(t.x0 + t.dx), int32_t(t.y0 + t.dy), int32_t(t.x1 + t.dx),
+                  int32_t(t.y1 + t.dy)};
+  // A line drawn again later covers all of its earlier drawing, so only the last drawing of
+  // each line is made (neighbouring bands share about half their lines).
+  std::vector<size_t> order(lines.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  auto ends = [&](size_t k) {
+    const LineShape& l = lines[k];
+    return std::tuple(l.x1, l.y1, l.x2, l.y2);
+  };
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return ends(a) != ends(b) ? ends(a) < ends(b) : a < b; });
+  std::vector<bool> last(lines.size(), false);
+  for (size_t k = 0; k < order.size(); ++k)
+    if (k + 1 == order.size() || ends(order[k]) != ends(order[k + 1])) last[order[k]] = true;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (!last[k]) continue;
+    const LineShape& l = lines[k];
+    const raster::LineWalk walk =
+        raster::WalkLine(l.x1 + t.dx, l.y1 + t.dy, l.x2 + t.dx, l.y2 + t.dy, lim);
+    if (walk.count > 0) raster::DrawWalk(t.bitmap->Data(), t.bitmap->Width(), walk, l.colour);
+  }
+}
 
 }  // namespace
 
@@ -157,48 +402,58 @@ void PaintGradientSettings(TFStyle fillStyle, TColor beginColor, TColor endColor
   // count, since fewer than two bands would divide by zero in the colour steps.
   const int N = std::clamp(noOfColors, 2, 255);
 
-  std::vector<std::string> ramp;
-  ramp.reserve(inBetween.size() + 2);
-  ramp.push_back(ColorToString(forward ? beginColor : endColor));
-  ramp.insert(ramp.end(), inBetween.begin(), inBetween.end());
-  ramp.push_back(ColorToString(forward ? endColor : beginColor));
-  const int S = int(ramp.size()) - 1;
+  std::vector<std::string> texts;
+  texts.reserve(inBetween.size() + 2);
+  texts.push_back(ColorToString(forward ? beginColor : endColor));
+  texts.insert(texts.end(), inBetween.begin(), inBetween.end());
+  texts.push_back(ColorToString(forward ? endColor : beginColor));
+  const int S = int(texts.size()) - 1;
 
-  // Composed off-screen so that dest never shows a half-drawn picture, and untouched when a
-  // ramp entry turns out to be no colour.
-  Bitmap work(W, H);
-  DeviceContext dc(&work);
-  const COLORREF first = ResolveEntry(ramp.front());
-  dc.SelectPen(LogPen{PenStyle::Solid, 1, first});
-  dc.SelectBrush(LogBrush{BrushKind::Solid, first, HS_HORIZONTAL});
-  dc.PatBlt(0, 0, W, H, PATCOPY);
-  dc.SetROP2(R2_COPYPEN);
+  // A picture too large for a bitmap fails as making its bitmap would, before anything else.
+  if (W < 0 || H < 0 || int64_t(W) * int64_t(H) > Bitmap::kMaxPixels)
+    throw EOutOfResources(SOutOfResources);
+  // Read before anything is written: a bad entry leaves the destination untouched.
+  const std::vector<COLORREF> ramp = ReadRamp(texts);
 
-  Painter painter(dc);
-  const bool drawable = !work.Empty();
-  for (int seg = 0; seg < S; ++seg) {
+  Bitmap* bitmap = dest ? dest->GetBitmap() : nullptr;
+  if (!bitmap || W == 0 || H == 0) return;
+  // The destination's visible part of (0, 0)-(W, H), in picture coordinates.
+  const TPoint org = dest->GetViewportOrg();
+  const TRect lim = dest->DeviceLimits();
+  Target t{bitmap, org.X, org.Y, 0, 0, 0, 0};
+  t.x0 = std::max<int64_t>(0, lim.Left - t.dx), t.x1 = std::min<int64_t>(W, lim.Right - t.dx);
+  t.y0 = std::max<int64_t>(0, lim.Top - t.dy), t.y1 = std::min<int64_t>(H, lim.Bottom - t.dy);
+  if (t.x0 >= t.x1 || t.y0 >= t.y1) return;
+
+  Shapes shapes(W, H);
+  for (int seg = 0; seg < S; ++seg)
     for (int i = 0; i < N; ++i) {
-      // Converted anew for every band: the entries are texts, not colours.
-      const COLORREF c1 = ResolveEntry(ramp[size_t(seg)]);
-      const COLORREF c2 = ResolveEntry(ramp[size_t(seg) + 1]);
-      int a[3], b[3];
-      const int from[3] = {GetRValue(c1), GetGValue(c1), GetBValue(c1)};
-      const int to[3] = {GetRValue(c2), GetGValue(c2), GetBValue(c2)};
-      for (int k = 0; k < 3; ++k) {
-        a[k] = Channel(from[k], to[k], i, N);
-        if (a[k] == 0) a[k] = 1;  // the band colour is never pure black in any channel
-        b[k] = Channel(from[k], to[k], N - 1 - i, N);
-      }
-      const COLORREF A = RGB(uint8_t(a[0]), uint8_t(a[1]), uint8_t(a[2]));
-      const COLORREF B = RGB(uint8_t(b[0]), uint8_t(b[1]), uint8_t(b[2]));
-      dc.SelectPen(LogPen{PenStyle::Solid, 1, A});
-      dc.SelectBrush(LogBrush{BrushKind::Solid, A, HS_HORIZONTAL});
-      // An empty picture has nothing to draw, but its entries are still read.
-      if (drawable) painter.Draw(fillStyle, Band{seg, i, S, N, W, H, A, B});
+      const BandColours colours = ColoursOf(ramp[size_t(seg)], ramp[size_t(seg) + 1], i, N);
+      AddBand(fillStyle, Band{seg, i, S, N, W, H, colours}, shapes);
     }
+
+  // The first ramp colour covers the picture before any band.
+  const uint32_t background = ColorRefToPixel(ramp.front());
+  switch (fillStyle) {
+    case TFStyle::Circle:
+    case TFStyle::Spectral:
+      ComposeLines(shapes.lines, background, t);
+      break;
+    case TFStyle::RoundMiddle:
+    case TFStyle::DoppelFlash:
+    case TFStyle::Singleflash:
+      ComposeDiscs(shapes.discs, background, t);
+      break;
+    default:
+      shapes.rects.insert(shapes.rects.begin(), RectShape{{0, W}, {0, H}, background});
+      ComposeRects(shapes.rects, t);
   }
 
-  if (dest) dest->BitBlt(0, 0, W, H, dc, 0, 0, SRCCOPY);
+  // On a monochrome destination, as a copy from a colour picture with a white background
+  // colour makes it: white where the picture is white, black elsewhere.
+  if (bitmap->Monochrome())
+    for (int64_t y = t.y0; y < t.y1; ++y)
+      pixelops::MonoFromColour(t.At(t.x0, y), t.At(t.x0, y), size_t(t.x1 - t.x0), 0xFFFFFF);
 }
 
 }  // namespace zun

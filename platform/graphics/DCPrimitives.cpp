@@ -7,12 +7,15 @@
 
 #include "platform/graphics/DC.h"
 #include "platform/graphics/PixelOps.h"
+#include "platform/graphics/Raster.h"
 
 namespace zun::platform {
 
 namespace {
 
 using i128 = __int128;
+using raster::kMaxCurveCoord;
+using raster::Span;
 
 // Floor division for a positive divisor.
 i128 FloorDiv(i128 a, i128 b) {
@@ -20,10 +23,6 @@ i128 FloorDiv(i128 a, i128 b) {
   if ((a % b != 0) && (a < 0)) --q;
   return q;
 }
-
-// The nearest integer to num / den (den > 0), a half going to the smaller neighbour: where a
-// line passes exactly between two pixels, GDI lights the upper (or left) one.
-int64_t RoundHalfDown(i128 num, i128 den) { return int64_t(FloorDiv(2 * num + den - 1, 2 * den)); }
 
 // A mix mode as the ROP3 code that combines pattern and destination the same way.
 uint32_t Rop2AsRop3(int mode) {
@@ -41,107 +40,24 @@ TRect ClampRect(int64_t l, int64_t t, int64_t r, int64_t b) {
   return TRect{ClampCoord(l), ClampCoord(t), ClampCoord(r), ClampCoord(b)};
 }
 
-// The right-hand extents of an ellipse inscribed in a w x h box (w, h >= 1), for the rows of
-// its lower half that `rows` lists (ascending; row h/2 is the first of the lower half). The
-// upper half mirrors the lower one, the left side the right one. The boundary is traced from the
-// widest row towards the bottom with an integer error term (second-order differences of the
-// implicit ellipse equation, scaled by 8 so that everything stays integral), one pixel step at
-// a time, as the platform's own ellipses are drawn. A row the trace never reaches is empty
-// (-1): narrow tall ellipses leave their top and bottom rows blank.
-std::vector<int64_t> EllipseExtents(int64_t w, int64_t h, const std::vector<int64_t>& rows) {
-  std::vector<int64_t> out(rows.size(), -1);
-  if (rows.empty()) return out;
-  if (w <= 2) {  // one or two columns: the box itself
-    std::fill(out.begin(), out.end(), w - 1);
-    return out;
-  }
-  const i128 a = w - 1, b = h - 1, odd = b % 2;
-  const i128 asq = 8 * a * a, bsq = 8 * b * b;
-  i128 dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + odd), err = dx + dy + a * a * odd;
-  int64_t x = int64_t(a), y = h / 2, lastY = -1;
-  size_t i = 0;
-  while (x >= w / 2 && i < rows.size()) {
-    if (y != lastY) {  // the first point of a row is its widest
-      lastY = y;
-      while (i < rows.size() && rows[i] < y) ++i;
-      if (i < rows.size() && rows[i] == y) out[i++] = x;
-    }
-    const i128 e2 = 2 * err;
-    if (e2 >= dx) {
-      --x;
-      dx += bsq;
-      err += dx;
-    }
-    if (e2 <= dy) {
-      ++y;
-      dy += asq;
-      err += dy;
-    }
-  }
-  return out;
-}
-
-// Coordinates beyond this magnitude are rejected by the curve primitives, as the platform's
-// 28-bit device space does; it also bounds the trace to a sane number of steps.
-constexpr int64_t kMaxCurveCoord = int64_t(1) << 27;
-
-struct Span {
-  int64_t x0 = 0, x1 = -1;  // inclusive; empty when x1 < x0
-  bool Empty() const { return x1 < x0; }
-};
-
 }  // namespace
 
 bool DeviceContext::LineTo(int32_t x, int32_t y) {
   const TPoint from = position_;
   position_ = TPoint{x, y};
   if (!bitmap_ || pen_.style == PenStyle::Null) return true;
-  const int64_t x1 = int64_t(from.X) + viewportOrg_.X, y1 = int64_t(from.Y) + viewportOrg_.Y;
-  const int64_t x2 = int64_t(x) + viewportOrg_.X, y2 = int64_t(y) + viewportOrg_.Y;
-  const int64_t ddx = x2 - x1, ddy = y2 - y1;
-  const int64_t n = std::max(ddx < 0 ? -ddx : ddx, ddy < 0 ? -ddy : ddy);
-  if (n == 0) return true;  // a zero-length line draws nothing
-  const TRect lim = DeviceLimits();
-  if (lim.IsEmpty()) return true;
+  const raster::LineWalk walk =
+      raster::WalkLine(int64_t(from.X) + viewportOrg_.X, int64_t(from.Y) + viewportOrg_.Y,
+                       int64_t(x) + viewportOrg_.X, int64_t(y) + viewportOrg_.Y, DeviceLimits());
+  if (walk.count == 0) return true;
   const uint32_t pen = bitmap_->Quantise(ColorRefToPixel(pen_.color));
-  const bool xMajor = (ddx < 0 ? -ddx : ddx) >= (ddy < 0 ? -ddy : ddy);
-  // Step along the major axis, one pixel per step, start included and end excluded; only the
-  // steps whose major coordinate lies inside the limits are visited.
-  const int64_t m1 = xMajor ? x1 : y1;
-  const int64_t step = (xMajor ? ddx : ddy) > 0 ? 1 : -1;
-  const int64_t minor1 = xMajor ? y1 : x1, dMinor = xMajor ? ddy : ddx;
-  const int64_t lo = xMajor ? lim.Left : lim.Top, hi = xMajor ? lim.Right : lim.Bottom;
-  int64_t k0, k1;
-  if (step > 0) {
-    k0 = std::max<int64_t>(0, lo - m1);
-    k1 = std::min<int64_t>(n, hi - m1);
-  } else {
-    k0 = std::max<int64_t>(0, m1 - hi + 1);
-    k1 = std::min<int64_t>(n, m1 - lo + 1);
+  // Every pixel of the walk lies inside the limits, so it is written directly.
+  if (rop2_ == R2_COPYPEN) {
+    raster::DrawWalk(bitmap_->Data(), bitmap_->Width(), walk, pen);
+    return true;
   }
-  const int64_t mlo = xMajor ? lim.Top : lim.Left, mhi = xMajor ? lim.Bottom : lim.Right;
-  if (k0 >= k1) return true;
-  // The minor offset RoundHalfDown(dMinor * k, n) is floor((2 dMinor k + n - 1) / 2n): keep the
-  // quotient and remainder and step them instead of dividing for every pixel. |2 dMinor| is at
-  // most 2n, so one correction per step suffices.
-  const int64_t den = 2 * n, inc = 2 * dMinor;
-  int64_t q = RoundHalfDown(i128(dMinor) * k0, n);
-  int64_t rem = int64_t(i128(inc) * k0 + n - 1 - i128(q) * den);
-  const bool copy = rop2_ == R2_COPYPEN;
-  for (int64_t k = k0; k < k1; ++k) {
-    const int64_t major = m1 + step * k;
-    const int64_t minor = minor1 + q;
-    rem += inc;
-    if (rem >= den)
-      rem -= den, ++q;
-    else if (rem < 0)
-      rem += den, --q;
-    if (minor < mlo || minor >= mhi) continue;
-    const int32_t px = int32_t(xMajor ? major : minor), py = int32_t(xMajor ? minor : major);
-    // Both coordinates lie inside the limits here, so the pixel is written directly.
-    uint32_t& d = bitmap_->Row(py)[px];
-    d = copy ? pen : bitmap_->Quantise(ApplyRop2(rop2_, pen, d));
-  }
+  raster::ForEachWalkPixel(bitmap_->Data(), bitmap_->Width(), walk,
+                           [&](uint32_t& d) { d = bitmap_->Quantise(ApplyRop2(rop2_, pen, d)); });
   return true;
 }
 
@@ -181,48 +97,9 @@ void DeviceContext::DrawRoundShape(int64_t L, int64_t T, int64_t R, int64_t B, i
   const TRect lim = DeviceLimits();
   const int64_t y0 = std::max<int64_t>(T, lim.Top), y1 = std::min<int64_t>(B, lim.Bottom);
   if (y0 >= y1 || lim.IsEmpty()) return;
-  cw = std::min(cw, R - L);
-  ch = std::min(ch, B - T);
-  const bool round = cw > 0 && ch > 0;
   // Spans of the visible rows and of one row on either side (for the outline test).
   const int64_t r0 = std::max(T, y0 - 1), r1 = std::min(B, y1 + 1);
-  const size_t n = size_t(r1 - r0);
-  // The row of the corner ellipse's lower half that output row Y takes its width from: the
-  // corners' own rows at the top and bottom, the widest row for the straight sides between.
-  auto cornerRow = [&](int64_t Y) {
-    const int64_t half = (ch + 1) / 2, fromTop = Y - T, fromBottom = B - 1 - Y;
-    const int64_t y = fromTop < half ? fromTop : fromBottom < half ? ch - 1 - fromBottom : ch / 2;
-    return y >= ch / 2 ? y : ch - 1 - y;
-  };
-  std::vector<Span> spans(n);
-  if (round) {
-    std::vector<int64_t> rows(n);
-    for (size_t i = 0; i < n; ++i) rows[i] = cornerRow(r0 + int64_t(i));
-    const auto [jmin, jmax] = std::minmax_element(rows.begin(), rows.end());
-    const int64_t lo = *jmin, count = *jmax - *jmin + 1;
-    // The rows asked for, ascending: the whole range when it is not much longer than the list
-    // (the usual case, a shape seen whole), else just the distinct rows.
-    std::vector<int64_t> wanted;
-    const bool dense = count <= int64_t(2 * n + 16);
-    if (dense) {
-      wanted.resize(size_t(count));
-      for (int64_t j = 0; j < count; ++j) wanted[size_t(j)] = lo + j;
-    } else {
-      wanted = rows;
-      std::sort(wanted.begin(), wanted.end());
-      wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    }
-    const std::vector<int64_t> ext = EllipseExtents(cw, ch, wanted);
-    for (size_t i = 0; i < n; ++i) {
-      const size_t at =
-          dense ? size_t(rows[i] - lo)
-                : size_t(std::lower_bound(wanted.begin(), wanted.end(), rows[i]) - wanted.begin());
-      const int64_t x = ext[at];
-      if (x >= 0) spans[i] = Span{L + (cw - 1 - x), R - cw + x};
-    }
-  } else {
-    std::fill(spans.begin(), spans.end(), Span{L, R - 1});
-  }
+  const std::vector<Span> spans = raster::RoundShapeSpans(L, T, R, B, cw, ch, r0, r1);
   const uint32_t rop = Rop2AsRop3(rop2_);
   const LogBrush penBrush{BrushKind::Solid, pen_.color, 0};
   const bool fill = brush_.kind != BrushKind::Hollow;

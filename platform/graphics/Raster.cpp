@@ -1,0 +1,182 @@
+#include "platform/graphics/Raster.h"
+
+#include <algorithm>
+
+namespace zun::platform::raster {
+
+namespace {
+
+using i128 = __int128;
+
+// Floor division for a positive divisor.
+i128 FloorDiv(i128 a, i128 b) {
+  i128 q = a / b;
+  if ((a % b != 0) && (a < 0)) --q;
+  return q;
+}
+
+// The right-hand extents of an ellipse inscribed in a w x h box (w, h >= 1), for the rows of
+// its lower half that `rows` lists (ascending; row h/2 is the first of the lower half). The
+// upper half mirrors the lower one, the left side the right one. The boundary is traced from the
+// widest row towards the bottom with an integer error term (second-order differences of the
+// implicit ellipse equation, scaled by 8 so that everything stays integral), one pixel step at
+// a time, as the platform's own ellipses are drawn. A row the trace never reaches is empty
+// (-1): narrow tall ellipses leave their top and bottom rows blank.
+std::vector<int64_t> EllipseExtents(int64_t w, int64_t h, const std::vector<int64_t>& rows) {
+  std::vector<int64_t> out(rows.size(), -1);
+  if (rows.empty()) return out;
+  if (w <= 2) {  // one or two columns: the box itself
+    std::fill(out.begin(), out.end(), w - 1);
+    return out;
+  }
+  const i128 a = w - 1, b = h - 1, odd = b % 2;
+  const i128 asq = 8 * a * a, bsq = 8 * b * b;
+  i128 dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + odd), err = dx + dy + a * a * odd;
+  int64_t x = int64_t(a), y = h / 2, lastY = -1;
+  size_t i = 0;
+  while (x >= w / 2 && i < rows.size()) {
+    if (y != lastY) {  // the first point of a row is its widest
+      lastY = y;
+      while (i < rows.size() && rows[i] < y) ++i;
+      if (i < rows.size() && rows[i] == y) out[i++] = x;
+    }
+    const i128 e2 = 2 * err;
+    if (e2 >= dx) {
+      --x;
+      dx += bsq;
+      err += dx;
+    }
+    if (e2 <= dy) {
+      ++y;
+      dy += asq;
+      err += dy;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<Span> RoundShapeSpans(int64_t L, int64_t T, int64_t R, int64_t B, int64_t cw,
+                                  int64_t ch, int64_t from, int64_t to) {
+  cw = std::min(cw, R - L);
+  ch = std::min(ch, B - T);
+  const size_t n = size_t(std::max<int64_t>(to - from, 0));
+  if (!(cw > 0 && ch > 0)) return std::vector<Span>(n, Span{L, R - 1});
+  // The row of the corner ellipse's lower half that output row Y takes its width from: the
+  // corners' own rows at the top and bottom, the widest row for the straight sides between.
+  auto cornerRow = [&](int64_t Y) {
+    const int64_t half = (ch + 1) / 2, fromTop = Y - T, fromBottom = B - 1 - Y;
+    const int64_t y = fromTop < half ? fromTop : fromBottom < half ? ch - 1 - fromBottom : ch / 2;
+    return y >= ch / 2 ? y : ch - 1 - y;
+  };
+  std::vector<Span> spans(n);
+  if (n == 0) return spans;
+  std::vector<int64_t> rows(n);
+  for (size_t i = 0; i < n; ++i) rows[i] = cornerRow(from + int64_t(i));
+  const auto [jmin, jmax] = std::minmax_element(rows.begin(), rows.end());
+  const int64_t lo = *jmin, count = *jmax - *jmin + 1;
+  // The rows asked for, ascending: the whole range when it is not much longer than the list
+  // (the usual case, a shape seen whole), else just the distinct rows.
+  std::vector<int64_t> wanted;
+  const bool dense = count <= int64_t(2 * n + 16);
+  if (dense) {
+    wanted.resize(size_t(count));
+    for (int64_t j = 0; j < count; ++j) wanted[size_t(j)] = lo + j;
+  } else {
+    wanted = rows;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+  }
+  const std::vector<int64_t> ext = EllipseExtents(cw, ch, wanted);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t at =
+        dense ? size_t(rows[i] - lo)
+              : size_t(std::lower_bound(wanted.begin(), wanted.end(), rows[i]) - wanted.begin());
+    const int64_t x = ext[at];
+    if (x >= 0) spans[i] = Span{L + (cw - 1 - x), R - cw + x};
+  }
+  return spans;
+}
+
+LineWalk WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& lim) {
+  LineWalk w;
+  const int64_t ddx = x2 - x1, ddy = y2 - y1;
+  const int64_t adx = ddx < 0 ? -ddx : ddx, ady = ddy < 0 ? -ddy : ddy;
+  const int64_t n = std::max(adx, ady);
+  if (n == 0 || lim.IsEmpty()) return w;  // a zero-length line draws nothing
+  w.xMajor = adx >= ady;
+  // Step along the major axis, one pixel per step, start included and end excluded; only the
+  // steps whose major coordinate lies inside the limits are visited.
+  const int64_t m1 = w.xMajor ? x1 : y1;
+  const int64_t step = (w.xMajor ? ddx : ddy) > 0 ? 1 : -1;
+  const int64_t minor1 = w.xMajor ? y1 : x1, dMinor = w.xMajor ? ddy : ddx;
+  const int64_t lo = w.xMajor ? lim.Left : lim.Top, hi = w.xMajor ? lim.Right : lim.Bottom;
+  int64_t k0, k1;
+  if (step > 0) {
+    k0 = std::max<int64_t>(0, lo - m1);
+    k1 = std::min<int64_t>(n, hi - m1);
+  } else {
+    k0 = std::max<int64_t>(0, m1 - hi + 1);
+    k1 = std::min<int64_t>(n, m1 - lo + 1);
+  }
+  if (k0 >= k1) return w;
+  // The minor offset of step k is the nearest integer to dMinor k / n, a half going to the
+  // smaller neighbour (where a line passes exactly between two pixels, GDI lights the upper or
+  // left one): floor((2 dMinor k + n - 1) / 2n). It is monotonic in k, so the steps whose minor
+  // coordinate lies inside the limits form one range too, found by bisection.
+  const i128 den = 2 * i128(n);
+  // Lines of the usual lengths need no 128-bit division.
+  const bool small = n < (int64_t(1) << 30);
+  auto minorAt = [&](int64_t k) {
+    if (small) {
+      const int64_t num = 2 * dMinor * k + n - 1, d = 2 * n;
+      return minor1 + (num >= 0 ? num / d : -((-num + d - 1) / d));
+    }
+    return minor1 + int64_t(FloorDiv(2 * i128(dMinor) * k + n - 1, den));
+  };
+  const int64_t mlo = w.xMajor ? lim.Top : lim.Left, mhi = w.xMajor ? lim.Bottom : lim.Right;
+  // First k in [a, b) where pred holds, pred being false then true along k.
+  auto firstWhere = [](int64_t a, int64_t b, auto pred) {
+    while (a < b) {
+      const int64_t mid = a + (b - a) / 2;
+      if (pred(mid))
+        b = mid;
+      else
+        a = mid + 1;
+    }
+    return a;
+  };
+  int64_t kLo = k0, kHi = k1;
+  auto inside = [&](int64_t k) {
+    const int64_t m = minorAt(k);
+    return m >= mlo && m < mhi;
+  };
+  if (inside(k0) && inside(k1 - 1)) {
+    // Both ends visible: so is everything between.
+  } else if (dMinor >= 0) {
+    kLo = firstWhere(k0, k1, [&](int64_t k) { return minorAt(k) >= mlo; });
+    kHi = firstWhere(kLo, k1, [&](int64_t k) { return minorAt(k) >= mhi; });
+  } else {
+    kLo = firstWhere(k0, k1, [&](int64_t k) { return minorAt(k) < mhi; });
+    kHi = firstWhere(kLo, k1, [&](int64_t k) { return minorAt(k) < mlo; });
+  }
+  if (kLo >= kHi) return w;
+  // Keep the quotient's remainder and step it instead of dividing for every pixel. |2 dMinor|
+  // is at most 2n, so one carry per step suffices. A falling minor coordinate is stepped with
+  // the remainder mirrored, so that both directions carry the same way.
+  const int64_t q = minorAt(kLo) - minor1;
+  const int64_t rem = int64_t(2 * i128(dMinor) * kLo + n - 1 - i128(q) * den);
+  w.den = int64_t(den);
+  w.inc = 2 * (dMinor < 0 ? -dMinor : dMinor);
+  w.err = dMinor >= 0 ? rem : w.den - 1 - rem;
+  w.majorStep = int(step);
+  w.minorStep = dMinor >= 0 ? 1 : -1;
+  const int64_t major = m1 + step * kLo, minor = minor1 + q;
+  w.x = w.xMajor ? major : minor;
+  w.y = w.xMajor ? minor : major;
+  w.count = kHi - kLo;
+  return w;
+}
+
+}  // namespace zun::platform::raster

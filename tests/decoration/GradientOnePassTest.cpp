@@ -1,0 +1,168 @@
+// The renderer composes each gradient in one pass over the surface; the band-by-band painter
+// is the reference it must equal, pixel for pixel, on every style, size, band count and
+// direction, and on destinations that are offset, clipped or monochrome.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GradientPerBandPainter.h"
+#include "decoration/GradientRenderer.h"
+#include "platform/classes/SysUtils.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/DC.h"
+#include "support/PixelCompare.h"
+
+namespace {
+using namespace zun;
+using namespace zun::platform;
+
+struct Case {
+  TFStyle style;
+  int W, H, N;
+  TColor begin, end;
+  std::vector<std::string> between;
+  bool forward;
+
+  std::string Name() const {
+    std::ostringstream s;
+    s << platform::EnumToName(kFStyleNames, style) << " " << W << "x" << H << " N=" << N << " S=" << between.size() + 1
+      << (forward ? " forward" : " backward");
+    return s.str();
+  }
+};
+
+// How the destination is set up before painting: its size, what it holds, and the state of
+// its context.
+struct Destination {
+  int w, h;
+  bool mono = false;
+  TPoint origin{};
+  std::optional<TRect> clip{};
+};
+
+Bitmap Noise(int w, int h, bool mono) {
+  Bitmap b(w, h, mono);
+  uint32_t v = 987654321u;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.SetPixelRaw(x, y, (v = v * 1664525u + 1013904223u) >> 8);
+  return b;
+}
+
+using Painter = std::function<void(const Case&, HDC)>;
+
+Bitmap PaintWith(const Painter& paint, const Case& c, const Destination& d) {
+  Bitmap dest = Noise(d.w, d.h, d.mono);
+  DeviceContext dc(&dest);
+  dc.SetViewportOrg(d.origin.X, d.origin.Y);
+  dc.SetClipRect(d.clip);
+  paint(c, &dc);
+  return dest;
+}
+
+const Painter kOnePass = [](const Case& c, HDC dc) {
+  PaintGradientSettings(c.style, c.begin, c.end, c.N, c.between, dc, c.W, c.H, clFuchsia,
+                        c.forward);
+};
+const Painter kPerBand = [](const Case& c, HDC dc) {
+  test::PaintGradientPerBand(c.style, c.begin, c.end, c.N, c.between, dc, c.W, c.H, clFuchsia,
+                             c.forward);
+};
+
+::testing::AssertionResult SameAsPerBand(const Case& c, const Destination& d) {
+  ::testing::AssertionResult same =
+      test::SamePixels(PaintWith(kPerBand, c, d), PaintWith(kOnePass, c, d));
+  if (!same) same << "\n" << c.Name();
+  return same;
+}
+
+constexpr TFStyle kStyles[] = {TFStyle::Circle,
+                               TFStyle::Horizontal,
+                               TFStyle::Vertical,
+                               TFStyle::LeftBottom,
+                               TFStyle::RoundMiddle,
+                               TFStyle::SquareMiddle,
+                               TFStyle::Spectral,
+                               TFStyle::DoppelFlash,
+                               TFStyle::Singleflash,
+                               TFStyle::MiddleHBar,
+                               TFStyle::MiddleVBar,
+                               TFStyle::VerticalDoppelBar,
+                               TFStyle::HorizontalDoppelBar};
+
+TEST(GradientOnePass, EqualsThePerBandPainterOnTheTable) {
+  // Sizes of one and two pixels, odd and even, wide and tall; band counts beyond the size; one
+  // to four segments, some with equal neighbours.
+  const std::pair<int, int> sizes[] = {{1, 1},  {1, 2},   {2, 1},  {2, 2},  {3, 3}, {5, 2},
+                                       {2, 5},  {4, 10},  {10, 4}, {7, 7},  {8, 8}, {13, 6},
+                                       {6, 13}, {37, 23}, {64, 9}, {11, 40}};
+  const int counts[] = {2, 3, 4, 5, 16, 64, 255};
+  const std::vector<std::vector<std::string>> betweens{
+      {}, {"clRed"}, {"$00808000", "clNavy", "12345"}, {"clWhite", "clWhite"}};
+  for (TFStyle style : kStyles)
+    for (auto [W, H] : sizes)
+      for (int N : counts)
+        for (const auto& between : betweens)
+          for (bool forward : {true, false}) {
+            const Case c{style, W, H, N, clBlack, clWhite, between, forward};
+            ASSERT_TRUE(SameAsPerBand(c, {W, H}));
+          }
+}
+
+TEST(GradientOnePass, EqualsThePerBandPainterOnRandomSettings) {
+  std::mt19937 rng(20261218);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const std::vector<std::string> colours{"clBtnFace", "clNone",   "clBlack", "$00102030",
+                                         "clYellow",  "16777215", "clNavy",  "$00FEFDFC"};
+  for (int round = 0; round < 600; ++round) {
+    Case c{TFStyle(pick(0, 12)),
+           pick(1, 90),
+           pick(1, 90),
+           pick(2, 255),
+           StringToColor(colours[size_t(pick(0, 7))]),
+           TColor(pick(0, 0xFFFFFF)),
+           {},
+           pick(0, 1) == 1};
+    for (int k = pick(0, 6); k > 0; --k) c.between.push_back(colours[size_t(pick(0, 7))]);
+    if (round % 3 == 0) c.N = pick(2, 6);  // few bands: wide ones, where rounding shows most
+    ASSERT_TRUE(SameAsPerBand(c, {c.W, c.H})) << "round " << round;
+  }
+}
+
+TEST(GradientOnePass, EqualsThePerBandPainterOnOffsetClippedAndMonochromeDestinations) {
+  // The picture lands at the context's origin, inside its clip and the bitmap, and is reduced
+  // to black and white on a monochrome bitmap, exactly as the copy of a work bitmap would be.
+  const std::vector<Destination> dests{
+      {20, 12},                                        // smaller than the picture
+      {60, 50, false, {7, 5}},                         // offset inside
+      {60, 50, false, {-9, -4}},                       // partly before the bitmap's origin
+      {60, 50, false, {3, 2}, TRect{10, 6, 31, 29}},   // clipped
+      {60, 50, false, {0, 0}, TRect{50, 40, 60, 50}},  // clip beyond the picture: untouched
+      {45, 35, true, {2, 1}},                          // monochrome
+  };
+  for (TFStyle style : kStyles)
+    for (const Destination& d : dests)
+      for (int N : {3, 64}) {
+        const Case c{style, 41, 29, N, clMaroon, clAqua, {"clSilver"}, true};
+        ASSERT_TRUE(SameAsPerBand(c, d))
+            << d.w << "x" << d.h << " origin " << d.origin.X << "," << d.origin.Y;
+      }
+}
+
+TEST(GradientOnePass, ABadEntryRaisesBeforeAnyPixelIsWritten) {
+  // Also at a size where the picture would be written straight into the destination.
+  for (TFStyle style : kStyles) {
+    Bitmap dest = Noise(50, 40, false);
+    const Bitmap before = dest;
+    DeviceContext dc(&dest);
+    EXPECT_THROW(PaintGradientSettings(style, clRed, clBlue, 8, {"clLime", "clYellow", "blau"}, &dc,
+                                       50, 40, clBlack, true),
+                 EConvertError);
+    EXPECT_TRUE(test::SamePixels(before, dest)) << platform::EnumToName(kFStyleNames, style);
+  }
+}
+
+}  // namespace
