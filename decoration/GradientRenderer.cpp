@@ -319,9 +319,63 @@ class LastWins {
   std::vector<Range> covered_;
 };
 
-// Rectangles: rows between two consecutive rectangle edges are alike, so each such run of
-// rows is composed once and copied.
+// The last rectangle over each index of one axis, by painting their ranges along it in order;
+// entry 0 stands for index `from`.
+std::vector<uint32_t> LastAlong(const std::vector<RectShape>& rects, Range RectShape::*axis,
+                                int64_t from, int64_t to) {
+  std::vector<uint32_t> last(size_t(to - from), 0);
+  for (size_t k = 0; k < rects.size(); ++k) {
+    const Range r = rects[k].*axis;
+    for (int64_t v = std::max(r.lo, from); v < std::min(r.hi, to); ++v)
+      last[size_t(v - from)] = uint32_t(k);
+  }
+  return last;
+}
+
+bool Contains(Range outer, Range inner) { return outer.lo <= inner.lo && inner.hi <= outer.hi; }
+
+// Rectangles, the first of them covering the whole picture. Stripes across the full width or
+// height are a function of one coordinate; rectangles that nest, each inside the one before,
+// give every pixel the smaller of the last rectangle over its column and the last over its
+// row, so each row is a copy of one template row with the middle filled. Anything else is
+// composed row by row, once for each run of rows between two rectangle edges.
 void ComposeRects(const std::vector<RectShape>& rects, const Target& t) {
+  const int64_t W = rects[0].cols.hi, H = rects[0].rows.hi;
+  bool fullWidth = true, fullHeight = true, nested = true;
+  for (size_t k = 1; k < rects.size(); ++k) {
+    fullWidth = fullWidth && rects[k].cols.lo == 0 && rects[k].cols.hi == W;
+    fullHeight = fullHeight && rects[k].rows.lo == 0 && rects[k].rows.hi == H;
+    nested = nested && Contains(rects[k - 1].cols, rects[k].cols) &&
+             Contains(rects[k - 1].rows, rects[k].rows);
+  }
+  const size_t width = size_t(t.x1 - t.x0);
+  if (fullWidth) {
+    const std::vector<uint32_t> byRow = LastAlong(rects, &RectShape::rows, t.y0, t.y1);
+    for (int64_t y = t.y0; y < t.y1; ++y)
+      t.Fill(y, t.x0, t.x1, rects[byRow[size_t(y - t.y0)]].colour);
+    return;
+  }
+  if (fullHeight || nested) {
+    const std::vector<uint32_t> byCol = LastAlong(rects, &RectShape::cols, t.x0, t.x1);
+    std::vector<uint32_t> row(width);
+    for (size_t x = 0; x < width; ++x) row[x] = rects[byCol[x]].colour;
+    if (fullHeight) {
+      for (int64_t y = t.y0; y < t.y1; ++y)
+        std::memcpy(t.At(t.x0, y), row.data(), width * sizeof(uint32_t));
+      return;
+    }
+    const std::vector<uint32_t> byRow = LastAlong(rects, &RectShape::rows, t.y0, t.y1);
+    for (int64_t y = t.y0; y < t.y1; ++y) {
+      const RectShape& last = rects[byRow[size_t(y - t.y0)]];
+      const int64_t lo = std::clamp(last.cols.lo, t.x0, t.x1);
+      const int64_t hi = std::clamp(last.cols.hi, lo, t.x1);
+      uint32_t* d = t.At(t.x0, y);
+      std::memcpy(d, row.data(), size_t(lo - t.x0) * sizeof(uint32_t));
+      t.Fill(y, lo, hi, last.colour);
+      std::memcpy(d + (hi - t.x0), row.data() + (hi - t.x0), size_t(t.x1 - hi) * sizeof(uint32_t));
+    }
+    return;
+  }
   std::vector<int64_t> edges{t.y0, t.y1};
   for (const RectShape& s : rects)
     for (int64_t e : {s.rows.lo, s.rows.hi})
