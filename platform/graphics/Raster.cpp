@@ -22,16 +22,13 @@ i128 FloorDiv(i128 a, i128 b) {
 // implicit ellipse equation, scaled by 8 so that everything stays integral), one pixel step at
 // a time, as the platform's own ellipses are drawn. A row the trace never reaches is empty
 // (-1): narrow tall ellipses leave their top and bottom rows blank.
-std::vector<int64_t> EllipseExtents(int64_t w, int64_t h, const std::vector<int64_t>& rows) {
+// Int must hold terms of the order of 16 w^2 h^2.
+template <class Int>
+std::vector<int64_t> TraceExtents(int64_t w, int64_t h, const std::vector<int64_t>& rows) {
   std::vector<int64_t> out(rows.size(), -1);
-  if (rows.empty()) return out;
-  if (w <= 2) {  // one or two columns: the box itself
-    std::fill(out.begin(), out.end(), w - 1);
-    return out;
-  }
-  const i128 a = w - 1, b = h - 1, odd = b % 2;
-  const i128 asq = 8 * a * a, bsq = 8 * b * b;
-  i128 dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + odd), err = dx + dy + a * a * odd;
+  const Int a = w - 1, b = h - 1, odd = b % 2;
+  const Int asq = 8 * a * a, bsq = 8 * b * b;
+  Int dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + odd), err = dx + dy + a * a * odd;
   int64_t x = int64_t(a), y = h / 2, lastY = -1;
   size_t i = 0;
   while (x >= w / 2 && i < rows.size()) {
@@ -40,7 +37,7 @@ std::vector<int64_t> EllipseExtents(int64_t w, int64_t h, const std::vector<int6
       while (i < rows.size() && rows[i] < y) ++i;
       if (i < rows.size() && rows[i] == y) out[i++] = x;
     }
-    const i128 e2 = 2 * err;
+    const Int e2 = 2 * err;
     if (e2 >= dx) {
       --x;
       dx += bsq;
@@ -53,6 +50,16 @@ std::vector<int64_t> EllipseExtents(int64_t w, int64_t h, const std::vector<int6
     }
   }
   return out;
+}
+
+std::vector<int64_t> EllipseExtents(int64_t w, int64_t h, const std::vector<int64_t>& rows) {
+  if (rows.empty()) return {};
+  if (w <= 2) return std::vector<int64_t>(rows.size(), w - 1);  // one or two columns: the box
+  // Boxes of usual sizes trace in 64-bit arithmetic: the error term stays below 16 a^2 b^2,
+  // under 2^57 here.
+  constexpr int64_t kNarrow = int64_t(1) << 13;
+  if (w < kNarrow && h < kNarrow) return TraceExtents<int64_t>(w, h, rows);
+  return TraceExtents<i128>(w, h, rows);
 }
 
 }  // namespace
