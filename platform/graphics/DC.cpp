@@ -233,6 +233,14 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Dev
   // Within one bitmap a source row lying above its destination row must be read before it is
   // overwritten, so such copies run bottom-up; a row copy that overlaps itself goes through a
   // buffer.
+  // Whole rows on both sides are one block of memory: one move copies them all, overlapping
+  // or not.
+  if (srcMono == dstMono && rop == SRCCOPY && int64_t(n) == bitmap_->Width() &&
+      int64_t(n) == sb->Width()) {
+    std::memmove(bitmap_->Row(int32_t(y0)), sb->Row(int32_t(y0 + offY)),
+                 n * size_t(y1 - y0) * sizeof(uint32_t));
+    return true;
+  }
   const bool bottomUp = sameBitmap && offY < 0;
   std::vector<uint32_t> tmp;
   for (int64_t i = 0; i < y1 - y0; ++i) {

@@ -248,17 +248,20 @@ Bitmap Numbered(int w, int h) {
 }  // namespace
 
 TEST(BitBlt, OverlappingCopiesWithinOneBitmap) {
+  // Whole rows (w = 5) are moved as one block, up or down.
   struct Row {
-    int dx, dy, sx, sy;
-  } rows[] = {{0, 1, 0, 0}, {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 0, 1, 0}, {1, 1, 0, 0}};
+    int dx, dy, sx, sy, w = 4;
+  } rows[] = {{0, 1, 0, 0}, {0, 0, 0, 1},    {1, 0, 0, 0},   {0, 0, 1, 0},
+              {1, 1, 0, 0}, {0, 1, 0, 0, 5}, {0, 0, 0, 1, 5}};
   for (const auto& r : rows) {
     Bitmap b = Numbered(5, 5);
     const Bitmap original = b;
     DeviceContext dc(&b);
-    dc.BitBlt(r.dx, r.dy, 4, 4, dc, r.sx, r.sy, SRCCOPY);
+    dc.BitBlt(r.dx, r.dy, r.w, 4, dc, r.sx, r.sy, SRCCOPY);
     Bitmap want = original;
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) want.Row(y + r.dy)[x + r.dx] = original.Pixel(x + r.sx, y + r.sy);
+      for (int x = 0; x < r.w; ++x)
+        want.Row(y + r.dy)[x + r.dx] = original.Pixel(x + r.sx, y + r.sy);
     EXPECT_TRUE(zun::test::SamePixels(want, b))
         << r.dx << "," << r.dy << " <- " << r.sx << "," << r.sy;
   }
