@@ -294,6 +294,18 @@ class LastWins {
   void Offer(Range r, uint32_t colour) {
     r.lo = std::max(r.lo, t_.x0), r.hi = std::min(r.hi, t_.x1);
     if (r.Empty()) return;
+    if (covered_.empty()) {
+      t_.Fill(y_, r.lo, r.hi, colour);
+      covered_.push_back(r);
+      return;
+    }
+    if (covered_.size() == 1 && r.hi >= covered_[0].lo && r.lo <= covered_[0].hi) {
+      // The usual case of shapes that nest: one covered range, touched or overlapped.
+      Range& c = covered_[0];
+      if (r.lo < c.lo) t_.Fill(y_, r.lo, c.lo, colour), c.lo = r.lo;
+      if (r.hi > c.hi) t_.Fill(y_, c.hi, r.hi, colour), c.hi = r.hi;
+      return;
+    }
     // Write the uncovered parts, then merge r into the covered ranges.
     int64_t at = r.lo;
     size_t k = 0;
@@ -394,26 +406,31 @@ void ComposeRects(const std::vector<RectShape>& rects, const Target& t) {
 
 // Discs over a background: each row is composed from the discs' spans on that row.
 void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, const Target& t) {
-  // Every disc's spans on the visible rows it reaches, one after another.
-  std::vector<size_t> first(discs.size());
-  std::vector<raster::Span> spans;
+  // Every disc's spans on the visible rows it reaches, one disc after another; the buffer is
+  // kept from call to call.
+  struct Rows {
+    int64_t from, to;
+    size_t first;
+  };
+  thread_local std::vector<raster::Span> spans;
+  spans.clear();
+  std::vector<Rows> rows(discs.size());
   for (size_t k = 0; k < discs.size(); ++k) {
     const DiscShape& d = discs[k];
-    first[k] = spans.size();
-    const int64_t from = std::max(d.t, t.y0), to = std::min(d.b, t.y1);
-    if (from >= to) continue;
-    const auto own = raster::RoundShapeSpans(d.l, d.t, d.r, d.b, d.r - d.l, d.b - d.t, from, to);
+    rows[k] = Rows{std::max(d.t, t.y0), std::min(d.b, t.y1), spans.size()};
+    if (rows[k].from >= rows[k].to) continue;
+    const auto own =
+        raster::RoundShapeSpans(d.l, d.t, d.r, d.b, d.r - d.l, d.b - d.t, rows[k].from, rows[k].to);
     spans.insert(spans.end(), own.begin(), own.end());
   }
   LastWins row(t);
   for (int64_t y = t.y0; y < t.y1; ++y) {
     row.Start(y);
     for (size_t k = discs.size(); k-- > 0 && !row.Full();) {
-      const DiscShape& d = discs[k];
-      const int64_t from = std::max(d.t, t.y0);
-      if (y < from || y >= std::min(d.b, t.y1)) continue;
-      const raster::Span s = spans[first[k] + size_t(y - from)];
-      if (!s.Empty()) row.Offer(Range{s.x0, s.x1 + 1}, d.colour);
+      const Rows& r = rows[k];
+      if (y < r.from || y >= r.to) continue;
+      const raster::Span s = spans[r.first + size_t(y - r.from)];
+      if (!s.Empty()) row.Offer(Range{s.x0, s.x1 + 1}, discs[k].colour);
     }
     row.Offer(Range{t.x0, t.x1}, background);
   }
