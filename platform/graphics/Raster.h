@@ -2,6 +2,7 @@
 // The pixel rules of lines and curves, apart from any device context, so that renderers which
 // compose a picture in one pass put exactly the pixels the context's own LineTo, Ellipse and
 // RoundRect would.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,7 +45,38 @@ LineWalk WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& l
 // the address of pixel (0, 0). The pixels are taken four walks at a time, each stepping four
 // pixels ahead, so that the carries of one do not wait for the others; the steps are
 // branch-free, so any slope runs at the same speed.
+// A shallow line as runs along its rows: when den = q inc + r, a run after the first is q
+// pixels long, or q + 1 while the error is below r.
+inline void DrawWalkRuns(uint32_t* origin, ptrdiff_t stride, const LineWalk& w, uint32_t v) {
+  const int64_t inc = w.inc, den = w.den;
+  ptrdiff_t row = ptrdiff_t(w.y) * stride;
+  int64_t x = w.x, left = w.count;
+  auto run = [&](int64_t m) {
+    m = std::min(m, left);
+    const int64_t lo = w.majorStep > 0 ? x : x - m + 1;
+    uint32_t* d = origin + (row + ptrdiff_t(lo));
+    if (m < 16)
+      for (int64_t k = 0; k < m; ++k) d[k] = v;
+    else
+      std::fill(d, d + m, v);
+    x += w.majorStep * m;
+    left -= m;
+    row += w.minorStep * stride;
+  };
+  if (inc == 0) return run(left);
+  run((den - w.err + inc - 1) / inc);  // the first run ends where the error first carries
+  const int64_t q = den / inc, r = den % inc;
+  int64_t e = w.err + ((den - w.err + inc - 1) / inc) * inc - den;  // now below inc
+  while (left > 0) {
+    const bool longer = e < r;
+    run(q + (longer ? 1 : 0));
+    e += (longer ? inc : 0) - r;
+  }
+}
+
 inline void DrawWalk(uint32_t* origin, ptrdiff_t stride, const LineWalk& w, uint32_t v) {
+  // Runs of four pixels or more are written as runs.
+  if (w.xMajor && 4 * w.inc <= w.den) return DrawWalkRuns(origin, stride, w, v);
   const ptrdiff_t major = w.xMajor ? w.majorStep : w.majorStep * stride;
   const ptrdiff_t minor = w.xMajor ? w.minorStep * stride : w.minorStep;
   const int64_t inc = w.inc, den = w.den;
