@@ -490,10 +490,10 @@ void PaintGradientSettings(TFStyle fillStyle, TColor beginColor, TColor endColor
   if (!bitmap || W == 0 || H == 0) return;
   // The destination's visible part of (0, 0)-(W, H), in picture coordinates.
   const TPoint org = dest->GetViewportOrg();
-  const TRect lim = dest->DeviceLimits();
-  Target t{bitmap, org.X, org.Y, 0, 0, 0, 0};
-  t.x0 = std::max<int64_t>(0, lim.Left - t.dx), t.x1 = std::min<int64_t>(W, lim.Right - t.dx);
-  t.y0 = std::max<int64_t>(0, lim.Top - t.dy), t.y1 = std::min<int64_t>(H, lim.Bottom - t.dy);
+  const LogicalRect vis = dest->VisibleLogicalRect();
+  Target t{bitmap, org.X, org.Y, 0, W, 0, H};
+  t.x0 = std::max(t.x0, vis.Left), t.x1 = std::min(t.x1, vis.Right);
+  t.y0 = std::max(t.y0, vis.Top), t.y1 = std::min(t.y1, vis.Bottom);
   if (t.x0 >= t.x1 || t.y0 >= t.y1) return;
 
   Shapes shapes(W, H);
