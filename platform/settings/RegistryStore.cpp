@@ -280,6 +280,19 @@ void RegistryStore::Exec(const char* sql) {
 }
 
 void RegistryStore::OpenDatabase() {
+  try {
+    OpenConnection();
+  } catch (...) {
+    // Nothing half open stays behind, so that a later use tries again from the start.
+    for (auto* st : stmts_) sqlite3_finalize(st);
+    stmts_.clear();
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+void RegistryStore::OpenConnection() {
   const auto slash = path_.find_last_of('/');
   if (slash != std::string::npos && slash > 0) MakeFolders(path_.substr(0, slash));
   struct stat st;

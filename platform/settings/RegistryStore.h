@@ -130,6 +130,7 @@ class RegistryStore {
   class Use;
   explicit RegistryStore(std::string path);
   void OpenDatabase();
+  void OpenConnection();
   void CreateInitialised();
   void InitialiseSchema();
   void EnsureFolded(std::int64_t version);

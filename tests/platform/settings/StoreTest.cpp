@@ -321,4 +321,25 @@ TEST_F(StoreTest, TheWalStaysSmallAfterALargeWrite) {
   EXPECT_LE(wal, 1 << 20);
 }
 
+TEST_F(StoreTest, ClosingLeavesTheDatabaseCompleteAndAnotherUseOpensItAgain) {
+  auto store = RegistryStore::Open(dbPath_);
+  RegKeyId id;
+  ASSERT_EQ(store->CreateKey(RegistryStore::kCurrentUser, "Kept", id), RegStatus::Ok);
+  ASSERT_EQ(store->SetValue(id, "v", REG_SZ, "x"), RegStatus::Ok);
+  EXPECT_TRUE(std::filesystem::exists(dbPath_ + "-wal"));
+  store->Close();
+  EXPECT_FALSE(std::filesystem::exists(dbPath_ + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(dbPath_ + "-shm"));
+  // The file alone, copied elsewhere, holds the value.
+  const std::string copy = Path("copy.db");
+  std::filesystem::copy_file(dbPath_, copy);
+  auto other = RegistryStore::Open(copy);
+  const auto found = other->FindKey(RegistryStore::kCurrentUser, "Kept");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(other->GetValue(*found, "v")->Data, "x");
+  // A late user of the closed store finds it open again.
+  EXPECT_EQ(store->FindKey(RegistryStore::kCurrentUser, "Kept"), id);
+  EXPECT_EQ(store->SetValue(id, "w", REG_SZ, "y"), RegStatus::Ok);
+}
+
 }  // namespace
