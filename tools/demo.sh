@@ -32,3 +32,22 @@ echo "\$ zun-host --click HelpZunComponentsItem --click AboutZunComponentsItem -
   --dialog-click Image2 --snapshot "$out/about-dialog.png" 2>&1
 echo "The About dialog as shown: $(cd "$out" && pwd)/about-dialog.png"
 echo "The help: $(cd "$out" && pwd)/help/index.html"
+echo
+
+# The gallery: every component of the collection on one form, with a line its registry entry
+# reads from the demo's store.
+echo "\$ zun-reg import examples/gallery.reg"
+"$build/bin/zun-reg" import examples/gallery.reg
+echo "\$ zun-view --png $out/gallery.png examples/gallery.dfm"
+"$build/bin/zun-view" --png "$out/gallery.png" examples/gallery.dfm
+echo "The gallery: $(cd "$out" && pwd)/gallery.png"
+# A real window when there is a display SDL can use; otherwise say how to get one.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "\$ zun-view examples/gallery.dfm    (close the window to go on)"
+  "$build/bin/zun-view" examples/gallery.dfm ||
+    echo "No window could be opened; the picture above shows the gallery."
+else
+  echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set). On a desktop, see the"
+  echo "gallery live, with LED buttons that follow the pointer:"
+  echo "  ZUN_REGISTRY=$ZUN_REGISTRY $build/bin/zun-view examples/gallery.dfm"
+fi

@@ -163,9 +163,13 @@ class ObjectReader {
     try {
       std::vector<std::string> parts = SplitDots(lp.Name);
       TPersistent* cur = &obj;
+      auto unknown = [&](const std::string& part) {
+        if (options_.UnknownProperty && options_.UnknownProperty(comp, lp)) return;
+        fail(Format(SUnknownProperty, {part}));
+      };
       for (size_t i = 0; i + 1 < parts.size(); ++i) {
         const TPropInfo* pi = cur->ClassInfo().FindProperty(parts[i]);
-        if (!pi) return fail(Format(SUnknownProperty, {parts[i]}));
+        if (!pi) return unknown(parts[i]);
         if (pi->Kind != TTypeKind::Class && pi->Kind != TTypeKind::Strings)
           return fail(SInvalidPropertyPath);
         TPersistent* next = pi->GetObj(*cur);
@@ -173,7 +177,7 @@ class ObjectReader {
         cur = next;
       }
       const TPropInfo* pi = cur->ClassInfo().FindProperty(parts.back());
-      if (!pi) return fail(Format(SUnknownProperty, {parts.back()}));
+      if (!pi) return unknown(parts.back());
       if (!pi->Writable()) return fail(SReadOnlyProperty);
       if (!SetValue(comp, *cur, *pi, lp)) return fail(SInvalidPropertyValue);
     } catch (const EReadError&) {

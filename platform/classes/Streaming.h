@@ -21,6 +21,9 @@ struct TLayoutReadOptions {
   // Asked for an event's method name the root does not publish. Returning true accepts the
   // name; the event is then set to `method` (left unassigned when it is empty).
   std::function<bool(std::string_view name, TMethod& method)> FindMethod;
+  // Asked for a property the object does not publish (name as written, maybe dotted).
+  // Returning true skips it; without this, or returning false, it is an error.
+  std::function<bool(const TComponent& component, const TLayoutProperty& property)> UnknownProperty;
 };
 void ReadComponentLayout(TComponent* root, const TLayoutObject& layout,
                          const TLayoutReadOptions& options);

@@ -1,0 +1,17 @@
+#pragma once
+// The form class of examples/gallery.dfm: the gallery's layout names it, and its one handler
+// puts the line its registry entry reads on the page.
+#include "platform/forms/Forms.h"
+
+namespace zun::examples {
+
+class TGalleryForm : public platform::TForm {
+  ZUN_CLASS(TGalleryForm, platform::TForm)
+ public:
+  explicit TGalleryForm(platform::TComponent* owner);
+  // OnCreate: reads the value "Line" through the form's TRegEntry RegLine into the label
+  // RegLineLabel; without the value the label says how to store one.
+  void FormCreate(platform::TObject* sender);
+};
+
+}  // namespace zun::examples

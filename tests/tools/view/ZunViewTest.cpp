@@ -1,0 +1,301 @@
+// zun-view as a user runs it, and the form it builds, in this process, under the headless and
+// the SDL display.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/HeadlessDisplay.h"
+#include "platform/forms/SdlDisplay.h"
+#include "platform/graphics/Image.h"
+#include "support/PixelCompare.h"
+#include "support/RunTool.h"
+#include "tools/zun-view/kit/LayoutView.h"
+
+#ifdef ZUN_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+namespace fs = std::filesystem;
+using namespace zun::platform;
+using zun::test::RunTool;
+using zun::test::ToolResult;
+
+namespace {
+
+const char* const kForm =
+    "object Form1: TForm1\n"
+    "  Left = 10\n"
+    "  Top = 10\n"
+    "  BorderStyle = bsToolWindow\n"
+    "  Caption = 'Built'\n"
+    "  ClientHeight = 60\n"
+    "  ClientWidth = 120\n"
+    "  Color = clYellow\n"
+    "  OnCreate = FormCreate\n"
+    "  object Panel1: TPanel\n"
+    "    Left = 10\n"
+    "    Top = 10\n"
+    "    Width = 50\n"
+    "    Height = 30\n"
+    "    Caption = 'P'\n"
+    "    Color = clRed\n"
+    "    OnClick = Panel1Click\n"
+    "  end\n"
+    "end\n";
+
+class ZunView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("zun_view_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    setenv("ZUN_REGISTRY", (dir_ / "registry.db").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ZUN_REGISTRY");
+    fs::remove_all(dir_);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  ToolResult View(std::vector<std::string> args) {
+    return RunTool("zun-view", dir_, std::move(args));
+  }
+  static size_t Count(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ZunView, APictureOfALayoutIsWhatTheSameControlsBuiltInCodeShow) {
+  const std::string layout = Write("form.dfm", kForm), png = (dir_ / "form.png").string();
+  const ToolResult r = View({"--png", png, layout});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The form's own handlers are not here: each is reported once and left unbound.
+  EXPECT_EQ(Count(r.err, "Handler FormCreate is not provided; left unbound"), 1u) << r.err;
+  EXPECT_EQ(Count(r.err, "Handler Panel1Click is not provided; left unbound"), 1u) << r.err;
+
+  TComponentPtr<TForm> form(new TForm(nullptr));
+  form->SetBorderStyle(bsToolWindow);
+  form->SetCaption("Built");
+  form->SetClientWidth(120);
+  form->SetClientHeight(60);
+  form->SetColor(clYellow);
+  auto* panel = new TPanel(form.get());
+  panel->SetBounds(10, 10, 50, 30);
+  panel->SetCaption("P");
+  panel->SetColor(clRed);
+  panel->SetParent(form.get());
+  form->Show();
+  Application().ProcessMessages();
+  EXPECT_TRUE(zun::test::SamePixels(WindowImage(form->Handle()), LoadPNG(png)));
+
+  // --size gives another client area.
+  const ToolResult sized = View({"--png", png, "--size", "200x90", layout});
+  ASSERT_EQ(sized.status, 0) << sized.err;
+  EXPECT_EQ(LoadPNG(png).Width(), 200 + 6);
+  EXPECT_EQ(LoadPNG(png).Height(), 90 + 6 + 16);
+  EXPECT_EQ(View({"--png", png, "--size", "200", layout}).status, 2);
+}
+
+TEST_F(ZunView, ABinaryLayoutGivesThePictureOfItsText) {
+  const std::string text = Write("form.dfm", kForm),
+                    binary = Write("form.bin", LayoutTextToBinary(kForm));
+  ASSERT_EQ(View({"--png", (dir_ / "t.png").string(), text}).status, 0);
+  ASSERT_EQ(View({"--png", (dir_ / "b.png").string(), binary}).status, 0);
+  EXPECT_TRUE(zun::test::SamePixels(LoadPNG((dir_ / "t.png").string()),
+                                    LoadPNG((dir_ / "b.png").string())));
+}
+
+TEST_F(ZunView, PageChoosesTheTabSheetShown) {
+  const std::string layout = std::string(ZUN_SOURCE_DIR) + "/addin/zunregunit.dfm";
+  const std::string about = (dir_ / "about.png").string(), copy = (dir_ / "copy.png").string();
+  ASSERT_EQ(View({"--png", about, layout}).status, 0);
+  const ToolResult r = View({"--png", copy, "--page", "Copyright", layout});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The About page's picture is a black panel at the right; the copyright page has none, and
+  // its red title runs across the top.
+  const Bitmap a = LoadPNG(about), c = LoadPNG(copy);
+  ASSERT_EQ(a.Width(), 381);
+  EXPECT_EQ(a.Pixel(3 + 240, 19 + 60), 0x000000u);
+  EXPECT_NE(c.Pixel(3 + 240, 19 + 60), 0x000000u);
+  int redA = 0, redC = 0;
+  for (int y = 19 + 26; y < 19 + 44; ++y)
+    for (int x = 3; x < 378; ++x) {
+      redA += a.Pixel(x, y) == 0xFF0000u;
+      redC += c.Pixel(x, y) == 0xFF0000u;
+    }
+  EXPECT_EQ(redA, 0);
+  EXPECT_GT(redC, 50);
+
+  const ToolResult missing = View({"--png", copy, "--page", "NoSuchPage", layout});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("No tab sheet named 'NoSuchPage'"), std::string::npos) << missing.err;
+}
+
+TEST_F(ZunView, AnUnknownClassIsAnErrorOrAPlaceholder) {
+  const std::string layout = Write("other.dfm",
+                                   "object Form1: TForm1\n"
+                                   "  ClientHeight = 100\n"
+                                   "  ClientWidth = 200\n"
+                                   "  OldCreateOrder = False\n"
+                                   "  object Group: TGroupBox\n"
+                                   "    Left = 8\n"
+                                   "    Top = 8\n"
+                                   "    Width = 180\n"
+                                   "    Height = 80\n"
+                                   "    Caption = 'Options'\n"
+                                   "    object Button1: TButton\n"
+                                   "      Left = 8\n"
+                                   "      Top = 20\n"
+                                   "      Width = 75\n"
+                                   "      Height = 25\n"
+                                   "      OnClick = Button1Click\n"
+                                   "    end\n"
+                                   "    object Button2: TButton\n"
+                                   "      Left = 90\n"
+                                   "      Top = 20\n"
+                                   "      Width = 75\n"
+                                   "      Height = 25\n"
+                                   "    end\n"
+                                   "    object Label1: TLabel\n"
+                                   "      Left = 8\n"
+                                   "      Top = 56\n"
+                                   "      Width = 60\n"
+                                   "      Height = 13\n"
+                                   "      Caption = 'Known'\n"
+                                   "    end\n"
+                                   "  end\n"
+                                   "  object Timer1: TTimer\n"
+                                   "    Left = 8\n"
+                                   "    Top = 8\n"
+                                   "  end\n"
+                                   "end\n");
+  const std::string png = (dir_ / "other.png").string();
+  const ToolResult strict = View({"--png", png, layout});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(
+      strict.err,
+      layout + ":4: Error reading Form1.OldCreateOrder: Property OldCreateOrder does not exist\n");
+  EXPECT_FALSE(fs::exists(png));
+  const std::string noExtra = Write("noextra.dfm", [&] {
+    std::string s = zun::test::Slurp(layout);
+    s.erase(s.find("  OldCreateOrder = False\n"), 25);
+    return s;
+  }());
+  const ToolResult strict2 = View({"--png", png, noExtra});
+  EXPECT_EQ(strict2.status, 1);
+  EXPECT_EQ(strict2.err, noExtra + ":4: Class TGroupBox not found\n");
+  EXPECT_FALSE(fs::exists(png));
+
+  const ToolResult lenient = View({"--png", png, "--placeholders", layout});
+  ASSERT_EQ(lenient.status, 0) << lenient.err;
+  EXPECT_EQ(Count(lenient.err, "Class TGroupBox not found"), 1u) << lenient.err;
+  EXPECT_EQ(Count(lenient.err, "Class TButton not found"), 1u) << lenient.err;
+  EXPECT_EQ(Count(lenient.err, "Class TTimer not found"), 1u) << lenient.err;
+  EXPECT_EQ(Count(lenient.err, "Button1Click"), 0u) << "a placeholder's events are not bound";
+  // The group box is a framed box; the known label inside it is drawn on it.
+  const Bitmap p = LoadPNG(png);
+  const int32_t cx = 4, cy = 4 + 19;                       // the sizeable frame and the caption
+  EXPECT_EQ(p.Pixel(cx + 8, cy + 40), 0x808080u);          // the box's dark outline
+  EXPECT_EQ(p.Pixel(cx + 8 + 8, cy + 8 + 20), 0x808080u);  // the button's, inside it
+  int text = 0;
+  for (int y = cy + 8 + 56; y < cy + 8 + 69; ++y)
+    for (int x = cx + 16; x < cx + 76; ++x) text += p.Pixel(x, y) == 0x000000u;
+  EXPECT_GT(text, 20) << "the label's caption";
+}
+
+TEST_F(ZunView, ABrokenLayoutIsReportedWithItsLineAndLeavesNoPicture) {
+  const std::string layout = Write("broken.dfm", "object Form1: TForm\n  Caption = 'x\nend\n");
+  const std::string png = (dir_ / "broken.png").string();
+  const ToolResult r = View({"--png", png, layout});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind(layout + ":2: ", 0), 0u) << r.err;
+  EXPECT_FALSE(fs::exists(png));
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+  EXPECT_EQ(View({"--png", png, (dir_ / "missing.dfm").string()}).status, 1);
+  EXPECT_EQ(View({"--png"}).status, 2);
+}
+
+#ifdef ZUN_HAVE_SDL2
+
+// The gallery's first LED button under the pointer and pressed: what the SDL window shows
+// changes as the headless picture does.
+TEST_F(ZunView, AGalleryButtonFollowsThePointerInAnSdlWindowAsHeadless) {
+  std::ifstream in(std::string(ZUN_SOURCE_DIR) + "/examples/gallery.dfm", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto run = [&](bool sdl) {
+    std::vector<Bitmap> shots;
+    zun::view::TLayoutView view(text.str(), {});
+    TCustomForm* form = view.Form();
+    form->Show();
+    Application().ProcessMessages();
+    auto* button = dynamic_cast<TControl*>(form->FindComponent("Button1"));
+    EXPECT_NE(button, nullptr);
+    if (!button) return shots;
+    const TPoint at{button->Left() + button->Width() / 2, button->Top() + button->Height() / 2};
+    auto shot = [&] {
+      Application().ProcessMessages();
+      if (!sdl) return HeadlessDisplay()->Picture(form->Handle());
+      return dynamic_cast<TSdlDisplay&>(Display()).Shown(form->Handle());
+    };
+    shots.push_back(shot());
+#ifdef ZUN_HAVE_SDL2
+    auto push = [&](uint32_t type) {
+      SDL_Event ev{};
+      ev.type = type;
+      const uint32_t id =
+          SDL_GetWindowID(dynamic_cast<TSdlDisplay&>(Display()).SdlWindow(form->Handle()));
+      if (type == SDL_MOUSEMOTION) {
+        ev.motion.windowID = id;
+        ev.motion.x = at.X;
+        ev.motion.y = at.Y;
+      } else {
+        ev.button.windowID = id;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.state = SDL_PRESSED;
+        ev.button.x = at.X;
+        ev.button.y = at.Y;
+      }
+      SDL_PushEvent(&ev);
+    };
+#endif
+    if (sdl)
+      push(SDL_MOUSEMOTION);
+    else
+      HeadlessDisplay()->MoveTo(form->Handle(), at.X, at.Y);
+    shots.push_back(shot());
+    if (sdl)
+      push(SDL_MOUSEBUTTONDOWN);
+    else
+      HeadlessDisplay()->Press(form->Handle(), at.X, at.Y);
+    shots.push_back(shot());
+    return shots;
+  };
+  const std::vector<Bitmap> headless = run(false);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::unique_ptr<TDisplay> previous = SetDisplay(MakeSdlDisplay());
+  const std::vector<Bitmap> window = run(true);
+  SetDisplay(std::move(previous));
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(headless.size(), 3u);
+  ASSERT_EQ(window.size(), 3u);
+  EXPECT_FALSE(headless[0] == headless[1]) << "hover changes the button";
+  EXPECT_FALSE(headless[1] == headless[2]) << "so does the press";
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(zun::test::SamePixels(headless[i], window[i])) << i;
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// What zun-view shows of a form layout: the form it describes, built from the registered
+// classes, or a plain form holding the visual components of any other root. Kept apart from
+// the tool so tests can build the same form the tool shows.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/classes/Streaming.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+
+namespace zun::view {
+
+using namespace zun::platform;
+
+// Stands for a component of a class this program does not have: a framed box showing its
+// name and class. It takes its place and size (and alignment) and holds its children; the
+// rest of its properties are kept as read, and ignored.
+class TPlaceholder : public TCustomControl {
+  ZUN_CLASS(TPlaceholder, TCustomControl)
+ public:
+  explicit TPlaceholder(TComponent* owner);
+  const std::string& StandsFor() const { return standsFor_; }
+  void SetStandsFor(const std::string& className);
+  const std::vector<TLayoutProperty>& Kept() const { return kept_; }
+  void SetKept(std::vector<TLayoutProperty> kept) { kept_ = std::move(kept); }
+
+ protected:
+  void Paint() override;
+
+ private:
+  std::string standsFor_;
+  std::vector<TLayoutProperty> kept_;
+};
+
+struct TViewOptions {
+  bool placeholders = false;  // unknown classes become placeholders instead of an error
+  std::string page;           // the tab sheet to make active, by name
+  std::optional<TSize> size;  // the form's client size instead of the layout's
+};
+
+// A remark on the layout for the user (an unknown class or handler, an ignored property), at
+// a position of the layout: a line of text, or an offset of binary data.
+struct TViewNote {
+  int64_t pos = 0;
+  bool binary = false;
+  std::string text;
+};
+
+class TLayoutView {
+ public:
+  // Reads the layout; EReadError (naming the place) when it cannot be read, EInvalidOperation
+  // for a page that is not there. Each unknown class and handler is noted once.
+  TLayoutView(std::string_view data, const TViewOptions& options,
+              std::function<void(const TViewNote&)> note = {});
+  ~TLayoutView();
+  TLayoutView(const TLayoutView&) = delete;
+  TLayoutView& operator=(const TLayoutView&) = delete;
+
+  TCustomForm* Form() const { return form_; }
+
+ private:
+  TComponentPtr<TComponent> root_;  // what the layout describes
+  TComponentPtr<TForm> host_;       // the plain form around a root that is no form
+  TCustomForm* form_ = nullptr;
+};
+
+}  // namespace zun::view

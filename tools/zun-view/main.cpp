@@ -1,0 +1,166 @@
+// zun-view: shows a form layout (text or binary) in a real window, or saves its first paint,
+// window frame included, as a PNG.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/forms/Application.h"
+#include "platform/forms/HeadlessDisplay.h"
+#include "platform/forms/SdlDisplay.h"
+#include "platform/graphics/Image.h"
+#include "tools/zun-view/kit/LayoutView.h"
+
+using namespace zun::platform;
+using namespace zun::view;
+
+namespace {
+
+const char* const kUsage =
+    "usage: zun-view [--png FILE] [--page NAME] [--size WxH] [--placeholders] LAYOUT\n";
+
+const char* const kHelp =
+    "Reads a form layout (text or binary, told apart by its first bytes) and shows it in a\n"
+    "window until the window is closed (SDL2; needs DISPLAY or WAYLAND_DISPLAY).\n"
+    "A TForm root is that form; a root of a class not registered here (TForm1) is read as a\n"
+    "TForm; any other root is shown on a plain form that fits its visual components.\n"
+    "  --png FILE       shows nothing: saves the first paint, window frame included, to FILE\n"
+    "  --page NAME      makes the tab sheet NAME the active page first\n"
+    "  --size WxH       gives the form this client size instead of the layout's\n"
+    "  --placeholders   draws a component of an unknown class that has Left, Top, Width and\n"
+    "                   Height as a framed box with its name and class (keeping its children,\n"
+    "                   ignoring its other properties and properties no class here publishes)\n"
+    "                   instead of failing with FILE:LINE: Class TButton not found\n"
+    "Event handlers the layout names are not provided; each is reported once and left\n"
+    "unbound. Exit status: 0 when shown or saved, 1 when the layout or the display failed,\n"
+    "2 on a usage error.\n";
+
+struct InputError {
+  std::string message;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError{path + ": cannot open"};
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) throw InputError{path + ": cannot read"};
+  return s.str();
+}
+
+std::string Place(const std::string& path, int64_t pos, bool binary) {
+  if (pos <= 0) return path + ": ";
+  if (binary) return path + ": at offset " + std::to_string(pos) + ": ";
+  return path + ":" + std::to_string(pos) + ": ";
+}
+
+std::string Where(const std::string& path, const EReadError& e) {
+  if (e.Line() > 0) return path + ":" + std::to_string(e.Line()) + ": " + e.Detail();
+  if (e.Offset() >= 0) return path + ": " + e.Detail() + " at offset " + std::to_string(e.Offset());
+  return path + ": " + e.Detail();
+}
+
+bool ParseSize(const std::string& text, TSize& size) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
+    return false;
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+  size = {w, h};
+  return true;
+}
+
+// Writes beside the target and renames, so no half-written picture is ever left.
+void SavePicture(const Bitmap& picture, const std::string& path) {
+  const std::string tmp = path + ".tmp" + std::to_string(getpid());
+  try {
+    WriteWholeFile(tmp, EncodePNG(picture));
+  } catch (...) {
+    std::remove(tmp.c_str());
+    throw;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::remove(tmp.c_str());
+    throw InputError{path + ": " + ec.message()};
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TViewOptions options;
+  std::string png, layoutPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    } else if (arg == "--placeholders") {
+      options.placeholders = true;
+    } else if (arg == "--png" && (v = value())) {
+      png = v;
+    } else if (arg == "--page" && (v = value())) {
+      options.page = v;
+    } else if (arg == "--size" && (v = value())) {
+      TSize size;
+      if (!ParseSize(v, size)) {
+        std::cerr << "zun-view: --size wants WIDTHxHEIGHT in pixels, e.g. 400x300, not '" << v
+                  << "'\n";
+        return 2;
+      }
+      options.size = size;
+    } else if (!arg.empty() && arg[0] != '-' && layoutPath.empty()) {
+      layoutPath = arg;
+    } else {
+      std::cerr << "zun-view: unknown or incomplete option '" << arg << "'\n" << kUsage;
+      return 2;
+    }
+  }
+  if (layoutPath.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+
+  try {
+    // A picture is made headless whatever ZUN_DISPLAY says; a window needs SDL.
+    if (!png.empty())
+      SetDisplay(std::make_unique<THeadlessDisplay>());
+    else
+      UseSdlDisplay();
+  } catch (const std::exception& e) {
+    std::cerr << "zun-view: " << e.what() << "\n"
+              << "zun-view: to see the layout without a display: zun-view --png FILE " << layoutPath
+              << "\n";
+    return 1;
+  }
+
+  try {
+    const std::string data = ReadFile(layoutPath);
+    TLayoutView view(data, options, [&](const TViewNote& n) {
+      std::cerr << Place(layoutPath, n.pos, n.binary) << n.text << "\n";
+    });
+    TCustomForm* form = view.Form();
+    if (!png.empty()) {
+      form->Show();
+      Application().ProcessMessages();
+      SavePicture(WindowImage(form->Handle()), png);
+      return 0;
+    }
+    form->ShowModal();
+    return 0;
+  } catch (const InputError& e) {
+    std::cerr << e.message << "\n";
+  } catch (const EReadError& e) {
+    std::cerr << Where(layoutPath, e) << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << layoutPath << ": " << e.what() << "\n";
+  }
+  return 1;
+}
