@@ -1,7 +1,7 @@
 # Helpers that turn the folder layout into targets, so adding a unit, a test file, a tool or a
 # benchmark is a matter of adding files.
 
-set(ZUN_ALL_LIBS zun_viewkit zun_examples zun_addin zun_paintkit zun_controls zun_registry zun_decoration zun_platform)
+set(ZUN_ALL_LIBS zun_viewkit zun_gallery zun_addin zun_paintkit zun_controls zun_registry zun_decoration zun_platform)
 
 # Links every library of the collection, keeping all their objects, so that registrations made
 # by static initialisers (classes, drawing-case kinds) survive the static link.

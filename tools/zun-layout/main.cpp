@@ -12,6 +12,11 @@
 
 using namespace zun::platform;
 
+using zun::tools::InputError;
+using zun::tools::LayoutErrorText;
+using zun::tools::ReadInputFile;
+using zun::tools::WriteFileAtomically;
+
 namespace {
 
 const char* kUsage =
@@ -24,25 +29,6 @@ const char* kUsage =
     "         FILE:LINE: message (binary files name the offset instead)\n"
     "format   prints the layout as canonical text\n"
     "convert  writes IN as text or as binary (with the resource wrapper) to OUT\n";
-
-struct InputError {
-  std::string message;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError{path + ": cannot open"};
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) throw InputError{path + ": cannot read"};
-  return s.str();
-}
-
-std::string Where(const std::string& path, const EReadError& e) {
-  if (e.Line() > 0) return path + ":" + std::to_string(e.Line()) + ": " + e.Detail();
-  if (e.Offset() >= 0) return path + ": " + e.Detail() + " at offset " + std::to_string(e.Offset());
-  return path + ": " + e.Detail();
-}
 
 // Reads the layout into live objects. A root class of the user's own (not registered here)
 // is stood in for by the most capable registered root, accepting the root's method names.
@@ -58,27 +44,6 @@ void Check(const std::string& data) {
   TLayoutReadOptions options;
   options.FindMethod = [](std::string_view name, TMethod&) { return IsValidIdent(name); };
   ReadComponentLayout(root.get(), layout, options);
-}
-
-// Writes next to the target and renames, so a failure leaves no half-written file.
-void WriteFileAtomically(const std::string& path, const std::string& data) {
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw InputError{path + ": cannot create"};
-    out.write(data.data(), std::streamsize(data.size()));
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      throw InputError{path + ": cannot write"};
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    throw InputError{path + ": " + ec.message()};
-  }
 }
 
 }  // namespace
@@ -104,12 +69,12 @@ int main(int argc, char** argv) {
     for (size_t i = 1; i < args.size(); ++i) {
       const std::string& path = args[i];
       try {
-        Check(ReadFile(path));
+        Check(ReadInputFile(path));
       } catch (const InputError& e) {
         std::cerr << e.message << "\n";
         status = 1;
       } catch (const EReadError& e) {
-        std::cerr << Where(path, e) << "\n";
+        std::cerr << LayoutErrorText(path, e) << "\n";
         status = 1;
       } catch (const std::exception& e) {
         std::cerr << path << ": " << e.what() << "\n";
@@ -136,7 +101,7 @@ int main(int argc, char** argv) {
       out = args[4];
     }
     try {
-      TLayoutObject layout = ParseLayout(ReadFile(in));
+      TLayoutObject layout = ParseLayout(ReadInputFile(in));
       if (cmd == "format") {
         std::cout << FormatTextLayout(layout);
         std::cout.flush();
@@ -148,7 +113,7 @@ int main(int argc, char** argv) {
     } catch (const InputError& e) {
       std::cerr << e.message << "\n";
     } catch (const EReadError& e) {
-      std::cerr << Where(in, e) << "\n";
+      std::cerr << LayoutErrorText(in, e) << "\n";
     } catch (const std::exception& e) {
       std::cerr << in << ": " << e.what() << "\n";
     }

@@ -12,15 +12,21 @@
 #include "platform/forms/HeadlessDisplay.h"
 #include "platform/forms/SdlDisplay.h"
 #include "platform/graphics/Image.h"
+#include "tools/common/ToolSupport.h"
 #include "tools/zun-view/kit/LayoutView.h"
 
 using namespace zun::platform;
 using namespace zun::view;
+using zun::tools::InputError;
+using zun::tools::LayoutErrorText;
+using zun::tools::ReadInputFile;
+using zun::tools::WriteFileAtomically;
 
 namespace {
 
 const char* const kUsage =
-    "usage: zun-view [--png FILE] [--page NAME] [--size WxH] [--placeholders] LAYOUT\n";
+    "usage: zun-view [--png FILE] [--page NAME] [--size WxH] [--placeholders] LAYOUT\n"
+    "       zun-view --version\n";
 
 const char* const kHelp =
     "Reads a form layout (text or binary, told apart by its first bytes) and shows it in a\n"
@@ -38,29 +44,10 @@ const char* const kHelp =
     "unbound. Exit status: 0 when shown or saved, 1 when the layout or the display failed,\n"
     "2 on a usage error.\n";
 
-struct InputError {
-  std::string message;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError{path + ": cannot open"};
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) throw InputError{path + ": cannot read"};
-  return s.str();
-}
-
 std::string Place(const std::string& path, int64_t pos, bool binary) {
   if (pos <= 0) return path + ": ";
   if (binary) return path + ": at offset " + std::to_string(pos) + ": ";
   return path + ":" + std::to_string(pos) + ": ";
-}
-
-std::string Where(const std::string& path, const EReadError& e) {
-  if (e.Line() > 0) return path + ":" + std::to_string(e.Line()) + ": " + e.Detail();
-  if (e.Offset() >= 0) return path + ": " + e.Detail() + " at offset " + std::to_string(e.Offset());
-  return path + ": " + e.Detail();
 }
 
 bool ParseSize(const std::string& text, TSize& size) {
@@ -73,26 +60,16 @@ bool ParseSize(const std::string& text, TSize& size) {
   return true;
 }
 
-// Writes beside the target and renames, so no half-written picture is ever left.
+// Atomically, so a failed run never leaves a half-written picture.
 void SavePicture(const Bitmap& picture, const std::string& path) {
-  const std::string tmp = path + ".tmp" + std::to_string(getpid());
-  try {
-    WriteWholeFile(tmp, EncodePNG(picture));
-  } catch (...) {
-    std::remove(tmp.c_str());
-    throw;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    throw InputError{path + ": " + ec.message()};
-  }
+  const std::vector<uint8_t> png = EncodePNG(picture);
+  WriteFileAtomically(path, std::string(png.begin(), png.end()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
   TViewOptions options;
   std::string png, layoutPath;
   for (int i = 1; i < argc; ++i) {
@@ -142,7 +119,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    const std::string data = ReadFile(layoutPath);
+    const std::string data = ReadInputFile(layoutPath);
     TLayoutView view(data, options, [&](const TViewNote& n) {
       std::cerr << Place(layoutPath, n.pos, n.binary) << n.text << "\n";
     });
@@ -158,7 +135,7 @@ int main(int argc, char** argv) {
   } catch (const InputError& e) {
     std::cerr << e.message << "\n";
   } catch (const EReadError& e) {
-    std::cerr << Where(layoutPath, e) << "\n";
+    std::cerr << LayoutErrorText(layoutPath, e) << "\n";
   } catch (const std::exception& e) {
     std::cerr << layoutPath << ": " << e.what() << "\n";
   }

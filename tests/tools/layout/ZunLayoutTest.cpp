@@ -9,50 +9,17 @@
 #include <sstream>
 
 #include "platform/classes/Layout.h"
+#include "support/RunTool.h"
 
 namespace fs = std::filesystem;
 
-extern char** environ;
-
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = zun::test::ToolResult;
+using zun::test::Slurp;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs the tool with an argument vector (no shell), capturing both streams through files.
 Result RunTool(const fs::path& dir, std::vector<std::string> args) {
-  std::string exe = std::string(ZUN_BIN_DIR) + "/zun-layout";
-  args.insert(args.begin(), exe);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  fs::path outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  pid_t pid;
-  Result r;
-  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  r.out = Slurp(outPath);
-  r.err = Slurp(errPath);
-  return r;
+  return zun::test::RunTool("zun-layout", dir, std::move(args));
 }
 
 class ZunLayout : public ::testing::Test {
