@@ -5,6 +5,7 @@
 // to the same pixels from a precomputed list, with their time per pixel (goal: <= 1 ns).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -88,11 +89,13 @@ void BM_BitBltSrcCopySized_vs_memcpy(benchmark::State& state) {
   benchmark::DoNotOptimize(b.data());
 }
 
-// Long lines across a 4K surface: a fan through the centre at slopes from flat to steep, in
+// Long lines across a surface: a fan through the centre at slopes from flat to steep, in
 // both directions, as the gradient's line styles draw them. The baseline writes the same
-// pixels from a list of their addresses made beforehand.
+// pixels from a list of their addresses made beforehand. On the large surfaces every pixel of
+// a steep line is a store to another cache line, so there both sides wait for memory.
 void BM_LineToLong_vs_stores(benchmark::State& state) {
-  const int w = 3840, h = 2160;
+  const auto [w, h] = kSizes[state.range(0)];
+  state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
   Bitmap dest(w, h);
   DeviceContext dc(&dest);
   dc.SelectPen(LogPen{PenStyle::Solid, 1, 0x336699});
@@ -100,8 +103,9 @@ void BM_LineToLong_vs_stores(benchmark::State& state) {
     int x1, y1, x2, y2;
   };
   std::vector<Seg> lines;
-  for (int j = 0; j <= w; j += 97) lines.push_back({j, 0, w - j, h});
-  for (int k = 0; k <= h; k += 97) lines.push_back({0, k, w, h - k});
+  const int every = std::max(1, w / 40);
+  for (int j = 0; j <= w; j += every) lines.push_back({j, 0, w - j, h});
+  for (int k = 0; k <= h; k += every) lines.push_back({0, k, w, h - k});
   // Pixel addresses, taken from what LineTo draws so that both sides touch the same memory.
   std::vector<uint32_t*> where;
   for (const Seg& s : lines) {
@@ -163,7 +167,10 @@ BENCHMARK(BM_BitBltSrcCopySized_vs_memcpy)
     ->DenseRange(0, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LineToLong_vs_stores)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineToLong_vs_stores)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBltSrcAnd_vs_memcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBltColourToMono_vs_memcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ellipse100x100_vs_PatBlt)->UseManualTime()->Unit(benchmark::kMicrosecond);
