@@ -30,8 +30,7 @@ void BM_DrawFrame(benchmark::State& state) {
       state,
       [&] {
         TRect r{0, 0, 367, 187};
-        DrawFrameSettings(style, fw, offset, clBtnHighlight, clBtnShadow, clBlack, ringsLeft, &dc,
-                          r);
+        DrawFrameSettings({.style = style, .frameWidth = fw, .offset = offset}, ringsLeft, &dc, r);
         benchmark::DoNotOptimize(r);
       },
       [&] {

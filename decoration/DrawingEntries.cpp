@@ -15,8 +15,7 @@ void PaintTexture(const TTexture& texture, platform::HDC dc, int W, int H, TColo
 }
 
 void DrawFrame(TFrame& frame, platform::HDC dc, TRect& rect) {
-  DrawFrameSettings(frame.frameStyle_, frame.frameWidth_, frame.offset_, frame.highlight_,
-                    frame.shadow_, frame.solid_, frame.ringsLeft_, dc, rect);
+  DrawFrameSettings(frame.Settings(), frame.ringsLeft_, dc, rect);
 }
 
 void Draw3DText(const TFont3D& font3D, const platform::TFont& font, platform::HDC dc, TRect rect,

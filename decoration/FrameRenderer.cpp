@@ -90,8 +90,8 @@ class RingPainter {
 
 }  // namespace
 
-void DrawFrameSettings(TFrameStyle style, int frameWidth, int offset, TColor highlight,
-                       TColor shadow, TColor solid, int& ringsLeft, HDC dc, TRect& rect) {
+void DrawFrameSettings(const FrameSettings& frame, int& ringsLeft, HDC dc, TRect& rect) {
+  const auto [style, frameWidth, offset, highlight, shadow, solid] = frame;
   if (style == TFrameStyle::frameNone) return;
   const ScopedDCState keepPen(*dc, dcsPen);
   dc->SetROP2(R2_COPYPEN);

@@ -151,6 +151,10 @@ class TFrame : public TGraphicsObject {
   void SetFrameWidth(int32_t v);  // 0 or less is ignored entirely
   // The renderer's ring counter while it draws this frame; 0 otherwise.
   int32_t RingsLeft() const { return ringsLeft_; }
+  // What the renderer draws this frame with.
+  FrameSettings Settings() const {
+    return {frameStyle_, frameWidth_, offset_, highlight_, shadow_, solid_};
+  }
 
   void Assign(const TPersistent* source) override;
   void NotifyChange();

@@ -456,8 +456,12 @@ TEST(DecorationObjects, DrawingEntriesReadTheObjects) {
   l.ListenFrame(frame);
   DrawFrame(frame, &dcObject, r1);
   int rings = 0;
-  DrawFrameSettings(TFrameStyle::frameFramedUp, 2, 1, 0x0000FF, 0x00FF00, 0, rings, &dcSettings,
-                    r2);
+  DrawFrameSettings({.style = TFrameStyle::frameFramedUp,
+                     .frameWidth = 2,
+                     .offset = 1,
+                     .highlight = 0x0000FF,
+                     .shadow = 0x00FF00},
+                    rings, &dcSettings, r2);
   EXPECT_TRUE(viaObject == viaSettings);
   EXPECT_EQ(r1.Left, 6);
   EXPECT_EQ(r1.Right, 6);

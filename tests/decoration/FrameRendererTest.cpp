@@ -34,7 +34,7 @@ Drawn Draw(TFrameStyle style, int fw, int offset, TRect r, int w, int h, TColor 
   DeviceContext dc(&d.bitmap);
   // Colours given as 0x00RRGGBB here; frames take TColor (0x00BBGGRR).
   auto tc = [](TColor c) { return c == clNone ? clNone : PixelToColorRef(c); };
-  DrawFrameSettings(style, fw, offset, tc(hl), tc(sh), tc(solid), d.ringsLeft, &dc, d.rect);
+  DrawFrameSettings({style, fw, offset, tc(hl), tc(sh), tc(solid)}, d.ringsLeft, &dc, d.rect);
   return d;
 }
 
@@ -183,8 +183,7 @@ TEST(DrawFrame, UsesItsOwnPenAndResolvesSystemColours) {
   SetSysColor(COLOR_BTNHIGHLIGHT, RGB(0x12, 0x34, 0x56));
   TRect r = Rect(0, 0, 6, 6);
   int rings = 0;
-  DrawFrameSettings(TFrameStyle::frameRaised, 1, 0, clBtnHighlight, clBtnShadow, clBlack, rings,
-                    &dc, r);
+  DrawFrameSettings({.style = TFrameStyle::frameRaised}, rings, &dc, r);
   ResetSysColors();
   EXPECT_EQ(dc.Pen(), callers);
   EXPECT_EQ(b.Pixel(0, 0), 0x123456u);  // copied, not XORed, in the current highlight
@@ -200,7 +199,10 @@ TEST(DrawFrame, HugeWidthsFinishWithTheSamePixels) {
   bigDC.SetViewportOrg(80, 80);
   TRect r = Rect(3, 2, 13, 8);
   int rings = 0;
-  DrawFrameSettings(TFrameStyle::frameRaised, 40, 0, PixelToColorRef(kHl), PixelToColorRef(kSh), 0,
+  DrawFrameSettings({.style = TFrameStyle::frameRaised,
+                     .frameWidth = 40,
+                     .highlight = PixelToColorRef(kHl),
+                     .shadow = PixelToColorRef(kSh)},
                     rings, &bigDC, r);
   Bitmap window(20, 12);
   for (int y = 0; y < 12; ++y)

@@ -12,9 +12,13 @@ const KindRegistrar frameKind("frame", [](const Case& c, Bitmap& dest, const std
   DeviceContext dc(&dest);
   TRect r{c.Int("l"), c.Int("t"), c.Int("r"), c.Int("b")};
   int ringsLeft = 0;
-  DrawFrameSettings(ParseName(kFrameStyleNames, c.Str("style"), "frame style"), c.Int("fw"),
-                    c.Int("offset"), c.ColorOrNone("hl"), c.ColorOrNone("sh"),
-                    c.ColorOrNone("solid"), ringsLeft, &dc, r);
+  const FrameSettings frame{.style = ParseName(kFrameStyleNames, c.Str("style"), "frame style"),
+                            .frameWidth = c.Int("fw"),
+                            .offset = c.Int("offset"),
+                            .highlight = c.ColorOrNone("hl"),
+                            .shadow = c.ColorOrNone("sh"),
+                            .solid = c.ColorOrNone("solid")};
+  DrawFrameSettings(frame, ringsLeft, &dc, r);
   if (outdir.empty()) return;
   const std::string path = outdir + "/" + c.Str("name") + ".rect";
   std::ofstream out(path);
