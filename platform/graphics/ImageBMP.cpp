@@ -68,26 +68,34 @@ struct Channel {
   }
 };
 
-}  // namespace
+// What the file and info headers say, checked against each other and the file's length.
+struct BmpHeader {
+  uint64_t end = 0;      // the file's length as its header gives it
+  uint64_t offBits = 0;  // where the rows start
+  uint32_t headerSize = 0;
+  bool core = false;  // the 12-byte header: 16-bit sizes and 3-byte colour entries
+  int64_t width = 0;
+  uint64_t rows = 0;
+  bool topDown = false;
+  uint32_t bitCount = 0, compression = kBiRgb, sizeImage = 0, clrUsed = 0;
+};
 
-Bitmap DecodeBMP(const std::vector<uint8_t>& bytes) {
+BmpHeader ReadHeader(const std::vector<uint8_t>& bytes) {
   const uint8_t* d = bytes.data();
   if (bytes.size() < kFileHeaderSize + 4) Invalid("the file header is truncated");
   if (d[0] != 'B' || d[1] != 'M') Invalid("the file does not start with \"BM\"");
+  BmpHeader f;
   // The file is as long as its header says; nothing beyond that is read.
-  const uint64_t end = U32(d + 2);
-  if (end > bytes.size())
-    Invalid("the file is truncated (its header gives " + Num(end) + " bytes, there are " +
+  f.end = U32(d + 2);
+  if (f.end > bytes.size())
+    Invalid("the file is truncated (its header gives " + Num(f.end) + " bytes, there are " +
             Num(bytes.size()) + ")");
-  if (end < kFileHeaderSize + 4) Invalid("the file size " + Num(end) + " is too small");
-  const uint64_t offBits = U32(d + 10);
-  const uint32_t headerSize = U32(d + 14);
+  if (f.end < kFileHeaderSize + 4) Invalid("the file size " + Num(f.end) + " is too small");
+  f.offBits = U32(d + 10);
+  f.headerSize = U32(d + 14);
 
   const uint8_t* h = d + kFileHeaderSize;
-  bool core = false;
-  int64_t width, height;
-  uint32_t planes, bitCount, compression = kBiRgb, sizeImage = 0, clrUsed = 0;
-  switch (headerSize) {
+  switch (f.headerSize) {
     case kCoreHeaderSize:
     case kInfoHeaderSize:
     case 52:   // V2: adds the RGB masks
@@ -96,32 +104,34 @@ Bitmap DecodeBMP(const std::vector<uint8_t>& bytes) {
     case 124:  // V5
       break;
     default:
-      Invalid("the info header size " + Num(headerSize) + " is not supported");
+      Invalid("the info header size " + Num(f.headerSize) + " is not supported");
   }
-  if (kFileHeaderSize + uint64_t(headerSize) > end) Invalid("the info header is truncated");
-  if (headerSize == kCoreHeaderSize) {
-    core = true;
-    width = U16(h + 4);
+  if (kFileHeaderSize + uint64_t(f.headerSize) > f.end) Invalid("the info header is truncated");
+  int64_t height;
+  uint32_t planes;
+  if (f.headerSize == kCoreHeaderSize) {
+    f.core = true;
+    f.width = U16(h + 4);
     height = U16(h + 6);
     planes = U16(h + 8);
-    bitCount = U16(h + 10);
+    f.bitCount = U16(h + 10);
   } else {
-    width = int32_t(U32(h + 4));
+    f.width = int32_t(U32(h + 4));
     height = int32_t(U32(h + 8));
     planes = U16(h + 12);
-    bitCount = U16(h + 14);
-    compression = U32(h + 16);
-    sizeImage = U32(h + 20);
-    clrUsed = U32(h + 32);
+    f.bitCount = U16(h + 14);
+    f.compression = U32(h + 16);
+    f.sizeImage = U32(h + 20);
+    f.clrUsed = U32(h + 32);
   }
   if (planes != 1) Invalid("the plane count is " + Num(planes) + ", not 1");
-  if (width < 0) Invalid("the width " + std::to_string(width) + " is negative");
+  if (f.width < 0) Invalid("the width " + std::to_string(f.width) + " is negative");
   // A negative height means the rows are stored top row first.
-  const bool topDown = height < 0;
-  const uint64_t rows = uint64_t(topDown ? -height : height);
-  if (rows > uint64_t(INT32_MAX))
+  f.topDown = height < 0;
+  f.rows = uint64_t(f.topDown ? -height : height);
+  if (f.rows > uint64_t(INT32_MAX))
     Invalid("the height " + std::to_string(height) + " is out of range");
-  switch (bitCount) {
+  switch (f.bitCount) {
     case 1:
     case 4:
     case 8:
@@ -129,108 +139,145 @@ Bitmap DecodeBMP(const std::vector<uint8_t>& bytes) {
       break;
     case 16:
     case 32:
-      if (!core) break;
+      if (!f.core) break;
       [[fallthrough]];
     default:
-      Invalid(Num(bitCount) + " bits per pixel are not supported");
+      Invalid(Num(f.bitCount) + " bits per pixel are not supported");
   }
-  if (compression == kBiRle8 || compression == kBiRle4)
+  if (f.compression == kBiRle8 || f.compression == kBiRle4)
     Invalid("run-length compressed bitmaps are not supported");
-  if (compression != kBiRgb && !(compression == kBiBitfields && (bitCount == 16 || bitCount == 32)))
-    Invalid("compression " + Num(compression) + " is not supported with " + Num(bitCount) +
+  if (f.compression != kBiRgb &&
+      !(f.compression == kBiBitfields && (f.bitCount == 16 || f.bitCount == 32)))
+    Invalid("compression " + Num(f.compression) + " is not supported with " + Num(f.bitCount) +
             " bits per pixel");
+  return f;
+}
 
-  // Bit masks: after a 40-byte header when bit fields are used, inside the longer headers.
-  uint64_t tableStart = kFileHeaderSize + uint64_t(headerSize);
+// The colour channels of 16- and 32-bit pixels, and where the colour table starts after them.
+struct BmpMasks {
   std::array<Channel, 3> channels;
-  if (compression == kBiBitfields) {
-    const uint8_t* m = d + tableStart;
-    if (headerSize == kInfoHeaderSize) {
-      if (tableStart + 12 > end) Invalid("the bit masks are truncated");
-      tableStart += 12;
-    } else {
-      m = h + kInfoHeaderSize;
-    }
-    channels = {Channel::Of(U32(m), "red"), Channel::Of(U32(m + 4), "green"),
-                Channel::Of(U32(m + 8), "blue")};
-    const uint32_t all = channels[0].mask | channels[1].mask | channels[2].mask;
-    if (std::popcount(all) != channels[0].bits + channels[1].bits + channels[2].bits)
-      Invalid("the bit masks overlap");
-    if (bitCount == 16 && all > 0xFFFF) Invalid("the bit masks do not fit in 16 bits");
-  } else if (bitCount == 16) {
-    channels = {Channel::Of(0x7C00, "red"), Channel::Of(0x03E0, "green"),
-                Channel::Of(0x001F, "blue")};
-  } else if (bitCount == 32) {
-    channels = {Channel::Of(0xFF0000, "red"), Channel::Of(0x00FF00, "green"),
-                Channel::Of(0x0000FF, "blue")};
-  }
+  uint64_t tableStart = 0;
+};
 
-  // Colour table: 2^bits entries unless the header names fewer. Above 8 bits an optional table
-  // may sit here too; it is skipped.
-  const uint64_t entrySize = core ? 3 : 4;
-  uint64_t entries = clrUsed;
-  if (bitCount <= 8) {
-    const uint64_t full = uint64_t(1) << bitCount;
-    if (entries == 0) entries = full;
-    if (entries > full)
-      Invalid("the colour table has " + Num(entries) + " entries, more than " + Num(bitCount) +
+BmpMasks ReadMasks(const uint8_t* d, const BmpHeader& f) {
+  BmpMasks m;
+  m.tableStart = kFileHeaderSize + uint64_t(f.headerSize);
+  if (f.compression == kBiBitfields) {
+    // After a 40-byte header the masks follow it; the longer headers hold them.
+    const uint8_t* at = d + m.tableStart;
+    if (f.headerSize == kInfoHeaderSize) {
+      if (m.tableStart + 12 > f.end) Invalid("the bit masks are truncated");
+      m.tableStart += 12;
+    } else {
+      at = d + kFileHeaderSize + kInfoHeaderSize;
+    }
+    m.channels = {Channel::Of(U32(at), "red"), Channel::Of(U32(at + 4), "green"),
+                  Channel::Of(U32(at + 8), "blue")};
+    const uint32_t all = m.channels[0].mask | m.channels[1].mask | m.channels[2].mask;
+    if (std::popcount(all) != m.channels[0].bits + m.channels[1].bits + m.channels[2].bits)
+      Invalid("the bit masks overlap");
+    if (f.bitCount == 16 && all > 0xFFFF) Invalid("the bit masks do not fit in 16 bits");
+  } else if (f.bitCount == 16) {
+    m.channels = {Channel::Of(0x7C00, "red"), Channel::Of(0x03E0, "green"),
+                  Channel::Of(0x001F, "blue")};
+  } else if (f.bitCount == 32) {
+    m.channels = {Channel::Of(0xFF0000, "red"), Channel::Of(0x00FF00, "green"),
+                  Channel::Of(0x0000FF, "blue")};
+  }
+  return m;
+}
+
+struct BmpPalette {
+  std::array<uint32_t, 256> colours{};  // 0x00RRGGBB
+  uint64_t entries = 0;
+  uint64_t end = 0;  // the offset just past the table
+  bool blackAndWhite = true;
+};
+
+// 2^bits entries unless the header names fewer. Above 8 bits an optional table may sit here
+// too; it is skipped.
+BmpPalette ReadPalette(const uint8_t* d, const BmpHeader& f, uint64_t tableStart) {
+  BmpPalette p;
+  const uint64_t entrySize = f.core ? 3 : 4;
+  p.entries = f.clrUsed;
+  if (f.bitCount <= 8) {
+    const uint64_t full = uint64_t(1) << f.bitCount;
+    if (p.entries == 0) p.entries = full;
+    if (p.entries > full)
+      Invalid("the colour table has " + Num(p.entries) + " entries, more than " + Num(f.bitCount) +
               " bits can index");
   }
-  const uint64_t tableEnd = tableStart + entries * entrySize;
-  if (tableEnd > end) Invalid("the colour table is truncated");
-  if (offBits < tableEnd)
-    Invalid("the pixel data offset " + Num(offBits) + " lies inside the headers");
-  if (offBits > end) Invalid("the pixel data offset " + Num(offBits) + " lies beyond the file");
-
-  const uint64_t stride = RowStride(uint64_t(width), bitCount);
-  const uint64_t available = end - offBits;
-  if (rows != 0 && stride > available / rows)
-    Invalid("the pixel data is truncated (" + std::to_string(width) + " x " + Num(rows) + " at " +
-            Num(bitCount) + " bits per pixel need more than the " + Num(available) +
-            " bytes there are)");
-  const uint64_t dataSize = stride * rows;
-  if (sizeImage != 0 && (sizeImage < dataSize || sizeImage > available))
-    Invalid("the image size " + Num(sizeImage) + " does not match the " + Num(dataSize) +
-            " bytes of pixel data");
-
-  std::array<uint32_t, 256> palette{};
-  bool blackAndWhite = true;
-  if (bitCount <= 8) {
-    for (uint64_t i = 0; i < entries; ++i) {
+  p.end = tableStart + p.entries * entrySize;
+  if (p.end > f.end) Invalid("the colour table is truncated");
+  if (f.bitCount <= 8)
+    for (uint64_t i = 0; i < p.entries; ++i) {
       const uint8_t* e = d + tableStart + i * entrySize;
-      palette[i] = (uint32_t(e[2]) << 16) | (uint32_t(e[1]) << 8) | e[0];
-      blackAndWhite = blackAndWhite && (palette[i] == 0 || palette[i] == 0xFFFFFF);
+      p.colours[i] = (uint32_t(e[2]) << 16) | (uint32_t(e[1]) << 8) | e[0];
+      p.blackAndWhite = p.blackAndWhite && (p.colours[i] == 0 || p.colours[i] == 0xFFFFFF);
+    }
+  return p;
+}
+
+// Bytes of one stored row, once the rows are known to lie within the file after the table.
+uint64_t CheckedStride(const BmpHeader& f, uint64_t tableEnd) {
+  if (f.offBits < tableEnd)
+    Invalid("the pixel data offset " + Num(f.offBits) + " lies inside the headers");
+  if (f.offBits > f.end)
+    Invalid("the pixel data offset " + Num(f.offBits) + " lies beyond the file");
+  const uint64_t stride = RowStride(uint64_t(f.width), f.bitCount);
+  const uint64_t available = f.end - f.offBits;
+  if (f.rows != 0 && stride > available / f.rows)
+    Invalid("the pixel data is truncated (" + std::to_string(f.width) + " x " + Num(f.rows) +
+            " at " + Num(f.bitCount) + " bits per pixel need more than the " + Num(available) +
+            " bytes there are)");
+  const uint64_t dataSize = stride * f.rows;
+  if (f.sizeImage != 0 && (f.sizeImage < dataSize || f.sizeImage > available))
+    Invalid("the image size " + Num(f.sizeImage) + " does not match the " + Num(dataSize) +
+            " bytes of pixel data");
+  return stride;
+}
+
+// One stored row into the bitmap's row y.
+void DecodeRow(const uint8_t* src, int32_t y, const BmpHeader& f, const BmpMasks& m,
+               const BmpPalette& p, uint32_t* dst) {
+  if (f.bitCount <= 8) {
+    const uint32_t perByte = 8 / f.bitCount, mask = (1u << f.bitCount) - 1;
+    for (int64_t x = 0; x < f.width; ++x) {
+      const uint32_t shift = 8 - f.bitCount * (uint32_t(x) % perByte + 1);
+      const uint32_t index = (src[x / perByte] >> shift) & mask;
+      if (index >= p.entries)
+        Invalid("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") uses colour " +
+                Num(index) + ", beyond the colour table of " + Num(p.entries) + " entries");
+      dst[x] = p.colours[index];
+    }
+  } else if (f.bitCount == 24) {
+    for (int64_t x = 0; x < f.width; ++x, src += 3)
+      dst[x] = (uint32_t(src[2]) << 16) | (uint32_t(src[1]) << 8) | src[0];
+  } else {
+    const bool wide = f.bitCount == 32;
+    for (int64_t x = 0; x < f.width; ++x, src += wide ? 4 : 2) {
+      const uint32_t v = wide ? U32(src) : U16(src);
+      dst[x] = (m.channels[0].Extract(v) << 16) | (m.channels[1].Extract(v) << 8) |
+               m.channels[2].Extract(v);
     }
   }
-  // A black-and-white 1-bit file is a monochrome picture; any other table makes it colour.
-  Bitmap result(int32_t(width), int32_t(rows), bitCount == 1 && blackAndWhite);
-  if (width == 0 || rows == 0) return result;
+}
 
-  for (uint64_t r = 0; r < rows; ++r) {
-    const uint8_t* src = d + offBits + r * stride;
-    const int32_t y = int32_t(topDown ? r : rows - 1 - r);
-    uint32_t* dst = result.Row(y);
-    if (bitCount <= 8) {
-      const uint32_t perByte = 8 / bitCount, mask = (1u << bitCount) - 1;
-      for (int64_t x = 0; x < width; ++x) {
-        const uint32_t shift = 8 - bitCount * (uint32_t(x) % perByte + 1);
-        const uint32_t index = (src[x / perByte] >> shift) & mask;
-        if (index >= entries)
-          Invalid("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") uses colour " +
-                  Num(index) + ", beyond the colour table of " + Num(entries) + " entries");
-        dst[x] = palette[index];
-      }
-    } else if (bitCount == 24) {
-      for (int64_t x = 0; x < width; ++x, src += 3)
-        dst[x] = (uint32_t(src[2]) << 16) | (uint32_t(src[1]) << 8) | src[0];
-    } else {
-      const bool wide = bitCount == 32;
-      for (int64_t x = 0; x < width; ++x, src += wide ? 4 : 2) {
-        const uint32_t v = wide ? U32(src) : U16(src);
-        dst[x] =
-            (channels[0].Extract(v) << 16) | (channels[1].Extract(v) << 8) | channels[2].Extract(v);
-      }
-    }
+}  // namespace
+
+Bitmap DecodeBMP(const std::vector<uint8_t>& bytes) {
+  const BmpHeader header = ReadHeader(bytes);
+  const uint8_t* d = bytes.data();
+  const BmpMasks masks = ReadMasks(d, header);
+  const BmpPalette palette = ReadPalette(d, header, masks.tableStart);
+  const uint64_t stride = CheckedStride(header, palette.end);
+  // A black-and-white 1-bit file is a monochrome picture; any other table makes it colour.
+  Bitmap result(int32_t(header.width), int32_t(header.rows),
+                header.bitCount == 1 && palette.blackAndWhite);
+  if (header.width == 0 || header.rows == 0) return result;
+  for (uint64_t r = 0; r < header.rows; ++r) {
+    const int32_t y = int32_t(header.topDown ? r : header.rows - 1 - r);
+    DecodeRow(d + header.offBits + r * stride, y, header, masks, palette, result.Row(y));
   }
   return result;
 }
