@@ -1,39 +1,89 @@
 #pragma once
 // The object model: TPersistent, TComponent, string lists, TList, TDataModule.
 //
-// How a class publishes its properties (one line each, in streaming order):
+// How a class publishes its properties, one line each in streaming order. The example between
+// the formatter marks is compiled and streamed by a test, exactly as it stands here.
 //
+// clang-format off
 //   // Widget.h
+//   #include "platform/classes/Classes.h"
+//   #include "platform/graphics/Color.h"  // TColor and ColorProp
+//
+//   namespace app {
+//   using namespace zun::platform;
+//
+//   enum class TWidgetAlign : uint8_t { waNone, waTop };
+//   inline constexpr auto kWidgetAlignNames = EnumNames<TWidgetAlign>("waNone", "waTop");
+//
+//   class TBorder : public TPersistent {  // nested settings, streamed as `Border.Width = 1`
+//     ZUN_CLASS(TBorder, TPersistent)
+//    public:
+//     int Width() const { return width_; }
+//     void SetWidth(int v) { width_ = v; }
+//    private:
+//     int width_ = 1;
+//   };
+//
 //   class TWidget : public TComponent {
 //     ZUN_CLASS(TWidget, TComponent)
 //    public:
-//     explicit TWidget(TComponent* owner);
-//     int Size() const;               void SetSize(int v);        // setter may validate
-//     TFrame* Frame() const;          void SetFrame(TFrame* v);   // nested persistent
-//     TWidget* Buddy() const;         void SetBuddy(TWidget* v);  // component reference
-//     TNotifyEvent OnChange() const;  void SetOnChange(TNotifyEvent v);
-//     TStrings* Lines() const;        void SetLines(TStrings* v);
+//     explicit TWidget(TComponent* owner) : TComponent(owner) {}
+//     int Size() const { return size_; }
+//     void SetSize(int v) { if (v > 0) size_ = v; }  // a setter may drop what it does not take
+//     TWidgetAlign Align() const { return align_; }
+//     void SetAlign(TWidgetAlign v) { align_ = v; }
+//     TColor Color() const { return color_; }
+//     void SetColor(TColor v) { color_ = v; }
+//     bool IsColorStored() const { return color_ != clWindow; }
+//     TBorder* Border() const { return border_.get(); }   // a layout loads into this object
+//     void SetBorder(TBorder* v) { if (v) border_->SetWidth(v->Width()); }
+//     TWidget* Buddy() const { return buddy_; }
+//     void SetBuddy(TWidget* v) {
+//       buddy_ = v;
+//       if (v) v->FreeNotification(this);  // so that Notification clears it before v dies
+//     }
+//     TNotifyEvent OnChange() const { return onChange_; }
+//     void SetOnChange(TNotifyEvent v) { onChange_ = v; }
+//     TStrings* Lines() const { return lines_.get(); }
+//     void SetLines(TStrings* v) { lines_->Assign(v); }
 //    protected:
-//     void Notification(TComponent* c, TOperation op) override;   // clears Buddy on opRemove
+//     void Notification(TComponent* c, TOperation op) override {
+//       inherited::Notification(c, op);
+//       if (op == opRemove && c == buddy_) buddy_ = nullptr;
+//     }
+//    private:
+//     int size_ = 10;
+//     TWidgetAlign align_ = TWidgetAlign::waNone;
+//     TColor color_ = clWindow;
+//     std::unique_ptr<TBorder> border_ = std::make_unique<TBorder>();
+//     TWidget* buddy_ = nullptr;
+//     TNotifyEvent onChange_;
+//     std::unique_ptr<TStrings> lines_ = std::make_unique<TStringList>();
 //   };
+//   }  // namespace app
 //
-//   // Widget.cpp (inside the class's namespace, class name unqualified)
+//   // Widget.cpp: inside the class's namespace, class names unqualified
+//   namespace app {
+//   ZUN_PUBLISHED(TBorder, IntProp("Width", &TBorder::Width, &TBorder::SetWidth))
 //   ZUN_PUBLISHED(TWidget,
 //       IntProp("Size", &TWidget::Size, &TWidget::SetSize).Default(10),
-//       EnumProp("Align", &TWidget::Align, &TWidget::SetAlign, {"alNone",
-//       "alTop"}).Default(alNone), ColorProp("Color", &TWidget::Color,
-//       &TWidget::SetColor).Stored(&TWidget::IsColorStored), ObjectProp("Frame", &TWidget::Frame,
-//       &TWidget::SetFrame), RefProp("Buddy", &TWidget::Buddy, &TWidget::SetBuddy),
+//       EnumProp("Align", &TWidget::Align, &TWidget::SetAlign, kWidgetAlignNames).Default(TWidgetAlign::waNone),
+//       ColorProp("Color", &TWidget::Color, &TWidget::SetColor).Stored(&TWidget::IsColorStored),
+//       ObjectProp("Border", &TWidget::Border, &TWidget::SetBorder),
+//       RefProp("Buddy", &TWidget::Buddy, &TWidget::SetBuddy),
 //       EventProp("OnChange", &TWidget::OnChange, &TWidget::SetOnChange),
-//       StringsProp("Lines", &TWidget::Lines, &TWidget::SetLines),
-//       PublishedMethod("WidgetClick", &TWidget::WidgetClick))  // a handler a layout may name
-//   ZUN_REGISTER_CLASS(TWidget)  // so layouts can create it
+//       StringsProp("Lines", &TWidget::Lines, &TWidget::SetLines))
+//   ZUN_REGISTER_CLASS(TWidget)  // so that layouts can create it
+//   }  // namespace app
+// clang-format on
 //
-// Other kinds: BoolProp, SetProp (a TSet<E> with its element names), FloatProp, StringProp,
-// BinaryProp (defined `Data = {...}` with write/read/has-data members), TextListProp.
+// The root of a layout (a form, a data module) publishes the handlers its components' events
+// name: PublishedMethod("WidgetChanged", &TMainForm::WidgetChanged) among its members lets
+// `OnChange = WidgetChanged` bind. Other kinds: BoolProp, SetProp (a TSet<E> with its element
+// names), FloatProp, StringProp, BinaryProp (defined `Data = {...}` with write/read/has-data
+// members), TextListProp.
 // `.Default(v)` is the streamed default (a value equal to it is not written); a property
-// without one is always written. A reference property's setter should call
-// `v->FreeNotification(this)` so that Notification(v, opRemove) can clear it before v dies.
+// without one is always written, and `.Stored(predicate)` decides at writing time.
 #include <memory>
 #include <string>
 #include <vector>
