@@ -6,20 +6,16 @@
 //   fills (ratio as above: the cost of keeping the rest of the bounding box untouched).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 
 namespace {
 using namespace zun::platform;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
+using zun::bench::MeasureClobbered;
 
 class TFill : public TGraphicControl {
  public:
@@ -62,24 +58,20 @@ void BM_WholeFormRepaint(benchmark::State& state) {
   Dialog d;
   Bitmap direct(375, 215);
   DeviceContext dc(&direct);
-  double loop = 0, bare = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    d.panel->Invalidate();
-    for (TFill* f : d.fills) f->Invalidate();
-    Application().ProcessMessages();
-    auto t1 = Clock::now();
-    FillDirect(dc, Rect(0, 0, 375, 215), clBtnFace);
-    for (TFill* f : d.fills) FillDirect(dc, f->BoundsRect(), f->Color());
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    loop += Seconds(t0, t1);
-    bare += Seconds(t1, t2);
-  }
+  MeasureClobbered(
+      state,
+      [&] {
+        d.panel->Invalidate();
+        for (TFill* f : d.fills) f->Invalidate();
+        Application().ProcessMessages();
+      },
+      [&] {
+        FillDirect(dc, Rect(0, 0, 375, 215), clBtnFace);
+        for (TFill* f : d.fills) FillDirect(dc, f->BoundsRect(), f->Color());
+      });
   benchmark::DoNotOptimize(direct.Data());
-  state.counters["ratio"] = bare > 0 ? loop / bare : 0;
 }
-BENCHMARK(BM_WholeFormRepaint);
+BENCHMARK(BM_WholeFormRepaint)->UseManualTime();
 
 void BM_TwoChildrenRepaint(benchmark::State& state) {
   Dialog d;
@@ -87,25 +79,21 @@ void BM_TwoChildrenRepaint(benchmark::State& state) {
   DeviceContext dc(&direct);
   TFill* a = d.fills.front();
   TFill* b = d.fills.back();
-  double loop = 0, bare = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    a->Invalidate();
-    b->Invalidate();
-    Application().ProcessMessages();
-    auto t1 = Clock::now();
-    FillDirect(dc, a->BoundsRect(), clBtnFace);
-    FillDirect(dc, a->BoundsRect(), a->Color());
-    FillDirect(dc, b->BoundsRect(), clBtnFace);
-    FillDirect(dc, b->BoundsRect(), b->Color());
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    loop += Seconds(t0, t1);
-    bare += Seconds(t1, t2);
-  }
+  MeasureClobbered(
+      state,
+      [&] {
+        a->Invalidate();
+        b->Invalidate();
+        Application().ProcessMessages();
+      },
+      [&] {
+        FillDirect(dc, a->BoundsRect(), clBtnFace);
+        FillDirect(dc, a->BoundsRect(), a->Color());
+        FillDirect(dc, b->BoundsRect(), clBtnFace);
+        FillDirect(dc, b->BoundsRect(), b->Color());
+      });
   benchmark::DoNotOptimize(direct.Data());
-  state.counters["ratio"] = bare > 0 ? loop / bare : 0;
 }
-BENCHMARK(BM_TwoChildrenRepaint);
+BENCHMARK(BM_TwoChildrenRepaint)->UseManualTime();
 
 }  // namespace

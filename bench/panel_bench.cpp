@@ -4,8 +4,7 @@
 // entries: what the base panel's own paint, the canvas and the paint cycle add).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "bench/BenchSupport.h"
 #include "controls/ZunTMultiPanel.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
@@ -13,11 +12,7 @@
 namespace {
 using namespace zun;
 using namespace zun::platform;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
+using bench::MeasureClobbered;
 
 struct Page {
   TComponentPtr<TForm> form{new TForm(nullptr)};
@@ -55,26 +50,22 @@ void BM_AboutPageRepaint(benchmark::State& state) {
   TFrame outer(nullptr), inner(nullptr);
   outer.Assign(page.panel->FrameOuter());
   inner.Assign(page.panel->FrameInner());
-  double loop = 0, bare = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    page.panel->Invalidate();
-    Application().ProcessMessages();
-    auto t1 = Clock::now();
-    PaintBackground(*page.background, &dc, 367, 187, true);
-    TRect r = Rect(0, 0, 367, 187);
-    DrawFrame(outer, &dc, r);
-    DrawFrame(inner, &dc, r);
-    Draw3DText(*page.panel->Font3D(), *page.panel->Font(), &dc, r, page.panel->Caption(),
-               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS);
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    loop += Seconds(t0, t1);
-    bare += Seconds(t1, t2);
-  }
+  MeasureClobbered(
+      state,
+      [&] {
+        page.panel->Invalidate();
+        Application().ProcessMessages();
+      },
+      [&] {
+        PaintBackground(*page.background, &dc, 367, 187, true);
+        TRect r = Rect(0, 0, 367, 187);
+        DrawFrame(outer, &dc, r);
+        DrawFrame(inner, &dc, r);
+        Draw3DText(*page.panel->Font3D(), *page.panel->Font(), &dc, r, page.panel->Caption(),
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS);
+      });
   benchmark::DoNotOptimize(direct.Data());
-  state.counters["ratio"] = bare > 0 ? loop / bare : 0;
 }
-BENCHMARK(BM_AboutPageRepaint);
+BENCHMARK(BM_AboutPageRepaint)->UseManualTime();
 
 }  // namespace
