@@ -423,16 +423,27 @@ void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, cons
         raster::RoundShapeSpans(d.l, d.t, d.r, d.b, d.r - d.l, d.b - d.t, rows[k].from, rows[k].to);
     spans.insert(spans.end(), own.begin(), own.end());
   }
+  // Rows are composed in blocks, for which the spans are first gathered row by row, so that
+  // composing a row reads its spans from one place (an inactive disc has an empty span).
+  constexpr int64_t kBlock = 32;
+  const size_t K = discs.size();
+  thread_local std::vector<raster::Span> block;
   LastWins row(t);
-  for (int64_t y = t.y0; y < t.y1; ++y) {
-    row.Start(y);
-    for (size_t k = discs.size(); k-- > 0 && !row.Full();) {
+  for (int64_t top = t.y0; top < t.y1; top += kBlock) {
+    const int64_t bottom = std::min(top + kBlock, t.y1);
+    block.assign(size_t(bottom - top) * K, raster::Span{});
+    for (size_t k = 0; k < K; ++k) {
       const Rows& r = rows[k];
-      if (y < r.from || y >= r.to) continue;
-      const raster::Span s = spans[r.first + size_t(y - r.from)];
-      if (!s.Empty()) row.Offer(Range{s.x0, s.x1 + 1}, discs[k].colour);
+      for (int64_t y = std::max(r.from, top); y < std::min(r.to, bottom); ++y)
+        block[size_t(y - top) * K + k] = spans[r.first + size_t(y - r.from)];
     }
-    row.Offer(Range{t.x0, t.x1}, background);
+    for (int64_t y = top; y < bottom; ++y) {
+      const raster::Span* own = block.data() + size_t(y - top) * K;
+      row.Start(y);
+      for (size_t k = K; k-- > 0 && !row.Full();)
+        if (!own[k].Empty()) row.Offer(Range{own[k].x0, own[k].x1 + 1}, discs[k].colour);
+      row.Offer(Range{t.x0, t.x1}, background);
+    }
   }
 }
 
