@@ -88,26 +88,24 @@ class LineBreaker {
         for (++pos; pos < n && chars_[pos] == U'\t'; ++pos) extent += tabWidth_;
       }
       const size_t start = pos;
-      while (pos < n && !(expandTabs_ && chars_[pos] == U'\t') &&
-             (singleLine_ || !IsBreak(chars_[pos])))
-        ++pos;
+      pos = SegmentEnd(start);
       // A line underlines one prefixed character: the last one of the first run that has any.
-      if (line.prefix == npos)
-        for (size_t i = start; i < pos; ++i)
-          if (marked_[i]) line.prefix = i;
+      if (line.prefix == npos && segMark_ != npos && segMark_ >= start) line.prefix = segMark_;
 
       const int64_t room = width_ - extent;
       size_t end = pos, next = pos;
       bool broken = false;
+      int64_t w = -1;
       // No room at all (a tab went past the right edge) measures without a limit.
       if (wordBreak_ && room >= 0) {
-        const size_t fit = Fit(start, pos, room);
+        const size_t fit = Fit(start, pos, room, w);
         if (fit < pos - start) {
           Break(start, pos, fit, end, next);
           broken = true;
+          w = -1;
         }
       }
-      const int64_t w = MeasureChars(font_, chars_, start, end - start);
+      if (w < 0) w = MeasureChars(font_, chars_, start, end - start);
       if (end > start) out.runs.push_back(TextRun{start, end - start, extent, w});
       extent += w;
       if (broken) {
@@ -132,14 +130,33 @@ class LineBreaker {
   }
 
  private:
-  // How many characters of [start, end) fit in room, counted from start.
-  size_t Fit(size_t start, size_t end, int64_t room) const {
+  // Where the run that starts at `start` ends (at a tab, a line break or the end), with its last
+  // prefixed character in segMark_. Word-broken lines start inside the run of the line before,
+  // whose end and mark then stand, so a long paragraph is scanned once.
+  size_t SegmentEnd(size_t start) {
+    if (start >= segFrom_ && start < segTo_) return segTo_;
+    const size_t n = chars_.size();
+    size_t pos = start;
+    segMark_ = npos;
+    while (pos < n && !(expandTabs_ && chars_[pos] == U'\t') &&
+           (singleLine_ || !IsBreak(chars_[pos]))) {
+      if (marked_[pos]) segMark_ = pos;
+      ++pos;
+    }
+    segFrom_ = start, segTo_ = pos;
+    return pos;
+  }
+
+  // How many characters of [start, end) fit in room, counted from start; when all do, width is
+  // theirs.
+  size_t Fit(size_t start, size_t end, int64_t room, int64_t& width) const {
     int64_t w = 0;
     size_t i = start;
     for (; i < end; ++i) {
       w += font_.Measure(chars_[i]);
       if (w > room) break;
     }
+    if (i == end) width = w;
     return i - start;
   }
 
@@ -180,6 +197,7 @@ class LineBreaker {
   uint32_t format_;
   int64_t width_, tabWidth_;
   bool expandTabs_, singleLine_, wordBreak_;
+  size_t segFrom_ = 0, segTo_ = 0, segMark_ = npos;
 };
 
 }  // namespace

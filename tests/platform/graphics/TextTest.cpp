@@ -397,6 +397,19 @@ TEST(Text, AcceleratorPrefixes) {
   }
 }
 
+TEST(Text, APrefixBrokenOffToTheNextLineIsUnderlinedThere) {
+  Surface probe(8, 8);
+  const int32_t lh = probe.dc.GetTextMetrics().tmHeight;
+  const int32_t width = probe.dc.GetTextExtent("one tw").cx;
+  Surface got(80, 40), want(80, 40);
+  TRect r{0, 0, width, 40};
+  EXPECT_EQ(got.dc.DrawText("one tw&o", r, DT_WORDBREAK | DT_NOCLIP), 2 * lh);
+  TRect w{0, lh, 80, 40};
+  want.dc.TextOut(0, 0, "one ");
+  want.dc.DrawText("tw&o", w, DT_NOCLIP);
+  EXPECT_TRUE(SamePicture(got.bmp, want.bmp));
+}
+
 TEST(Text, UnderlineAndStrikeoutSpanTheLine) {
   Surface plain(120, 30), styled(120, 30, Dejavu(-16, fsUnderline | fsStrikeOut));
   plain.dc.SelectFont(Dejavu(-16));
