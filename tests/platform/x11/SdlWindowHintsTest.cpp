@@ -27,10 +27,19 @@
 
 using namespace zun::platform;
 
-// SDL's X11 driver loads libraries of its own (D-Bus among them) that keep buffers to the end of
-// the process, which the leak checker cannot tell from ours by their stacks. This binary holds
-// only this test, so it checks memory errors and leaves leaks to the other binaries.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+// SDL's X11 driver starts libraries of its own (D-Bus among them) that keep buffers to the end
+// of the process; what they allocate while SDL starts is no leak of ours.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+struct NotOurs {
+  NotOurs() { __lsan_disable(); }
+  ~NotOurs() { __lsan_enable(); }
+};
+#else
+struct NotOurs {
+  NotOurs() {}  // user-provided, so an unused one is no warning
+};
+#endif
 
 namespace {
 
@@ -81,7 +90,10 @@ class SdlWindowHints : public ::testing::Test {
     setenv("DISPLAY", server_->Display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_IM_MODULE", "none", 1);  // no input method to look for over D-Bus
-    previous_ = SetDisplay(MakeSdlDisplay());
+    {
+      NotOurs sdlStarting;
+      previous_ = SetDisplay(MakeSdlDisplay());
+    }
     sdl_ = dynamic_cast<TSdlDisplay*>(&zun::platform::Display());
     ASSERT_NE(sdl_, nullptr);
   }
@@ -129,6 +141,7 @@ class SdlWindowHints : public ::testing::Test {
     form_->SetCaption("Hints");
     form_->SetClientWidth(120);
     form_->SetClientHeight(80);
+    NotOurs windowMade;  // the window's first showing starts more of them
     form_->Show();
     Application().ProcessMessages();
   }
