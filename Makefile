@@ -32,11 +32,12 @@ test-asan: deps
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=abort_on_error=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-# The Release build (-O3, warnings as errors), installed into a temporary prefix; the consumer
-# example is built against it with CMake and with pkg-config, and run.
+# The Release build (-O3, warnings as errors: the tests are compiled too, as -O3 finds warnings
+# of its own, but not run again), installed into a temporary prefix; the consumer example is
+# built against it with CMake and with pkg-config, and run.
 test-install: deps
 	@cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUN_WERROR=ON \
-	  -DZUN_TESTS=OFF -DZUN_BENCH=OFF >/dev/null
+	  -DZUN_TESTS=ON -DZUN_BENCH=OFF >/dev/null
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	@tools/check-install.sh $(RELEASE_BUILD)
 

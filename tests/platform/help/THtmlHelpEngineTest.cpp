@@ -118,7 +118,8 @@ TEST_F(HtmlHelpTest, TheViewerGetsTheUrlAsOneArgumentWithoutAShell) {
   Application().SetHelpFile(evil);
   EXPECT_TRUE(Application().HelpJump("Topic"));
   unsetenv("ZUN_HELP_VIEWER");
-  EXPECT_EQ(ViewerArgs(), "[" + THtmlHelpEngine::TopicUrl(evil, "Topic") + "]\n");
+  EXPECT_EQ(ViewerArgs(),
+            std::string("[").append(THtmlHelpEngine::TopicUrl(evil, "Topic")) + "]\n");
   EXPECT_FALSE(fs::exists(dir_ / "x"));
   EXPECT_TRUE(boxes_->Calls.empty());
 }
@@ -131,7 +132,8 @@ TEST_F(HtmlHelpTest, AViewerStillRunningAfterTheSettleTimeCountsAsStartedAndLeav
   Application().SetHelpFile(file_);
   EXPECT_TRUE(Application().HelpJump("About_it_all"));
   unsetenv("ZUN_HELP_VIEWER");
-  EXPECT_EQ(ViewerArgs(), "[" + THtmlHelpEngine::TopicUrl(file_, "About_it_all") + "]\n");
+  EXPECT_EQ(ViewerArgs(),
+            std::string("[").append(THtmlHelpEngine::TopicUrl(file_, "About_it_all")) + "]\n");
   pid_t pid = 0;
   for (int i = 0; i < 1000 && !pid; ++i) {
     std::ifstream(dir_ / "pid") >> pid;
@@ -180,7 +182,7 @@ TEST(HtmlHelp, SplitsTheViewerCommandAsAShellWouldWithoutExpanding) {
 
 TEST_F(HtmlHelpTest, TheViewerCommandMayCarryArguments) {
   const fs::path viewer = WriteViewer("");
-  const std::string quoted = "'" + viewer.string() + "' --new-window \"a b\"";
+  const std::string quoted = std::string("'").append(viewer.string()) + "' --new-window \"a b\"";
   setenv("ZUN_HELP_VIEWER", quoted.c_str(), 1);
   Application().SetHelpEngine(nullptr);
   Application().SetHelpFile(file_);

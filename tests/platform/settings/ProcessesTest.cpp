@@ -48,7 +48,7 @@ TEST_F(ProcessesTest, TwoWritersLoseNothing) {
         TRegistry reg;
         if (!reg.OpenKey("\\Software\\Race", true)) _exit(2);
         for (int i = 0; i < kPerProcess; ++i)
-          reg.WriteInteger("p" + std::to_string(p) + "-" + std::to_string(i), i);
+          reg.WriteInteger(std::string("p").append(std::to_string(p)) + "-" + std::to_string(i), i);
       } catch (const std::exception& e) {
         fprintf(stderr, "writer %d: %s\n", p, e.what());
         _exit(3);
@@ -69,7 +69,8 @@ TEST_F(ProcessesTest, TwoWritersLoseNothing) {
   EXPECT_EQ(names.size(), 2u * kPerProcess);
   for (int p = 0; p < 2; ++p)
     for (int i = 0; i < kPerProcess; i += 97)
-      EXPECT_EQ(reg.ReadInteger("p" + std::to_string(p) + "-" + std::to_string(i)), i);
+      EXPECT_EQ(
+          reg.ReadInteger(std::string("p").append(std::to_string(p)) + "-" + std::to_string(i)), i);
 }
 
 TEST_F(ProcessesTest, KilledImportLeavesAllOrNothing) {

@@ -85,7 +85,8 @@ TEST_F(StoreTest, CorruptStoreRaisesARegistryError) {
     RegKeyId id;
     ASSERT_EQ(store->CreateKey(RegistryStore::kCurrentUser, "Software\\Big", id), RegStatus::Ok);
     for (int i = 0; i < 2000; ++i)
-      store->SetValue(id, "v" + std::to_string(i), REG_BINARY, std::string(200, char(i)));
+      store->SetValue(id, std::string("v").append(std::to_string(i)), REG_BINARY,
+                      std::string(200, char(i)));
     tx.Commit();
   }
   {  // fold the journal into the main file so that the damage below is all there is
@@ -310,7 +311,8 @@ TEST_F(StoreTest, TheWalStaysSmallAfterALargeWrite) {
     RegKeyId id;
     ASSERT_EQ(store->CreateKey(RegistryStore::kCurrentUser, "Big", id), RegStatus::Ok);
     for (int i = 0; i < 3000; ++i)
-      ASSERT_EQ(store->SetValue(id, "v" + std::to_string(i), REG_BINARY, std::string(4000, 'x')),
+      ASSERT_EQ(store->SetValue(id, std::string("v").append(std::to_string(i)), REG_BINARY,
+                                std::string(4000, 'x')),
                 RegStatus::Ok);
     tx.Commit();
   }
