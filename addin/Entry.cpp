@@ -7,18 +7,6 @@
 using namespace zun;
 using namespace zun::platform;
 
-namespace {
-
-// Nothing may leave the entry, not even a failing error report.
-void Report(TIToolServices* toolServices, const std::string& message) noexcept {
-  try {
-    toolServices->ReportError(message);
-  } catch (...) {
-  }
-}
-
-}  // namespace
-
 extern "C" __attribute__((visibility("default"))) bool INITEXPERT0016(
     TIToolServices* toolServices, TExpertRegisterProc registerProc,
     TExpertTerminateProc* /*terminate: the add-in has no termination work*/) {
@@ -33,10 +21,10 @@ extern "C" __attribute__((visibility("default"))) bool INITEXPERT0016(
     // The registration hands the expert's reference to the host. Without a callback the
     // expert stays alive: its menu items are bound to it.
     if (registerProc) registerProc(expert);
-  } catch (const std::exception& e) {
-    Report(toolServices, e.what());
+  } catch (const EHostErrors& e) {
+    for (const std::string& message : e.Messages()) ReportToHost(message);
   } catch (...) {
-    Report(toolServices, "Unknown exception");
+    ReportToHost(MessageOf(std::current_exception()));
   }
   return result;
 }

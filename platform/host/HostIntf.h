@@ -5,8 +5,10 @@
 // take table slots of its own; an object made with TInterface::New frees itself when its count
 // reaches 0, and the host frees its own objects itself.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/classes/WinTypes.h"
 
@@ -84,7 +86,8 @@ struct TIMenuClickEvent {
 
   template <auto Method, class T>
   static TIMenuClickEvent Bind(T* object) {
-    return {object, [](void* data, TIMenuItem* sender) { (static_cast<T*>(data)->*Method)(sender); }};
+    return {object,
+            [](void* data, TIMenuItem* sender) { (static_cast<T*>(data)->*Method)(sender); }};
   }
 };
 
@@ -109,7 +112,8 @@ class TIMenuItem : public TInterface {
   // item, or none.
   virtual TIMenuItem* InsertItem(int32_t index, const std::string& caption, const std::string& name,
                                  const std::string& hint, TShortCut shortCut, int32_t context,
-                                 int32_t groupIndex, TIMenuFlags flags, TIMenuClickEvent onClick) = 0;
+                                 int32_t groupIndex, TIMenuFlags flags,
+                                 TIMenuClickEvent onClick) = 0;
   virtual std::string GetCaption() = 0;
   virtual std::string GetName() = 0;
   virtual std::string GetHint() = 0;
@@ -162,27 +166,40 @@ using TExpertInitProc = bool (*)(TIToolServices* toolServices, TExpertRegisterPr
                                  TExpertTerminateProc* terminate);
 inline constexpr const char* ExpertEntryName = "INITEXPERT0016";
 
+// Errors of host calls kept where they cannot be raised: a release in a destructor, or the
+// releases that follow a first error.
+using THostErrors = std::vector<std::exception_ptr>;
+
 // Holds one reference to a host object and releases it when it goes out of scope, so that
-// references obtained on the way are handed back on an error path too.
+// references obtained on the way are handed back on an error path too. A host's release may
+// fail like any of its calls; a destructor cannot pass that on, so the error goes to the
+// holder's error list instead.
 template <class T>
 class THeldRef {
  public:
-  explicit THeldRef(T* object = nullptr) : object_(object) {}
+  THeldRef(T* object, THostErrors& errors) : object_(object), errors_(errors) {}
   THeldRef(const THeldRef&) = delete;
   THeldRef& operator=(const THeldRef&) = delete;
-  ~THeldRef() { Reset(); }
+  ~THeldRef() {
+    try {
+      Reset();
+    } catch (...) {
+      errors_.push_back(std::current_exception());
+    }
+  }
 
   T* Get() const { return object_; }
   T* operator->() const { return object_; }
   explicit operator bool() const { return object_ != nullptr; }
 
-  // Releases the reference now.
+  // Releases the reference now; a failing release raises here.
   void Reset() {
     if (T* object = std::exchange(object_, nullptr)) object->Release();
   }
 
  private:
   T* object_;
+  THostErrors& errors_;
 };
 
 }  // namespace zun::platform

@@ -36,6 +36,20 @@ TEST_F(Commands, HelpOpensTheRegisteredFileAtTheMainTopic) {
   EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
 }
 
+TEST_F(Commands, AnItemWhoseExpertHasGoneOpensNothing) {
+  const std::string help = Path("zun.html");
+  std::ofstream(help) << "<html></html>\n";
+  ASSERT_EQ(RunReg({"add", kKey, "/v", "Help", "/d", help, "/f"}).exitCode, 0);
+  // The About insert fails, so the expert goes while its Help item stays in the menu.
+  const HostRun run =
+      ZunHost("--fail MenuItem.InsertItem@2:'no room' --click HelpZunComponentsItem --expert");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, "the add-in reported an error: no room")) << run.output;
+  EXPECT_TRUE(Contains(run.output, "no expert registered")) << run.output;
+  EXPECT_TRUE(browser_.Starts().empty());
+  EXPECT_TRUE(Contains(run.output, "each released exactly once")) << run.output;
+}
+
 TEST_F(Commands, HelpWithoutTheKeyMakesItAndAsksForTheFileNamedERROR) {
   const HostRun run = ZunHost("--click HelpZunComponentsItem");
   // The help engine reports the file it cannot find; the command itself has not failed.

@@ -1,8 +1,7 @@
 // The add-in library as the host sees it: loaded with dlopen and driven through its entry by an
 // in-process host that records every call and can fail any of them.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -80,9 +79,6 @@ TEST_F(Expert, AppendsSeparatorHelpAndAboutToThePaletteItemsMenu) {
     EXPECT_EQ(item.GroupIndex, 0);
     EXPECT_EQ(item.Flags, 6);
     EXPECT_EQ(bool(item.OnClick), expected[i].handler) << item.Caption;
-    if (expected[i].handler) {
-      EXPECT_EQ(item.OnClick.Data, static_cast<void*>(expert));
-    }
   }
   EXPECT_NE(component.Items[before + 1]->OnClick.Code, component.Items[before + 2]->OnClick.Code);
 
@@ -100,7 +96,7 @@ TEST_F(Expert, AppendsSeparatorHelpAndAboutToThePaletteItemsMenu) {
   host.ReleaseExperts();
   const std::vector<std::string> tail(host.Calls().begin() + callsBefore, host.Calls().end());
   EXPECT_EQ(tail, (std::vector<std::string>{"MenuItem[HelpZunComponentsItem].Release()",
-                                             "MenuItem[AboutZunComponentsItem].Release()"}));
+                                            "MenuItem[AboutZunComponentsItem].Release()"}));
   EXPECT_TRUE(host.ReleaseProblems().empty());
   EXPECT_EQ(component.Items.size(), before + 3);  // the entries stay in the menu
 }
@@ -115,10 +111,10 @@ TEST_F(Expert, AnswersNameStyleAndIdentifierAndNothingElse) {
   EXPECT_EQ(expert->GetVersion(), 2);
   EXPECT_EQ(expert->AddRef(), 2);
   EXPECT_EQ(expert->Release(), 1);
-  std::function<void()> unprovided[] = {
-      [&] { expert->Reserved2(); }, [&] { expert->Reserved3(); }, [&] { expert->Reserved4(); },
-      [&] { expert->Reserved5(); }, [&] { expert->Reserved7(); }, [&] { expert->Reserved9(); },
-      [&] { expert->Reserved10(); }};
+  std::function<void()> unprovided[] = {[&] { expert->Reserved2(); }, [&] { expert->Reserved3(); },
+                                        [&] { expert->Reserved4(); }, [&] { expert->Reserved5(); },
+                                        [&] { expert->Reserved7(); }, [&] { expert->Reserved9(); },
+                                        [&] { expert->Reserved10(); }};
   for (const auto& call : unprovided) {
     try {
       call();
@@ -143,7 +139,8 @@ TEST_F(Expert, NoEntriesWhenTheMenuOffersNoPlaceForThem) {
          h.Menu().Items.clear();
          h.Menu().Add("Configure &Palette...", "ComponentPaletteItem");
        }},
-      {"main menu answers none", [](TSubstituteHost& h) { h.AnswerNothingOn("ToolServices.GetMainMenu"); }},
+      {"main menu answers none",
+       [](TSubstituteHost& h) { h.AnswerNothingOn("ToolServices.GetMainMenu"); }},
       {"items answer none", [](TSubstituteHost& h) { h.AnswerNothingOn("MainMenu.GetMenuItems"); }},
       {"find answers none", [](TSubstituteHost& h) { h.AnswerNothingOn("MainMenu.FindMenuItem"); }},
       {"parent answers none", [](TSubstituteHost& h) { h.AnswerNothingOn("MenuItem.GetParent"); }},
@@ -199,6 +196,83 @@ TEST_F(Expert, AHostErrorIsReportedAndEverythingObtainedIsReleased) {
   }
 }
 
+TEST_F(Expert, AFailingReleaseIsReportedAndTheOtherReleasesStillHappen) {
+  struct Row {
+    const char* operation;
+    int nth;
+    std::vector<std::string> errors;
+    std::vector<std::string> kept;  // what the host still counts as held: the failed release
+  } rows[] = {
+      {"MainMenu.Release",
+       0,
+       {"boom"},
+       {"MainMenu from GetMainMenu: not released (1 reference(s) left)"}},
+      {"MenuItem.Release",
+       0,
+       {"boom"},
+       {"MenuItem[\"-\"] from InsertItem: not released (1 reference(s) left)"}},
+      {"MenuItem.Release",
+       1,
+       {"boom"},
+       {"MenuItem[ComponentMenu] from GetParent: not released (1 reference(s) left)"}},
+  };
+  for (const Row& r : rows) {
+    const std::string why = std::string(r.operation) + " #" + std::to_string(r.nth);
+    TSubstituteHost h;
+    h.BuildStandardMenu();
+    h.FailOn(r.operation, "boom", r.nth);
+    EXPECT_TRUE(h.CallEntry(library.Entry())) << why;
+    EXPECT_EQ(h.Errors(), r.errors) << why;
+    EXPECT_TRUE(h.Experts().empty()) << why;
+    EXPECT_EQ(h.ReleaseProblems(), r.kept) << why;
+  }
+  // A release failing after another error: both are reported, in the order they happened.
+  TSubstituteHost h;
+  h.BuildStandardMenu();
+  h.FailOn("MenuItem.GetParent", "first");
+  h.FailOn("MainMenu.Release", "second");
+  EXPECT_TRUE(h.CallEntry(library.Entry()));
+  EXPECT_EQ(h.Errors(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(Expert, AFailingReleaseOfAnItemWhenTheHostLetsTheExpertGoIsReported) {
+  // The fifth release is the Help item's, in the expert's destructor.
+  host.FailOn("MenuItem.Release", "cannot let go", 4);
+  ASSERT_TRUE(host.CallEntry(library.Entry()));
+  ASSERT_EQ(host.Experts().size(), 1u);
+  EXPECT_TRUE(host.Errors().empty());
+  host.ReleaseExperts();
+  EXPECT_EQ(host.Errors(), std::vector<std::string>{"cannot let go"});
+  EXPECT_EQ(
+      host.ReleaseProblems(),
+      std::vector<std::string>{
+          "MenuItem[HelpZunComponentsItem] from InsertItem: not released (1 reference(s) left)"});
+}
+
+TEST_F(Expert, ItemsLeftInTheMenuByAGoneExpertDoNothingWhenClicked) {
+  // The sanitizer build fails here when a click reaches the freed expert.
+  {
+    // The About insert fails: the Help item is in the menu, its expert never was complete.
+    TSubstituteHost h;
+    h.BuildStandardMenu();
+    h.FailOn("MenuItem.InsertItem", "no more items", 2);
+    EXPECT_TRUE(h.CallEntry(library.Entry()));
+    EXPECT_TRUE(h.Experts().empty());
+    ASSERT_NE(h.Menu().Find("HelpZunComponentsItem"), nullptr);
+    EXPECT_TRUE(h.Click("HelpZunComponentsItem"));
+    EXPECT_EQ(h.Errors(), std::vector<std::string>{"no more items"});
+  }
+  // The host lets the expert go as it should; the entries stay.
+  ASSERT_TRUE(host.CallEntry(library.Entry()));
+  host.ReleaseExperts();
+  for (const char* item : {"HelpZunComponentsItem", "AboutZunComponentsItem"}) {
+    const size_t calls = host.Calls().size();
+    EXPECT_TRUE(host.Click(item)) << item;
+    EXPECT_EQ(host.Calls().size(), calls) << item;
+  }
+  EXPECT_TRUE(host.ReleaseProblems().empty());
+}
+
 TEST_F(Expert, NothingLeavesTheEntry) {
   // The error report itself failing.
   host.FailOn("ToolServices.GetMainMenu", "first");
@@ -235,8 +309,8 @@ TEST(AddInExports, OnlyTheEntryIsExported) {
   void* handle = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();
   EXPECT_NE(dlsym(handle, "INITEXPERT0016"), nullptr);
-  for (const char* hidden : {"_ZN3zun7LoadStrEi", "_ZN3zun12ToolServicesE",
-                             "_ZN3zun8platform11ApplicationEv"})
+  for (const char* hidden :
+       {"_ZN3zun7LoadStrEi", "_ZN3zun12ToolServicesE", "_ZN3zun8platform11ApplicationEv"})
     EXPECT_EQ(dlsym(handle, hidden), nullptr) << hidden;
   dlclose(handle);
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
 #include "HostRun.h"
 
 using zun::test::Contains;
@@ -52,18 +53,30 @@ TEST(ZunHost, RunsCommandsAndReports) {
     int status;
     std::vector<std::string> parts;
   } rows[] = {
-      {"--click AboutZunComponentsItem --click HelpZunComponentsItem", 0,
+      {"--click AboutZunComponentsItem --click HelpZunComponentsItem",
+       0,
        {"release report: 9 host object(s) handed out, each released exactly once"}},
       {"--expert", 0, {"name: Project Explorer\nstyle: 3\nidentifier: Zun.Regform\n"}},
       {"--click NoSuchItem", 1, {"zun-host: no menu item named 'NoSuchItem'"}},
-      {"--fail MainMenu.FindMenuItem:'menu is busy' --expert", 1,
+      {"--fail MainMenu.FindMenuItem:'menu is busy' --expert",
+       1,
        {"zun-host: the add-in reported an error: menu is busy", "no expert registered",
         "each released exactly once"}},
-      {"--answer-nothing MenuItem.GetParent --list-menu", 0,
+      // A host release that fails is reported like any host error; the run goes on.
+      {"--fail MainMenu.Release:boom --expert",
+       1,
+       {"zun-host: the add-in reported an error: boom", "no expert registered",
+        "MainMenu from GetMainMenu: not released (1 reference(s) left)"}},
+      {"--fail MenuItem.Release@4:'cannot let go' --expert",
+       1,
+       {"name: Project Explorer", "zun-host: the add-in reported an error: cannot let go",
+        "release report: 1 problem(s)"}},
+      {"--fail MenuItem.Release@x", 2, {"unknown or incomplete option '--fail'"}},
+      {"--answer-nothing MenuItem.GetParent --list-menu",
+       0,
        {"Configure &Palette...  name=ComponentPaletteItem  flags=$06(enabled,visible)  "
         "shortcut=none  handler=no\n&Tools"}},
-      {"--addin /nonexistent/libnone.so", 1,
-       {"/nonexistent/libnone.so: cannot load the add-in: "}},
+      {"--addin /nonexistent/libnone.so", 1, {"/nonexistent/libnone.so: cannot load the add-in: "}},
       {"--addin libm.so.6", 1, {"libm.so.6: the add-in has no entry INITEXPERT0016"}},
       {"--click", 2, {"zun-host: unknown or incomplete option '--click'", "usage: zun-host"}},
       {"--bogus", 2, {"unknown or incomplete option '--bogus'"}},
@@ -81,12 +94,14 @@ TEST(ZunHost, RunsCommandsAndReports) {
 TEST(ZunHost, TraceShowsTheCallsInOrder) {
   const HostRun run = ZunHost("--trace");
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(Contains(run.output,
-                       "ToolServices.GetParentHandle()\nToolServices.GetMainMenu()\n"
-                       "MainMenu.GetMenuItems()\nMainMenu.FindMenuItem(\"ComponentPaletteItem\")\n"))
+  EXPECT_TRUE(
+      Contains(run.output,
+               "ToolServices.GetParentHandle()\nToolServices.GetMainMenu()\n"
+               "MainMenu.GetMenuItems()\nMainMenu.FindMenuItem(\"ComponentPaletteItem\")\n"))
       << run.output;
-  EXPECT_TRUE(Contains(run.output, "Register(expert)\nMenuItem[HelpZunComponentsItem].Release()\n"
-                                   "MenuItem[AboutZunComponentsItem].Release()\n"))
+  EXPECT_TRUE(Contains(run.output,
+                       "Register(expert)\nMenuItem[HelpZunComponentsItem].Release()\n"
+                       "MenuItem[AboutZunComponentsItem].Release()\n"))
       << run.output;
 }
 

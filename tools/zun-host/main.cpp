@@ -22,7 +22,7 @@ namespace {
 
 const char* const kUsage =
     "usage: zun-host [--addin PATH] [--list-menu] [--click NAME]... [--expert] [--trace]\n"
-    "                [--fail OPERATION[:MESSAGE]] [--answer-nothing OPERATION]\n"
+    "                [--fail OPERATION[@N][:MESSAGE]] [--answer-nothing OPERATION[@N]]\n"
     "                [--dialog-click NAME]... [--snapshot FILE]\n";
 
 const char* const kHelp =
@@ -33,9 +33,10 @@ const char* const kHelp =
     "  --click NAME       runs the click handler of the menu item of that name\n"
     "  --expert           prints each registered expert's name, style and identifier\n"
     "Before the entry is called:\n"
-    "  --fail OP[:MSG]    makes the first call of a host operation raise an error, e.g.\n"
-    "                     --fail MainMenu.FindMenuItem:'no menu'\n"
-    "  --answer-nothing OP  makes the first call of a host operation answer none\n"
+    "  --fail OP[@N][:MSG]  makes the first call (call N, from 0) of a host operation\n"
+    "                     raise an error, e.g. --fail MainMenu.FindMenuItem:'no menu' or\n"
+    "                     --fail MenuItem.InsertItem@2\n"
+    "  --answer-nothing OP[@N]  makes that call of a host operation answer none\n"
     "  --dialog-click NAME  clicks the centre of the control of that name on the dialog the\n"
     "                     add-in shows and waits on (headless), one click per wait, before\n"
     "                     any --snapshot; it is an error when one is not clicked\n"
@@ -106,7 +107,25 @@ int main(int argc, char** argv) {
   if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
   std::string addinPath = DefaultAddIn();
   std::vector<Action> actions;
-  std::vector<std::pair<std::string, std::optional<std::string>>> faults;
+  struct Fault {
+    std::string operation;
+    int nth;
+    std::optional<std::string> message;  // none: answer nothing
+  };
+  std::vector<Fault> faults;
+  // OPERATION[@N]: N is the call number, 0 when not given; false when N is no number.
+  auto addFault = [&](const std::string& spec, std::optional<std::string> message) {
+    const auto at = spec.find('@');
+    int nth = 0;
+    if (at != std::string::npos) {
+      const std::string n = spec.substr(at + 1);
+      if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+      nth = std::stoi(n);
+    }
+    faults.push_back({spec.substr(0, at), nth, std::move(message)});
+    return true;
+  };
   bool trace = false;
   std::string snapshot, dialogClicks;
   // File times come from a coarser clock than now(); a second's slack keeps a fresh picture
@@ -132,10 +151,10 @@ int main(int argc, char** argv) {
       addinPath = *v;
     } else if (arg == "--click" && (v = value())) {
       actions.push_back({Action::Click, *v});
-    } else if (arg == "--fail" && (v = value())) {
-      const auto colon = v->find(':');
-      faults.push_back({v->substr(0, colon),
-                        colon == std::string::npos ? "host failure" : v->substr(colon + 1)});
+    } else if (arg == "--fail" && (v = value()) &&
+               addFault(v->substr(0, v->find(':')), v->find(':') == std::string::npos
+                                                        ? "host failure"
+                                                        : v->substr(v->find(':') + 1))) {
     } else if (arg == "--snapshot" && (v = value())) {
       // Read by the add-in's own copy of the platform when it is loaded.
       ::setenv("ZUN_HEADLESS_SNAPSHOT", v->c_str(), 1);
@@ -144,8 +163,7 @@ int main(int argc, char** argv) {
       dialogClicks += (dialogClicks.empty() ? "" : ",") + *v;
       // Read, and shortened as each is clicked, by the add-in's own copy of the platform.
       ::setenv("ZUN_HEADLESS_CLICK", dialogClicks.c_str(), 1);
-    } else if (arg == "--answer-nothing" && (v = value())) {
-      faults.push_back({*v, std::nullopt});
+    } else if (arg == "--answer-nothing" && (v = value()) && addFault(*v, std::nullopt)) {
     } else {
       std::cerr << "zun-host: unknown or incomplete option '" << arg << "'\n" << kUsage;
       return 2;
@@ -171,11 +189,11 @@ int main(int argc, char** argv) {
       std::cerr << "zun-host: the add-in reported an error: " << message << "\n";
       status = 1;
     };
-    for (const auto& [operation, message] : faults) {
-      if (message)
-        host.FailOn(operation, *message);
+    for (const Fault& fault : faults) {
+      if (fault.message)
+        host.FailOn(fault.operation, *fault.message, fault.nth);
       else
-        host.AnswerNothingOn(operation);
+        host.AnswerNothingOn(fault.operation, fault.nth);
     }
 
     try {

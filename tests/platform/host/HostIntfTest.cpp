@@ -84,9 +84,9 @@ TEST(HostInterface, CountStartsAtOneAndTheObjectFreesItselfAtZero) {
 TEST(HostInterface, ExpertBaseRaisesTheAbstractErrorForEveryOperation) {
   BareExpert expert;
   std::function<void()> calls[] = {
-      [&] { expert.GetName(); },   [&] { expert.Reserved2(); },     [&] { expert.Reserved3(); },
-      [&] { expert.Reserved4(); }, [&] { expert.Reserved5(); },     [&] { expert.GetStyle(); },
-      [&] { expert.Reserved7(); }, [&] { expert.GetIdentifier(); }, [&] { expert.Reserved9(); },
+      [&] { expert.GetName(); },    [&] { expert.Reserved2(); },     [&] { expert.Reserved3(); },
+      [&] { expert.Reserved4(); },  [&] { expert.Reserved5(); },     [&] { expert.GetStyle(); },
+      [&] { expert.Reserved7(); },  [&] { expert.GetIdentifier(); }, [&] { expert.Reserved9(); },
       [&] { expert.Reserved10(); },
   };
   int n = 1;
@@ -106,20 +106,47 @@ TEST(HostInterface, HeldReferenceIsReleasedOnEveryPath) {
   bool destroyed = false;
   Counted* object = TInterface::New<Counted>(destroyed);
   object->AddRef();
+  THostErrors errors;
   try {
-    THeldRef<Counted> held(object);
+    THeldRef<Counted> held(object, errors);
     throw Exception("fails midway");
   } catch (const Exception&) {
   }
   EXPECT_EQ(object->RefCount(), 1);
   {
-    THeldRef<Counted> held(object);
+    THeldRef<Counted> held(object, errors);
     held.Reset();
     EXPECT_FALSE(held);
   }
   EXPECT_TRUE(destroyed);
-  THeldRef<Counted> empty;  // holds nothing, releases nothing
+  THeldRef<Counted> empty(nullptr, errors);  // holds nothing, releases nothing
   EXPECT_FALSE(empty);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST(HostInterface, AFailingReleaseInTheHoldersEndGoesToItsErrors) {
+  // A release raising from a destructor would end the process; it is kept instead, also
+  // while another error is on its way.
+  class Refusing final : public TInterface {
+   public:
+    int32_t Release() override { throw Exception("cannot let go"); }
+  } refusing;
+  THostErrors errors;
+  { THeldRef<Refusing> held(&refusing, errors); }
+  try {
+    THeldRef<Refusing> held(&refusing, errors);
+    throw Exception("first");
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "first");
+  }
+  ASSERT_EQ(errors.size(), 2u);
+  for (const auto& error : errors) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "cannot let go");
+    }
+  }
 }
 
 TEST(HostInterface, ClickEventCallsTheMethodOnTheBoundObject) {
