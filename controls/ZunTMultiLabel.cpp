@@ -75,9 +75,10 @@ void TMultiLabel::SetBackground(TBackground* v) {
 
 void TMultiLabel::Notification(TComponent* component, TOperation operation) {
   TCustomLabel::Notification(component, operation);
-  if (operation != opRemove || !component) return;
-  if (component == Background()) SetBackground(nullptr);
-  if (component == FontBackground()) SetFontBackground(nullptr);
+  // Both links hear the notice: the same background may serve in both roles.
+  const bool background = background_.Notification(component, operation);
+  const bool fontBackground = fontBackground_.Notification(component, operation);
+  if ((background || fontBackground) && !IsDestroying()) Invalidate();
 }
 
 void TMultiLabel::Paint() {

@@ -1,5 +1,7 @@
 #include "controls/ZunTMultiPanel.h"
 
+#include <algorithm>
+
 #include "platform/forms/Controls.h"
 
 namespace zun {
@@ -90,14 +92,19 @@ void TMultiPanel::Loaded() { TCustomPanel::Loaded(); }
 
 void TMultiPanel::Notification(TComponent* component, TOperation operation) {
   TCustomPanel::Notification(component, operation);
-  if (operation == opRemove && component && component == background_.Get()) SetBackground(nullptr);
+  // A control on its own way out has nothing left to repaint.
+  if (background_.Notification(component, operation) && !IsDestroying()) Invalidate();
 }
 
 void TMultiPanel::AdjustClientRect(TRect& rect) {
-  int32_t inset = borderwidth_;
+  // A stored layout may hold any widths: summed in 64 bits, not wrapped. An inset past the
+  // rectangle's size leaves the children outside either way; clamped to that size, their
+  // places stay within the coordinate range.
+  int64_t inset = borderwidth_;
   if (frameOuter_->FrameStyle() != TFrameStyle::frameNone) inset += frameOuter_->FrameWidth();
   if (frameInner_->FrameStyle() != TFrameStyle::frameNone) inset += frameInner_->FrameWidth();
-  InflateRect(rect, -inset, -inset);
+  inset = std::clamp<int64_t>(inset, 0, std::max<int64_t>({rect.Width(), rect.Height(), 0}));
+  InflateRect(rect, int32_t(-inset), int32_t(-inset));
   TCustomPanel::AdjustClientRect(rect);
 }
 
@@ -118,7 +125,10 @@ void TMultiPanel::Paint() {
   HDC dc = canvas->Handle();
   DrawFrame(*frameOuter_, dc, r);
   // The gap is one pixel wider than Borderwidth; what the fill painted shows through it.
-  if (borderwidth_ > 0) InflateRect(r, -(borderwidth_ + 1), -(borderwidth_ + 1));
+  if (borderwidth_ > 0) {
+    const int32_t gap = ClampCoord(-(int64_t(borderwidth_) + 1));
+    InflateRect(r, gap, gap);
+  }
   DrawFrame(*frameInner_, dc, r);
   canvas->SetFont(Font());
   static constexpr uint32_t kAlignFlags[] = {DT_LEFT, DT_RIGHT, DT_CENTER};

@@ -75,13 +75,8 @@ void TOffice97Btn::Loaded() { TGraphicControl::Loaded(); }
 
 void TOffice97Btn::Notification(TComponent* component, TOperation operation) {
   TGraphicControl::Notification(component, operation);
-  if (operation == opRemove && component && component == background_.Get()) {
-    // A button on its own way out has nothing left to repaint.
-    if (IsDestroying())
-      background_.Set(nullptr);
-    else
-      SetBackground(nullptr);
-  }
+  // A button on its own way out has nothing left to repaint.
+  if (background_.Notification(component, operation) && !IsDestroying()) Invalidate();
 }
 
 // --- the interaction state
@@ -177,10 +172,13 @@ void PaintOffice97Btn(const TOffice97Btn& button, HDC dc, bool mouseInside, bool
 
   const TFont3D& font3D = *button.Font3D();
   const TSize text = resultCanvas.TextExtent(button.Caption());
-  const int32_t m = font3D.Offset() + font3D.Repetitionwidth();
-  const int32_t x = (W - text.cx) / 2, y = (H - text.cy) / 2;
-  const TRect captionRect{x - m + ledLeft, y - m + int32_t(pressOffset), x + text.cx + m + ledLeft,
-                          y + text.cy + m + int32_t(pressOffset)};
+  // Offset and Repetitionwidth come from stored layouts and may be anything: the margin and
+  // the rectangle are summed in 64 bits and clamped, not wrapped.
+  const int64_t m = int64_t(font3D.Offset()) + font3D.Repetitionwidth();
+  const int64_t x = (int64_t(W) - text.cx) / 2 + ledLeft;
+  const int64_t y = (int64_t(H) - text.cy) / 2 + pressOffset;
+  const TRect captionRect{ClampCoord(x - m), ClampCoord(y - m), ClampCoord(x + text.cx + m),
+                          ClampCoord(y + text.cy + m)};
   Draw3DText(font3D, *button.Font(), resultCanvas.Handle(), captionRect, button.Caption(),
              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 

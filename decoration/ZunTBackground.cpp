@@ -97,8 +97,15 @@ bool TBackground::Lists(const TControl* control) const {
 
 void TBackground::Notification(TComponent* component, TOperation operation) {
   TZunComponent::Notification(component, operation);
-  // A client on its way out; one that only changes owner keeps its entries.
-  if (operation == opRemove && component && component->IsDestroying()) DropClient(component);
+  if (operation != opRemove || !component) return;
+  // A client on its way out is dropped. One that only changes owner keeps its entries, and
+  // since the base just dropped the mutual free notification with it, asks for it again: both
+  // sides must still hear of the other's end.
+  if (component->IsDestroying())
+    DropClient(component);
+  else if (std::any_of(clients_.begin(), clients_.end(),
+                       [&](TControl* c) { return AsComponent(c) == component; }))
+    FreeNotification(component);
 }
 
 void TBackground::DropClient(TComponent* client) {

@@ -17,7 +17,8 @@
 // * A client that dies, however it goes (Free, plain delete, its owner tearing down all of its
 //   components without removal notices), sends Notification(client, opRemove) to the
 //   background, which then drops every entry of it and clears its links. The background never
-//   invalidates a control that is gone. A control only moved to another owner stays listed.
+//   invalidates a control that is gone. A control only moved to another owner stays listed,
+//   and the background asks again to hear of its end (the move's removal notice undid that).
 // * A background that dies sends its removal notice while it is still whole: its destructor
 //   runs the platform's BeforeDestruction first thing, so a control that answers the notice with
 //   DetachClient finds a valid Clients list. Whatever is still listed afterwards is released by

@@ -552,6 +552,25 @@ TEST_F(MultiLabelTest, ABackgroundThatGoesOnItsOwnIsLetGoAndTheLabelRepaints) {
   }
 }
 
+TEST_F(MultiLabelTest, ALabelMovedToAnotherOwnerStillRepaintsWhenItsBackgroundGoes) {
+  NewForm();
+  TMultiLabel* l = NewLabel(Bounds(10, 10, 100, 30), "");
+  TBackground* back = NewBackground(TBStyle::bSolidcolor, clRed);
+  l->SetBackground(back);
+  l->SetFontBackground(back);
+  ShowAndPump();
+  TComponentPtr<TComponent> keeper(new TComponent(nullptr));
+  keeper->InsertComponent(l);
+  EXPECT_EQ(back->Clients(), (std::vector<TControl*>{l, l}));
+  const int presents = Presents();
+  TComponent::Free(back);
+  EXPECT_EQ(l->Background(), nullptr);
+  EXPECT_EQ(l->FontBackground(), nullptr);
+  Pump();
+  EXPECT_GT(Presents(), presents);
+  EXPECT_EQ(Area(l).Pixel(50, 15), kYellow);
+}
+
 TEST_F(MultiLabelTest, FormTeardownInEitherCreationOrderLeavesNothingDangling) {
   for (bool backgroundFirst : {true, false}) {
     SCOPED_TRACE(backgroundFirst);

@@ -191,6 +191,37 @@ TEST_F(MultiPanelTest, AlignedChildrenStayInsideTheFramesAndTheGapButNotTheDialo
   }
 }
 
+TEST_F(MultiPanelTest, HugeWidthsFromALayoutPutAnAlignedChildOutsideInsteadOfOverThePanel) {
+  // Borderwidth and the frames' widths are summed for the inset and Borderwidth + 1 makes the
+  // painted gap; at their largest they once wrapped (the sanitizer build stops on that) and
+  // the child was laid out over the whole panel.
+  for (const char* widths : {"    Borderwidth = 2147483647\r\n",
+                             "    Borderwidth = 2147483647\r\n"
+                             "    FrameInner.FrameWidth = 2147483647\r\n"
+                             "    FrameOuter.FrameWidth = 2147483647\r\n"}) {
+    SCOPED_TRACE(widths);
+    form_.reset(static_cast<TForm*>(CreateFromLayout(std::string("object Form: TForm\r\n"
+                                                                 "  BorderStyle = bsNone\r\n"
+                                                                 "  Width = 200\r\n"
+                                                                 "  Height = 120\r\n"
+                                                                 "  object P: TMultiPanel\r\n"
+                                                                 "    Width = 100\r\n"
+                                                                 "    Height = 50\r\n") +
+                                                     widths +
+                                                     "    object C: TPanel\r\n"
+                                                     "      Align = alClient\r\n"
+                                                     "    end\r\n"
+                                                     "  end\r\n"
+                                                     "end\r\n")));
+    auto* child = static_cast<TControl*>(form_->FindComponent("C"));
+    ASSERT_NE(child, nullptr);
+    // Outside the panel, as for any inset wider than the panel.
+    EXPECT_GE(child->Left(), 100);
+    EXPECT_GE(child->Top(), 50);
+    ShowAndPump();  // paints the frames and the gap
+  }
+}
+
 TEST_F(MultiPanelTest, PaintsFramesGapAndDialogFrameOverTheBaseOrTheBackground) {
   struct Case {
     const char* what;
@@ -528,6 +559,25 @@ TEST_F(MultiPanelTest, ABackgroundDestroyedOnItsOwnIsLetGoAndThePanelRepaints) {
   TComponent::Free(bg);
   EXPECT_EQ(panel->Background(), nullptr);
   EXPECT_EQ(panel->paints, 0);
+  Pump();
+  EXPECT_EQ(panel->paints, 1);
+  EXPECT_EQ(PixelAt(20, 10), kFace);
+}
+
+TEST_F(MultiPanelTest, APanelMovedToAnotherOwnerStillRepaintsWhenItsBackgroundGoes) {
+  auto* bg = new TBackground(form());
+  bg->SetBackgroundStyle(TBStyle::bSolidcolor);
+  bg->SetSolidColor(clNavy);
+  auto* panel = NewPanel(Bounds(0, 0, 40, 20));
+  NoFrames(panel);
+  panel->SetBackground(bg);
+  ShowAndPump();
+  TComponentPtr<TComponent> keeper(new TComponent(nullptr));
+  keeper->InsertComponent(panel);
+  EXPECT_EQ(bg->Clients(), std::vector<TControl*>{panel});
+  panel->paints = 0;
+  TComponent::Free(bg);
+  EXPECT_EQ(panel->Background(), nullptr);
   Pump();
   EXPECT_EQ(panel->paints, 1);
   EXPECT_EQ(PixelAt(20, 10), kFace);

@@ -8,6 +8,7 @@
 #include "controls/ZunTOffice97Btn.h"
 #include "platform/classes/Streaming.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "support/PixelCompare.h"
@@ -108,7 +109,7 @@ class Office97BtnTest : public ::testing::Test {
 };
 
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kSilver = 0xC0C0C0;
-constexpr uint32_t kNavy = 0x000080, kAqua = 0x00FFFF, kTeal = 0x008080;
+constexpr uint32_t kNavy = 0x000080, kAqua = 0x00FFFF, kTeal = 0x008080, kBlue = 0x0000FF;
 
 }  // namespace
 
@@ -436,6 +437,39 @@ TEST_F(Office97BtnTest, ALayoutReadsAndWritesBackTheSame) {
                 std::string(kButtonLayout).substr(std::string(kButtonLayout).find("  object Btn"))),
             std::string::npos)
       << written;
+}
+
+TEST_F(Office97BtnTest, HugeCaptionMarginsFromALayoutPaintWithoutOverflow) {
+  // The caption margin is Offset + Repetitionwidth; at their largest they once wrapped the
+  // sums (the sanitizer build stops on that). A trail that long covers the whole face, lamp
+  // included, but nothing lands outside the button.
+  const struct {
+    const char* margins;
+    bool lampShows;
+  } rows[] = {{"    Font3D.Offset = 2147483647\r\n", true},
+              {"    Font3D.Offset = 2147483647\r\n"
+               "    Font3D.Repetition = repeatOnShadow\r\n"
+               "    Font3D.Repetitionwidth = 2147483647\r\n",
+               false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.margins);
+    form_.reset(static_cast<TBtnForm*>(CreateFromLayout(std::string("object Form: TBtnForm\r\n"
+                                                                    "  BorderStyle = bsNone\r\n"
+                                                                    "  Color = clWhite\r\n"
+                                                                    "  Width = 200\r\n"
+                                                                    "  Height = 100\r\n"
+                                                                    "  object Btn: TOffice97Btn\r\n"
+                                                                    "    Left = 10\r\n"
+                                                                    "    Top = 10\r\n"
+                                                                    "    Caption = 'Go'\r\n"
+                                                                    "    LedNormal = clNavy\r\n") +
+                                                        r.margins + "  end\r\nend\r\n")));
+    form_->Show();
+    Pump();
+    const int32_t cell = 10 + 7;
+    EXPECT_EQ(Px(cell + 6, cell + 6) == kNavy, r.lampShows);
+    for (int32_t x : {5, 150}) EXPECT_EQ(Px(x, 60), kWhite) << x;
+  }
 }
 
 TEST_F(Office97BtnTest, DefaultsAreLeftOutOfLayouts) {

@@ -439,6 +439,28 @@ TEST(BackgroundTeardown, RemovedOrMovedWithoutDying) {
   TComponent::Free(bg);
 }
 
+TEST(BackgroundTeardown, AClientMovedToAnotherOwnerIsStillForgottenWhenItDies) {
+  // Listed through a link or on its own, careful or careless: the move's removal notice must
+  // not cost the background its notice of the client's end.
+  for (bool linked : {true, false})
+    for (bool forward : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "linked " << linked << " forward " << forward);
+      TComponentPtr<TBgTestForm> form(new TBgTestForm(nullptr));
+      TComponentPtr<TBgTestForm> other(new TBgTestForm(nullptr));
+      auto* bg = new TBackground(form.get());
+      auto* client = new TTestClient(form.get(), forward);
+      if (linked)
+        client->background.Set(bg);
+      else
+        bg->AttachClient(client);
+      other->InsertComponent(client);
+      EXPECT_EQ(bg->Clients(), std::vector<TControl*>{client});
+      delete client;
+      EXPECT_TRUE(bg->Clients().empty());
+      bg->SetSolidColor(clRed);  // the sanitizer build fails here on a dangling client
+    }
+}
+
 // --- form layouts
 
 TEST(BackgroundLayout, StreamsInPublishedOrderAndLoadsThroughTheSetters) {
