@@ -272,6 +272,8 @@ void TControl::Repaint() {
   TRegion region = tree.VisibleRegion(w, true);
   region.Intersect(Bounds(o.X + left_, o.Y + top_, width_, height_));
   if (region.Empty()) return;
+  // A context drawing at once must put back what it keeps before anything else paints.
+  FreeDeviceContexts();
   DeviceContext dc(top->picture.get());
   dc.SetViewportOrg(o.X, o.Y);
   PaintClippedToRegion(dc, region, [&] { parent_->PaintControls(dc, this); });
@@ -425,6 +427,7 @@ void TControlCanvas::SetControl(TControl* control) {
 void TControlCanvas::FreeHandle() {
   if (!ownHandle_) return;
   ownHandle_ = false;
+  keeper_.reset();
   auto& list = WindowTree::Get().canvasesWithContext;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   SetHandle(nullptr);
@@ -438,17 +441,22 @@ void TControlCanvas::CreateHandle() {
     throw EInvalidOperation(Format("Control '%s' has no parent window", {control_->Name()}));
   HWND w = host->Handle();
   HWND top = tree.TopOf(w);
-  const TPoint o = tree.OriginInTop(w);
-  TRect clip = tree.VisibleRegion(w, host == control_).Bounds();
-  TPoint origin = o;
+  // The host's child windows lie above its client area and above its windowless controls
+  // alike, and so do the host's siblings and its parents' siblings above them.
+  TRegion region = tree.VisibleRegion(w, true);
+  TPoint origin = tree.OriginInTop(w);
   if (host != control_) {
     origin.X += control_->Left();
     origin.Y += control_->Top();
-    clip = IntersectRect(clip, Bounds(origin.X, origin.Y, control_->Width(), control_->Height()));
+    region.Intersect(Bounds(origin.X, origin.Y, control_->Width(), control_->Height()));
   }
   auto dc = std::make_unique<DeviceContext>(top->picture.get());
   dc->SetViewportOrg(origin.X, origin.Y);
+  const TRect clip = IntersectRect(region.Bounds(), dc->DeviceLimits());
   dc->SetClipRect(clip);
+  region.Intersect(clip);
+  if (!clip.IsEmpty() && !(region.IsRect() && region.Rects().front() == clip))
+    keeper_ = std::make_unique<TOutsideRegionKeeper>(top->picture.get(), clip, std::move(region));
   // Whatever is drawn here shows at the next pass of the message loop.
   top->painted.Union(clip);
   AdoptHandle(std::move(dc));

@@ -115,6 +115,8 @@ inline constexpr uint16_t VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_E
 // in; outside a paint it makes its own context on the window that shows the control, with the
 // control's origin and a clip to the part of it that shows. That context lasts until the
 // current message is handled (or the window changes), as the class library's do.
+class TOutsideRegionKeeper;
+
 class TControlCanvas : public TCanvas {
   ZUN_CLASS(TControlCanvas, TCanvas)
  public:
@@ -126,12 +128,15 @@ class TControlCanvas : public TCanvas {
   void FreeHandle();
 
  protected:
-  // EInvalidOperation "Control '%s' has no parent window" for a control not on a form.
+  // EInvalidOperation "Control '%s' has no parent window" for a control not on a form. The
+  // context draws only where the window shows the control: not under the windows above it.
   void CreateHandle() override;
 
  private:
   TControl* control_ = nullptr;
   bool ownHandle_ = false;
+  // Undoes, when the context goes, what it drew outside that visible part.
+  std::unique_ptr<TOutsideRegionKeeper> keeper_;
 };
 
 // Drops every context that control canvases made for themselves.

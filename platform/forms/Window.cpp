@@ -238,42 +238,44 @@ void PaintClippedToRegion(DeviceContext& dc, const TRegion& region,
     paint();
     return;
   }
-  // Keep what lies in the box but outside the region, and put it back afterwards.
-  const int32_t w = int32_t(box.Width()), h = int32_t(box.Height());
-  std::vector<uint32_t> saved(size_t(w) * size_t(h));
-  for (int32_t y = 0; y < h; ++y)
-    std::memcpy(&saved[size_t(y) * size_t(w)], bmp->Row(box.Top + y) + box.Left,
-                size_t(w) * sizeof(uint32_t));
-  struct Restore {
-    Bitmap* bmp;
-    const TRect& box;
-    const TRegion& keep;
-    std::vector<uint32_t>& saved;
-    ~Restore() {
-      const int32_t w = int32_t(box.Width());
-      std::vector<std::pair<int32_t, int32_t>> spans;
-      for (int32_t y = box.Top; y < box.Bottom; ++y) {
-        // The parts of this row the region covers; everything between them goes back.
-        spans.clear();
-        for (const TRect& r : keep.Rects())
-          if (y >= r.Top && y < r.Bottom) spans.emplace_back(r.Left, r.Right);
-        std::sort(spans.begin(), spans.end());
-        uint32_t* row = bmp->Row(y);
-        const uint32_t* old = &saved[size_t(y - box.Top) * size_t(w)];
-        int32_t x = box.Left;
-        auto putBack = [&](int32_t from, int32_t to) {
-          if (to > from)
-            std::memcpy(row + from, old + (from - box.Left), size_t(to - from) * sizeof(uint32_t));
-        };
-        for (const auto& [l, r] : spans) {
-          putBack(x, l);
-          x = std::max(x, r);
-        }
-        putBack(x, box.Right);
-      }
-    }
-  } restore{bmp, box, inBox, saved};
+  TOutsideRegionKeeper keeper(bmp, box, std::move(inBox));
   paint();
+}
+
+TOutsideRegionKeeper::TOutsideRegionKeeper(Bitmap* bmp, const TRect& box, TRegion region)
+    : bmp_(bmp), box_(box), keep_(std::move(region)) {
+  keep_.Intersect(box_);
+  const int32_t w = int32_t(box_.Width()), h = int32_t(box_.Height());
+  saved_.resize(size_t(w) * size_t(h));
+  for (int32_t y = 0; y < h; ++y)
+    std::memcpy(&saved_[size_t(y) * size_t(w)], bmp_->Row(box_.Top + y) + box_.Left,
+                size_t(w) * sizeof(uint32_t));
+}
+
+void TOutsideRegionKeeper::PutBack() {
+  if (saved_.empty()) return;
+  const int32_t w = int32_t(box_.Width());
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (int32_t y = box_.Top; y < box_.Bottom; ++y) {
+    // The parts of this row the region covers; everything between them goes back.
+    spans.clear();
+    for (const TRect& r : keep_.Rects())
+      if (y >= r.Top && y < r.Bottom) spans.emplace_back(r.Left, r.Right);
+    std::sort(spans.begin(), spans.end());
+    uint32_t* row = bmp_->Row(y);
+    const uint32_t* old = &saved_[size_t(y - box_.Top) * size_t(w)];
+    int32_t x = box_.Left;
+    auto putBack = [&](int32_t from, int32_t to) {
+      if (to > from)
+        std::memcpy(row + from, old + (from - box_.Left), size_t(to - from) * sizeof(uint32_t));
+    };
+    for (const auto& [l, r] : spans) {
+      putBack(x, l);
+      x = std::max(x, r);
+    }
+    putBack(x, box_.Right);
+  }
+  saved_.clear();
 }
 
 bool WindowTree::AnyPending() const {
@@ -286,6 +288,8 @@ bool WindowTree::AnyPending() const {
 
 bool WindowTree::PaintOne(HWND w) {
   if (w->update.Empty()) return true;
+  // A context drawing at once must put back what it keeps before anything else paints.
+  FreeDeviceContexts();
   HWND top = TopOf(w);
   const TPoint o = OriginInTop(w);
   // Validate first: what a paint invalidates waits for the next pass.

@@ -86,6 +86,24 @@ struct WindowTree {
 // Runs paint with the canvas drawing on dc (a paint of the paint cycle).
 void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc, const std::function<void()>& paint);
 
+// Keeps the pixels of box (device coordinates of bmp) that lie outside region and puts them
+// back when it goes (or at PutBack): drawing clipped to box in between then shows only inside
+// region. The device context clips to one rectangle; this stands in for a clip region.
+class TOutsideRegionKeeper {
+ public:
+  TOutsideRegionKeeper(Bitmap* bmp, const TRect& box, TRegion region);
+  TOutsideRegionKeeper(const TOutsideRegionKeeper&) = delete;
+  TOutsideRegionKeeper& operator=(const TOutsideRegionKeeper&) = delete;
+  ~TOutsideRegionKeeper() { PutBack(); }
+  void PutBack();
+
+ private:
+  Bitmap* bmp_;
+  TRect box_;
+  TRegion keep_;  // region within box
+  std::vector<uint32_t> saved_;
+};
+
 // Runs paint with dc clipped to the bounds of region (device coordinates) and puts back every
 // pixel inside those bounds that lies outside region, so dc behaves as if clipped to region.
 void PaintClippedToRegion(DeviceContext& dc, const TRegion& region,

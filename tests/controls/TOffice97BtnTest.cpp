@@ -234,6 +234,42 @@ TEST_F(Office97BtnTest, AStateChangePaintsAtOnceOverWhatTheSurfaceShows) {
   EXPECT_EQ(Px(60, 22), kWhite);
 }
 
+TEST_F(Office97BtnTest, PaintingAtOnceLeavesTheWindowsAboveTheButtonAlone) {
+  // A panel over part of the button: a sibling window on the button's own parent, or an
+  // uncle, a sibling of the button's parent window. Neither may be painted over, also not
+  // where the button's picture is cut into pieces by it.
+  for (bool uncle : {false, true}) {
+    SCOPED_TRACE(uncle ? "uncle" : "sibling");
+    TLoggingBtn* b = ShowButton();
+    if (uncle) {
+      auto* host = new TPanel(form_.get());
+      host->SetBevelOuter(TPanelBevel::bvNone);
+      host->SetColor(clWhite);
+      host->SetBounds(0, 0, 200, 100);
+      host->SetParent(form_.get());
+      b->SetParent(host);
+    }
+    auto* cover = new TPanel(form_.get());
+    cover->SetBevelOuter(TPanelBevel::bvNone);
+    cover->SetColor(clBlue);
+    cover->SetBounds(40, 5, 20, 40);  // across the button, from above it to below it
+    cover->SetParent(form_.get());
+    Pump();
+    ASSERT_EQ(Px(50, 20), kBlue);
+    Log().clear();
+    display().MoveTo(W(), 20, 20);
+    Pump();
+    EXPECT_EQ(Log(), (Lines{"paint 1,0,0"}));
+    EXPECT_EQ(Px(10 + 7 + 6, 10 + 7 + 6), kTeal);  // the lamp lit at once
+    // The bevel and the border run under the panel: every pixel of it stays blue.
+    int notBlue = 0;
+    for (int32_t y = 5; y < 45; ++y)
+      for (int32_t x = 40; x < 60; ++x) notBlue += Px(x, y) != kBlue;
+    EXPECT_EQ(notBlue, 0);
+    form_.reset();
+  }
+}
+
 TEST_F(Office97BtnTest, WhichSettingsRepaint) {
   struct Case {
     const char* what;
