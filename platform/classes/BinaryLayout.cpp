@@ -255,8 +255,9 @@ class Writer {
   std::string Take() { return std::move(out_); }
 
   void Object(const TLayoutObject& obj) {
-    // A class name of 240 or more bytes would read as a prefix; an empty prefix keeps it apart.
-    if (obj.Flags || obj.ClassName.size() >= 0xF0) {
+    // A class name of 240 or more bytes would read as a prefix, and an empty one as the end of
+    // the children; an empty prefix keeps either apart.
+    if (obj.Flags || obj.ClassName.empty() || obj.ClassName.size() >= 0xF0) {
       out_ += char(0xF0 | (obj.Flags & 0x0F));
       if (obj.Flags & ffChildPos) Integer(obj.ChildPosType, obj.ChildPos);
     }

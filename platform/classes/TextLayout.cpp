@@ -1,6 +1,7 @@
 // The text form of layouts: a parser that accepts the class library's style and the other
 // writers' style, and a writer of the class library's style.
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +141,18 @@ class Parser {
       errno = 0;
       float_ = std::strtold(num.c_str(), &end);
       if (end != num.c_str() + num.size() || errno == ERANGE) Fail(Format(SInvalidFloat(), {num}));
+      if (floatType_ == 'c') {
+        // The raw count of ten-thousandths: exact when written as an integer, as the writer
+        // does; a long double would round large ones.
+        if (num.find_first_of(".eE") == std::string::npos) {
+          errno = 0;
+          int_ = std::strtoll(num.c_str(), nullptr, 10);
+          if (errno == ERANGE) Fail(Format(SInvalidFloat(), {num}));
+        } else {
+          if (!(std::fabs(float_) < 9.2e18L)) Fail(Format(SInvalidFloat(), {num}));
+          int_ = std::llround(float_);
+        }
+      }
       tok_ = Tok::Float;
       return;
     }
@@ -260,7 +273,7 @@ class Parser {
             break;
           case 'c':
             v.Type = vaCurrency;
-            v.Int = (int64_t)std::llround((double)float_);
+            v.Int = int_;
             break;
           case 'd':
             v.Type = vaDate;
@@ -466,13 +479,35 @@ std::string NonFinite(long double v) {
   return std::signbit(v) ? "-INF" : "INF";
 }
 
-// FloatToStr: up to 15 significant digits, exponent form outside a sensible range.
-std::string GeneralFloat(long double v) {
-  if (!std::isfinite(v)) return NonFinite(v);
+// The text form has no spelling for values that are no numbers: the reader would take "NAN"
+// for an identifier and refuse "-INF".
+void CheckFinite(long double v) {
+  if (!std::isfinite(v))
+    throw EWriteError("The floating-point value " + NonFinite(v) + " has no text form");
+}
+
+// One less in the last place of a digit string that is not all zeros.
+void DecrementDigits(std::string& d) {
+  size_t i = d.size();
+  while (i > 0 && d[i - 1] == '0') d[--i] = '9';
+  if (i > 0) --d[i - 1];
+}
+
+// FloatToStr: up to 15 significant digits, exponent form outside a sensible range. Near the
+// largest value of the type (`limit`), digits rounded up past it are cut instead, so that the
+// text reads back as a number of that type.
+std::string GeneralFloat(long double v, long double limit = LDBL_MAX) {
+  CheckFinite(v);
   if (v == 0) return "0";
   std::string d;
   int exp;
   Digits(v, 15, d, exp);
+  if (std::fabs(v) > limit / 10) {
+    auto value = [&] {
+      return std::strtold(("0." + d + "e" + std::to_string(exp)).c_str(), nullptr);
+    };
+    while (value() > limit) DecrementDigits(d);
+  }
   while (d.size() > 1 && d.back() == '0') d.pop_back();
   std::string out = std::signbit(v) ? "-" : "";
   if (exp > 15 || exp < -4) {
@@ -488,7 +523,7 @@ std::string GeneralFloat(long double v) {
 
 // FloatToStrF(v, ffFixed, 16, 18).
 std::string FixedFloat(long double v) {
-  if (!std::isfinite(v)) return NonFinite(v);
+  CheckFinite(v);
   if (v == 0) return "0.000000000000000000";
   std::string d;
   int exp;
@@ -504,7 +539,44 @@ std::string FixedFloat(long double v) {
     frac = d.substr(size_t(exp));
   }
   frac.resize(18, '0');
+  // A value too small for the decimals shows as zero, and zero has no sign.
+  if (out == "-0" && frac.find_first_not_of('0') == std::string::npos) out = "0";
   return out + "." + frac;
+}
+
+// Names and identifiers are written bare, so only what the reader takes for one may be.
+// A binary layout may hold anything there; it has no text form then.
+[[noreturn]] void NoTextForm(const char* what, const std::string& s) {
+  throw EWriteError(std::string(what) + " '" + s + "' is not an identifier and has no text form");
+}
+
+void CheckIdent(const char* what, const std::string& s) {
+  if (!IsValidIdent(s)) NoTextForm(what, s);
+}
+
+// Where a property name stands, the words that end a list of properties read as keywords:
+// "end" in a collection item, and also the words that open a child inside an object.
+enum class Keywords { None, Item, Object };
+
+bool IsKeyword(const std::string& s, Keywords keywords) {
+  if (keywords == Keywords::None) return false;
+  if (SameText(s, "end")) return true;
+  return keywords == Keywords::Object &&
+         (SameText(s, "object") || SameText(s, "inherited") || SameText(s, "inline"));
+}
+
+// Identifiers joined by dots.
+void CheckPath(const char* what, const std::string& s, Keywords keywords) {
+  size_t start = 0;
+  while (true) {
+    const size_t dot = s.find('.', start);
+    const std::string part = s.substr(start, dot == std::string::npos ? dot : dot - start);
+    if (!IsValidIdent(part)) NoTextForm(what, s);
+    if (start == 0 && IsKeyword(part, keywords))
+      throw EWriteError(std::string(what) + " '" + s + "' would read as a keyword in text");
+    if (dot == std::string::npos) return;
+    start = dot + 1;
+  }
 }
 
 class Writer {
@@ -512,6 +584,8 @@ class Writer {
   std::string Take() { return std::move(out_); }
 
   void Object(const TLayoutObject& obj) {
+    if (!obj.Name.empty()) CheckIdent("Component name", obj.Name);
+    CheckIdent("Class name", obj.ClassName);
     Indent();
     if (obj.Flags & ffInherited)
       out_ += "inherited ";
@@ -538,7 +612,8 @@ class Writer {
     Indent();
   }
 
-  void Property(const TLayoutProperty& p) {
+  void Property(const TLayoutProperty& p, Keywords keywords = Keywords::Object) {
+    CheckPath("Property name", p.Name, keywords);
     Indent();
     out_ += p.Name + " = ";
     Value(p.Value);
@@ -564,9 +639,15 @@ class Writer {
       bool lineBreak = false;
       if (plain(i)) {
         size_t j = i;
+        // A line ends between characters, not inside one: the bytes of a UTF-8 character
+        // split over two pieces would each turn into U+FFFD once the string is read wide.
+        // A character has at most three bytes after its first.
+        auto continues = [&](size_t at) {
+          return !wide && (uint8_t(s[at]) & 0xC0) == 0x80 && at - k < kLineLength + 3;
+        };
         do {
           ++i;
-        } while (i < n && plain(i) && (i - k) < kLineLength);
+        } while (i < n && plain(i) && ((i - k) < kLineLength || continues(i)));
         if (i - k >= kLineLength) lineBreak = true;
         out_ += '\'';
         for (size_t x = j; x < i; ++x) out_ += char(s[x]);
@@ -612,13 +693,13 @@ class Writer {
         out_ += FixedFloat(v.Float);
         break;
       case vaSingle:
-        out_ += GeneralFloat(v.Float) + "s";
+        out_ += GeneralFloat(v.Float, FLT_MAX) + "s";
         break;
       case vaCurrency:
         out_ += std::to_string(v.Int) + "c";
         break;
       case vaDate:
-        out_ += GeneralFloat(v.Float) + "d";
+        out_ += GeneralFloat(v.Float, DBL_MAX) + "d";
         break;
       case vaString:
       case vaLString:
@@ -632,6 +713,7 @@ class Writer {
         QuotedString(v.WStr, true);
         break;
       case vaIdent:
+        CheckPath("Identifier", v.Str, Keywords::None);
         out_ += v.Str;
         break;
       case vaFalse:
@@ -646,6 +728,7 @@ class Writer {
       case vaSet:
         out_ += '[';
         for (size_t i = 0; i < v.Set.size(); ++i) {
+          CheckIdent("Set element", v.Set[i]);
           if (i) out_ += ", ";
           out_ += v.Set[i];
         }
@@ -679,7 +762,7 @@ class Writer {
             out_.append(" [").append(std::to_string(item.Order)).append("]");
           out_ += "\r\n";
           ++level_;
-          for (const auto& p : item.Props) Property(p);
+          for (const auto& p : item.Props) Property(p, Keywords::Item);
           --level_;
           Indent();
           out_ += "end";

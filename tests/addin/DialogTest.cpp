@@ -2,11 +2,13 @@
 // engine and a private registry.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "addin/zunregunit.h"
 #include "controls/ZunTMultiLabel.h"
 #include "controls/ZunTMultiPanel.h"
+#include "platform/classes/Layout.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "platform/graphics/DC.h"
@@ -143,6 +145,14 @@ TEST_F(Dialog, TheLayoutBuildsTheTabledDialog) {
   EXPECT_EQ(Regform, f);
   TComponent::Free(f);
   EXPECT_EQ(Regform, nullptr);
+}
+
+TEST(DialogLayoutFile, IsInTheCanonicalFormThatFormatWrites) {
+  std::ifstream in(std::string(ZUN_TEST_DATA_DIR) + "/../../addin/zunregunit.dfm",
+                   std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(FormatTextLayout(ParseTextLayout(text)), text);
 }
 
 TEST_F(Dialog, ADialogThatCannotBeBuiltIsFreedAndItsErrorPassesOn) {

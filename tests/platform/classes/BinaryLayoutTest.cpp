@@ -168,41 +168,90 @@ TEST(BinaryLayout, DeepNestingIsRejected) {
   EXPECT_THROW(ParseBinaryLayout(lists), EReadError);
 }
 
-TEST(BinaryLayout, NonFiniteFloatsPrintAsTheClassLibraryDoes) {
-  // Found by fuzzing: an extended NaN once overran the digit buffer.
+TEST(BinaryLayout, WhatTheTextFormCannotHoldIsRefusedByTheTextWriter) {
+  // Found by fuzzing: an extended NaN once overran the digit buffer; and values that are no
+  // numbers, and names that are no identifiers, were written as text that reads back as
+  // something else or not at all.
   std::ifstream in(std::string(ZUN_TEST_DATA_DIR) + "/layout/binary-nan-extended.bin",
                    std::ios::binary);
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(data.empty());
-  EXPECT_NE(LayoutBinaryToText(data).find("  A = NAN\r\n"), std::string::npos);
+  EXPECT_THROW(LayoutBinaryToText(data), EWriteError);
+  auto textOf = [](const std::string& className, const std::string& name, const std::string& prop,
+                   const std::string& value) {
+    const std::string bin = "TPF0" + Bytes({uint8_t(className.size())}) + className +
+                            Bytes({uint8_t(name.size())}) + name + Bytes({uint8_t(prop.size())}) +
+                            prop + value + Bytes({0, 0});
+    try {
+      return LayoutBinaryToText(bin);
+    } catch (const EWriteError& e) {
+      return std::string("error: ") + e.what();
+    }
+  };
+  const std::string kInt = Bytes({2, 7});
+  auto ident = [](const std::string& s) { return Bytes({7, uint8_t(s.size())}) + s; };
   struct Row {
-    std::string bytes;
+    std::string className, name, prop, value;
     const char* text;
   } rows[] = {
-      {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}), "INF"},
-      {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xFF}), "-INF"},
-      {Bytes({15, 0, 0, 0xC0, 0x7F}), "NANs"},
-      {Bytes({17, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F}), "INFd"},
+      {"TX", "X", "P", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F}),
+       "error: The floating-point value INF has no text form"},
+      {"TX", "X", "P", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0xFF}),
+       "error: The floating-point value -INF has no text form"},
+      {"TX", "X", "P", Bytes({15, 0, 0, 0xC0, 0x7F}),
+       "error: The floating-point value NAN has no text form"},
+      {"TX", "X", "P", Bytes({17, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F}),
+       "error: The floating-point value INF has no text form"},
+      {"T X", "X", "P", kInt, "error: Class name 'T X' is not an identifier and has no text form"},
+      {"", "X", "P", kInt, "error: Class name '' is not an identifier and has no text form"},
+      {"TX", "1X", "P", kInt,
+       "error: Component name '1X' is not an identifier and has no text form"},
+      {"TX", "X", "P.", kInt,
+       "error: Property name 'P.' is not an identifier and has no text form"},
+      {"TX", "X", "End", kInt, "error: Property name 'End' would read as a keyword in text"},
+      {"TX", "X", "inline.Width", kInt,
+       "error: Property name 'inline.Width' would read as a keyword in text"},
+      {"TX", "X", "P", ident("clRed green"),
+       "error: Identifier 'clRed green' is not an identifier and has no text form"},
+      {"TX", "X", "P", Bytes({11, 3}) + "a-b" + Bytes({0}),
+       "error: Set element 'a-b' is not an identifier and has no text form"},
+      // What is one reads back as it was written.
+      {"TX", "", "Font.Name", ident("end"), "object TX\r\n  Font.Name = end\r\nend\r\n"},
+      {"TX", "X", "P", Bytes({17, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0x7F}),
+       "object X: TX\r\n  P = 1.79769313486231E308d\r\nend\r\n"},
+      {"TX", "X", "P", Bytes({16, 0xED, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xB6}),
+       "object X: TX\r\n  P = -5260204364768739347c\r\nend\r\n"},
+      {"TX", "X", "P", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xC0, 0xBF}),
+       "object X: TX\r\n  P = 0.000000000000000000\r\nend\r\n"},
   };
-  for (const auto& r : rows) {
-    std::string bin =
-        "TPF0" + Bytes({2}) + "TX" + Bytes({1}) + "X" + Bytes({1}) + "P" + r.bytes + Bytes({0, 0});
-    EXPECT_EQ(LayoutBinaryToText(bin),
-              std::string("object X: TX\r\n  P = ") + r.text + "\r\nend\r\n");
+  for (const Row& r : rows) {
+    const std::string text = textOf(r.className, r.name, r.prop, r.value);
+    EXPECT_EQ(text, r.text) << r.className << " " << r.prop;
+    if (!text.starts_with("error: ")) {
+      EXPECT_EQ(FormatTextLayout(ParseTextLayout(text)), text);
+    }
   }
 }
 
-TEST(BinaryLayout, LongClassNamesStayApartFromThePrefix) {
+TEST(BinaryLayout, ClassNamesThatLookLikeMarkersStayApart) {
   // Found by fuzzing: class names of 240 to 255 bytes were written without a prefix and then
-  // read back as one.
-  for (const char* file : {"text-long-class-name.dfm", "binary-empty-prefix.bin"}) {
+  // read back as one, and an empty class name read back as the end of the parent's children.
+  auto textOrError = [](const TLayoutObject& tree) {
+    try {
+      return FormatTextLayout(tree);
+    } catch (const EWriteError& e) {
+      return std::string(e.what());
+    }
+  };
+  for (const char* file :
+       {"text-long-class-name.dfm", "binary-empty-prefix.bin", "binary-child-without-class.bin"}) {
     std::ifstream in(std::string(ZUN_TEST_DATA_DIR) + "/layout/" + file, std::ios::binary);
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(data.empty()) << file;
     TLayoutObject tree = ParseLayout(data);
     std::string bin = FormatBinaryLayout(tree, false);
     EXPECT_EQ(FormatBinaryLayout(ParseBinaryLayout(bin), false), bin) << file;
-    EXPECT_EQ(FormatTextLayout(ParseBinaryLayout(bin)), FormatTextLayout(tree)) << file;
+    EXPECT_EQ(textOrError(ParseBinaryLayout(bin)), textOrError(tree)) << file;
   }
   TLayoutObject obj;
   obj.ClassName = std::string(240, 'T');

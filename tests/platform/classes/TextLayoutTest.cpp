@@ -158,8 +158,8 @@ TEST(TextLayout, EventsBindToTheRootsMethodsAndWriteBack) {
   w1->SetOnClick(TNotifyEvent(&other, &TFixForm::WidgetClick));
   EXPECT_EQ(WriteComponentLayoutText(root.get()).find("OnClick"), std::string::npos);
   // A data module's OnCreate runs once its whole layout is read.
-  auto created = Load(Lines({"object D: TFixForm", "  OnCreate = WidgetClick", "  object W: TFixWidget",
-                             "  end", "end"}));
+  auto created = Load(Lines({"object D: TFixForm", "  OnCreate = WidgetClick",
+                             "  object W: TFixWidget", "  end", "end"}));
   EXPECT_EQ(static_cast<TFixForm*>(created.get())->clicks, std::vector<std::string>{"D"});
   // nil clears.
   auto r2 = Load(Lines({"object F: TFixForm", "  OnDestroy = nil", "end"}));
@@ -254,6 +254,34 @@ TEST(TextLayout, StringsAreQuotedAndWrappedAsTheClassLibraryDoes) {
     auto back = Load(out);
     EXPECT_EQ(static_cast<TFixWidget*>(back.get())->Caption(), r.value);
   }
+}
+
+TEST(TextLayout, LongStringsOfUtf8BreakBetweenCharacters) {
+  // Other writers keep UTF-8 in quotes; a break counted in bytes once cut a character in two,
+  // which the text then held as invalid UTF-8 and which a wide string lost.
+  const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";
+  struct Row {
+    std::string value, text;
+  } rows[] = {
+      {std::string(63, 'x') + e + "y", "'" + std::string(63, 'x') + e + "' +\r\n    'y'"},
+      {std::string(62, 'x') + euro + "y", "'" + std::string(62, 'x') + euro + "' +\r\n    'y'"},
+      {std::string(64, 'x') + e, "'" + std::string(64, 'x') + "' +\r\n    '" + e + "'"},
+      // Continuation bytes that belong to no character stop being waited for.
+      {std::string(64, 'x') + std::string(5, '\x80'),
+       "'" + std::string(64, 'x') + std::string(3, '\x80') + "' +\r\n    '\x80\x80'"},
+  };
+  for (const Row& r : rows) {
+    const std::string layout = "object A: TB\r\n  S = '" + r.value + "'\r\nend\r\n";
+    const std::string text = FormatTextLayout(ParseTextLayout(layout));
+    EXPECT_EQ(text, "object A: TB\r\n  S = \r\n    " + r.text + "\r\nend\r\n");
+    EXPECT_EQ(ParseTextLayout(text).Props[0].Value.Str, r.value);
+  }
+  // A later wide piece turns the whole string wide, each piece converted on its own: the
+  // character must be whole in its piece.
+  std::string text = FormatTextLayout(
+      ParseTextLayout("object A: TB\r\n  S = '" + std::string(63, 'x') + e + "y'\r\nend\r\n"));
+  text.insert(text.find("'y'") + 3, "#8364");
+  EXPECT_EQ(ParseTextLayout(text).Props[0].Value.WStr, std::u16string(63, u'x') + u"\u00E9y\u20AC");
 }
 
 TEST(TextLayout, ErrorsNameTheLineComponentAndProperty) {

@@ -95,6 +95,37 @@ TEST_F(ZunLayout, FormatPrintsCanonicalText) {
   EXPECT_EQ(r.err, broken + ":3: Invalid property value\n");
 }
 
+TEST_F(ZunLayout, FormatKeepsUtf8WholeAndRefusesWhatTextCannotHold) {
+  const std::string e = "\xC3\xA9";
+  std::string lfm =
+      Write("utf8.lfm", "object A: TB\n  Caption = '" + std::string(63, 'x') + e + "y'\nend\n");
+  Result r = RunTool(dir_, {"format", lfm});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "object A: TB\r\n  Caption = \r\n    '" + std::string(63, 'x') + e +
+                       "' +\r\n    'y'\r\nend\r\n");
+  // A binary layout may hold names that are no identifiers, and values that are no numbers.
+  const struct {
+    std::string bin, message;
+  } rows[] = {
+      {std::string("TPF0\x03T X\x01X\x01P\x02\x07\x00\x00", 16),
+       "Class name 'T X' is not an identifier and has no text form"},
+      {std::string("TPF0\x02TX\x01X\x01P\x0F\x00\x00\xC0\x7F\x00\x00", 18),
+       "The floating-point value NAN has no text form"},
+  };
+  for (const auto& row : rows) {
+    std::string bin = Write("odd.bin", row.bin);
+    r = RunTool(dir_, {"format", bin});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, bin + ": " + row.message + "\n");
+    const std::string target = (dir_ / "odd.dfm").string();
+    r = RunTool(dir_, {"convert", "--to", "text", bin, target});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, bin + ": " + row.message + "\n");
+    EXPECT_FALSE(fs::exists(target));
+  }
+}
+
 TEST_F(ZunLayout, ConvertBothWaysAndLeaveNothingOnFailure) {
   std::string text = Write("a.dfm", kGood);
   std::string bin = (dir_ / "a.bin").string(), back = (dir_ / "b.dfm").string();
