@@ -1,5 +1,6 @@
 // Binary layouts: parsing must either succeed or raise EReadError; what parses must write
-// back to a stream that parses to the same tree, and read into objects without harm.
+// back to a stream that parses to the same tree, convert to text that reads back to the same
+// text (or be refused by the text writer), and read into objects without harm.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,7 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string once = FormatBinaryLayout(tree, false);
   std::string twice = FormatBinaryLayout(ParseBinaryLayout(once), false);
   if (once != twice) std::abort();
-  (void)FormatTextLayout(tree);
+  // The text form must read back as it was written, or refuse what it cannot hold.
+  std::string text;
+  try {
+    text = FormatTextLayout(tree);
+  } catch (const EWriteError&) {
+  }
+  if (!text.empty() && FormatTextLayout(ParseTextLayout(text)) != text) std::abort();
   TComponentPtr<TComponent> root(new TDataModule(nullptr));
   TLayoutReadOptions options;
   options.FindMethod = [](std::string_view, TMethod&) { return true; };

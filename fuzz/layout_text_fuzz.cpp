@@ -10,6 +10,8 @@ using namespace zun::platform;
 
 namespace {
 
+constexpr size_t kCostlyChecksUpTo = 1024;
+
 void ReadIntoObjects(const TLayoutObject& layout) {
   TComponentPtr<TComponent> root(new TDataModule(nullptr));
   TLayoutReadOptions options;
@@ -34,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = FormatTextLayout(tree);
   std::string again = FormatTextLayout(ParseTextLayout(text));  // must not throw
   if (again != text) std::abort();
+  // The costly checks on small inputs only, which reach the same code, so that the run keeps
+  // its pace.
+  if (size > kCostlyChecksUpTo) return 0;
   try {
     std::string bin = FormatBinaryLayout(tree);
     if (FormatTextLayout(ParseBinaryLayout(bin)) != text) std::abort();

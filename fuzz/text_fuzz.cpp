@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/DC.h"
+#include "platform/graphics/Font.h"
 
 using namespace zun::platform;
 
@@ -25,6 +26,13 @@ T Take(const uint8_t*& data, size_t& size) {
 }
 
 }  // namespace
+
+// Every height and style an input can ask for stays realised, so that the run spends its time
+// on layout and drawing, not on rendering the same glyphs again.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SetFontCacheLimits(4096, size_t(96) << 20);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t flags = Take<uint32_t>(data, size);
