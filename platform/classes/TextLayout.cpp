@@ -141,6 +141,10 @@ class Parser {
       errno = 0;
       float_ = std::strtold(num.c_str(), &end);
       if (end != num.c_str() + num.size() || errno == ERANGE) Fail(Format(SInvalidFloat(), {num}));
+      // A single or a date holds no more than its type does.
+      if ((floatType_ == 's' && std::fabs(float_) > FLT_MAX) ||
+          (floatType_ == 'd' && std::fabs(float_) > DBL_MAX))
+        Fail(Format(SInvalidFloat(), {num}));
       if (floatType_ == 'c') {
         // The raw count of ten-thousandths: exact when written as an integer, as the writer
         // does; a long double would round large ones.

@@ -324,6 +324,10 @@ TEST(TextLayout, ErrorsNameTheLineComponentAndProperty) {
       {in("    Caption = 'a' +\r\n    Size = 1\r\n"), "String expected on line 5"},
       {in("    Options = [foBold foWide]\r\n"), "',' expected on line 4"},
       {in("    Size = )\r\n"), "Invalid property value on line 4"},
+      // Found by fuzzing: a single or date beyond its type came back as infinity, which has
+      // no text form.
+      {in("    Size = 1E39s\r\n"), "'1E39' is not a valid floating point value on line 4"},
+      {in("    Size = -2E308d\r\n"), "'-2E308' is not a valid floating point value on line 4"},
       {Lines({"object F: TFixForm", "  object W: TFixWidget"}), "'end' expected on line 3"},
       {Lines({"object F: TFixForm", "end", "end"}), "Text after the end of the layout on line 3"},
       {Lines({"thing F: TFixForm", "end"}), "'object' expected on line 1"},
