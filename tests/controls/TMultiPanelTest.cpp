@@ -547,40 +547,30 @@ TEST_F(MultiPanelTest, ThePanelIsListedOnceInItsBackgroundsClients) {
 }
 
 TEST_F(MultiPanelTest, ABackgroundDestroyedOnItsOwnIsLetGoAndThePanelRepaints) {
-  auto* bg = new TBackground(form());
-  bg->SetBackgroundStyle(TBStyle::bSolidcolor);
-  bg->SetSolidColor(clNavy);
-  auto* panel = NewPanel(Bounds(0, 0, 40, 20));
-  NoFrames(panel);
-  panel->SetBackground(bg);
-  ShowAndPump();
-  EXPECT_EQ(PixelAt(20, 10), kNavy);
-  panel->paints = 0;
-  TComponent::Free(bg);
-  EXPECT_EQ(panel->Background(), nullptr);
-  EXPECT_EQ(panel->paints, 0);
-  Pump();
-  EXPECT_EQ(panel->paints, 1);
-  EXPECT_EQ(PixelAt(20, 10), kFace);
-}
-
-TEST_F(MultiPanelTest, APanelMovedToAnotherOwnerStillRepaintsWhenItsBackgroundGoes) {
-  auto* bg = new TBackground(form());
-  bg->SetBackgroundStyle(TBStyle::bSolidcolor);
-  bg->SetSolidColor(clNavy);
-  auto* panel = NewPanel(Bounds(0, 0, 40, 20));
-  NoFrames(panel);
-  panel->SetBackground(bg);
-  ShowAndPump();
-  TComponentPtr<TComponent> keeper(new TComponent(nullptr));
-  keeper->InsertComponent(panel);
-  EXPECT_EQ(bg->Clients(), std::vector<TControl*>{panel});
-  panel->paints = 0;
-  TComponent::Free(bg);
-  EXPECT_EQ(panel->Background(), nullptr);
-  Pump();
-  EXPECT_EQ(panel->paints, 1);
-  EXPECT_EQ(PixelAt(20, 10), kFace);
+  // Also after the panel moved to another owner: the move's removal notice must not cost it
+  // the notice of its background's end.
+  for (bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved" : "in place");
+    auto* bg = new TBackground(form());
+    bg->SetBackgroundStyle(TBStyle::bSolidcolor);
+    bg->SetSolidColor(clNavy);
+    auto* panel = NewPanel(Bounds(0, 0, 40, 20));
+    NoFrames(panel);
+    panel->SetBackground(bg);
+    ShowAndPump();
+    EXPECT_EQ(PixelAt(20, 10), kNavy);
+    TComponentPtr<TComponent> keeper(new TComponent(nullptr));
+    if (moved) keeper->InsertComponent(panel);
+    EXPECT_EQ(bg->Clients(), std::vector<TControl*>{panel});
+    panel->paints = 0;
+    TComponent::Free(bg);
+    EXPECT_EQ(panel->Background(), nullptr);
+    EXPECT_EQ(panel->paints, 0);
+    Pump();
+    EXPECT_EQ(panel->paints, 1);
+    EXPECT_EQ(PixelAt(20, 10), kFace);
+    TComponent::Free(panel);
+  }
 }
 
 TEST_F(MultiPanelTest, AnOwnerFreesPanelsAndBackgroundsInEitherOrder) {
