@@ -114,16 +114,16 @@ int main(int argc, char** argv) {
   };
   std::vector<Fault> faults;
   // OPERATION[@N]: N is the call number, 0 when not given; false when N is no number.
-  auto addFault = [&](const std::string& spec, std::optional<std::string> message) {
-    const auto at = spec.find('@');
+  auto addFault = [&](const std::string& target, std::optional<std::string> message) {
+    const auto at = target.find('@');
     int nth = 0;
     if (at != std::string::npos) {
-      const std::string n = spec.substr(at + 1);
+      const std::string n = target.substr(at + 1);
       if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos)
         return false;
       nth = std::stoi(n);
     }
-    faults.push_back({spec.substr(0, at), nth, std::move(message)});
+    faults.push_back({target.substr(0, at), nth, std::move(message)});
     return true;
   };
   bool trace = false;

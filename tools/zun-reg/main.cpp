@@ -221,9 +221,9 @@ struct Args {
 Args Parse(int argc, char** argv) {
   Args a;
   a.op = Upper(argv[1]);
-  const OpSwitches* spec = nullptr;
+  const OpSwitches* allowed = nullptr;
   for (const auto& o : AllSwitches())
-    if (a.op == o.op) spec = &o;
+    if (a.op == o.op) allowed = &o;
   auto switchName = [](const std::string& arg) {
     return arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') ? Upper(arg.substr(1))
                                                                : std::string();
@@ -240,8 +240,8 @@ Args Parse(int argc, char** argv) {
       continue;
     }
     const SwitchSpec* known = nullptr;
-    if (spec)
-      for (const auto& s : spec->switches)
+    if (allowed)
+      for (const auto& s : allowed->switches)
         if (sw == s.name) known = &s;
     if (!known && sw != "REG:32" && sw != "REG:64") SyntaxError(a.op);
     if (a.Has(sw)) SyntaxError(a.op);
