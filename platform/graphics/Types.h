@@ -24,7 +24,9 @@ struct TRect {
 };
 
 inline TRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return TRect{l, t, r, b}; }
-inline TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) { return TRect{l, t, l + w, t + h}; }
+inline TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) {
+  return TRect{l, t, l + w, t + h};
+}
 
 // Clamps a 64-bit intermediate back into the coordinate range instead of wrapping.
 inline int32_t ClampCoord(int64_t v) {
@@ -37,8 +39,23 @@ TRect IntersectRect(const TRect& a, const TRect& b);  // empty (all zero) when d
 void InflateRect(TRect& r, int32_t dx, int32_t dy);
 void OffsetRect(TRect& r, int32_t dx, int32_t dy);
 
-// a * b / c with a 64-bit intermediate, rounded half away from zero; -1 for c == 0.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+// a * b / c with a 64-bit intermediate, rounded half away from zero; -1 for c == 0 and for a
+// quotient beyond 32 bits. Inline, with a 32-bit division where the magnitudes allow it: the
+// gradient renderer calls it several times for every band.
+inline int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  const int64_t num = int64_t(a) * int64_t(b);
+  const bool negative = (num < 0) != (c < 0);
+  const uint64_t n = num < 0 ? uint64_t(-(num + 1)) + 1 : uint64_t(num);
+  const uint64_t d = c < 0 ? uint64_t(-int64_t(c)) : uint64_t(c);
+  uint64_t q;
+  if (n <= UINT32_MAX / 2)  // n + d / 2 stays within 32 bits
+    q = uint32_t(n + d / 2) / uint32_t(d);
+  else
+    q = (n + d / 2) / d;                                        // half away from zero on magnitudes
+  if (q > uint64_t(INT32_MAX) + (negative ? 1 : 0)) return -1;  // overflow, as Windows does
+  return negative ? int32_t(-int64_t(q)) : int32_t(q);
+}
 
 // Nearest integer, halves to the even neighbour.
 int64_t RoundHalfEven(double x);
