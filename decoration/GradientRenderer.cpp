@@ -276,70 +276,158 @@ struct Target {
   }
 };
 
+// Writers of the columns lo..hi-1 (hi > lo) of a row, exactly: nothing beside them changes, so
+// the pieces of a row may be written in any order.
+struct PlainPut {
+  void operator()(uint32_t* row, int64_t lo, int64_t hi, uint32_t v) const {
+    uint32_t* d = row + lo;
+    const size_t n = size_t(hi - lo);
+    if (n < 16) {
+      for (size_t k = 0; k < n; ++k) d[k] = v;
+    } else {
+      pixelops::Fill(d, n, v);
+    }
+  }
+  // Eight pixels from d on.
+  void Store8(uint32_t* d, uint32_t v) const {
+#if defined(__SSE2__)
+    const __m128i vv = _mm_set1_epi32(int32_t(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), vv);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), vv);
+#else
+    for (int k = 0; k < 8; ++k) d[k] = v;
+#endif
+  }
+};
+
+#if defined(ZUN_PIXELOPS_AVX)
+// Most pieces of a row of discs are a few pixels wide: a masked store writes one without a loop
+// whose length the processor would have to guess; longer ones are written eight pixels at a
+// time, the last eight overlapping the ones before.
+struct AvxPut {
+  __attribute__((target("avx"))) void operator()(uint32_t* row, int64_t lo, int64_t hi,
+                                                 uint32_t v) const {
+    alignas(32) static constexpr int32_t kMask[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                      0,  0,  0,  0,  0,  0,  0,  0};
+    float* d = reinterpret_cast<float*>(row + lo);
+    const int64_t n = hi - lo;
+    const __m256 vv = _mm256_castsi256_ps(_mm256_set1_epi32(int32_t(v)));
+    if (n < 8) {
+      const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMask + 8 - n));
+      _mm256_maskstore_ps(d, mask, vv);
+      return;
+    }
+    for (int64_t k = 0; k + 8 < n; k += 8) _mm256_storeu_ps(d + k, vv);
+    _mm256_storeu_ps(d + n - 8, vv);
+  }
+  __attribute__((target("avx"))) void Store8(uint32_t* d, uint32_t v) const {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_set1_epi32(int32_t(v)));
+  }
+};
+#endif
+
 // One row of overlapping spans where the last one wins: spans are offered from the last to
 // the first, and each pixel is written by the first offered span that covers it, once. What
-// is covered is kept as sorted, disjoint ranges; for shapes that nest, that is one range.
+// is covered is kept as sorted, disjoint ranges; for shapes that nest, that is one range, kept
+// apart from the list. Columns are counted from the row's first visible one, `width` of them.
+template <class Put>
 class LastWins {
  public:
-  explicit LastWins(const Target& t) : t_(t) {}
+  LastWins(int64_t width, Put put) : width_(width), put_(put) {}
 
-  void Start(int64_t y) {
-    y_ = y;
-    covered_.clear();
+  void Start(uint32_t* row) {
+    row_ = row;
+    lo_ = hi_ = 0;
+    many_ = false;
   }
-  // True once the whole visible row is written, so that earlier spans cannot show.
+  // Takes the n ranges (sorted, apart, n >= 1) as written already.
+  void Seed(const Range* r, int n) {
+    if (n == 1) {
+      lo_ = r[0].lo, hi_ = r[0].hi;
+      return;
+    }
+    many_ = true;
+    covered_.assign(r, r + n);
+  }
+  // True once the whole row is written, so that earlier spans cannot show.
   bool Full() const {
-    return covered_.size() == 1 && covered_[0].lo <= t_.x0 && covered_[0].hi >= t_.x1;
+    if (many_) return covered_.size() == 1 && covered_[0].lo <= 0 && covered_[0].hi >= width_;
+    return lo_ <= 0 && hi_ >= width_;
   }
-  void Offer(Range r, uint32_t colour) {
-    r.lo = std::max(r.lo, t_.x0), r.hi = std::min(r.hi, t_.x1);
-    if (r.Empty()) return;
-    if (covered_.empty()) {
-      t_.Fill(y_, r.lo, r.hi, colour);
-      covered_.push_back(r);
-      return;
+  // The columns lo..hi-1, clipped to the row.
+  void Offer(int64_t lo, int64_t hi, uint32_t colour) {
+    lo = std::max<int64_t>(lo, 0), hi = std::min(hi, width_);
+    if (hi <= lo) return;
+    if (!many_) {
+      if (hi_ <= lo_) {
+        put_(row_, lo, hi, colour);
+        lo_ = lo, hi_ = hi;
+        return;
+      }
+      if (hi >= lo_ && lo <= hi_) {  // touching or overlapping: the covered range grows
+        if (lo < lo_) put_(row_, lo, lo_, colour), lo_ = lo;
+        if (hi > hi_) put_(row_, hi_, hi, colour), hi_ = hi;
+        return;
+      }
+      many_ = true;
+      covered_.assign(1, Range{lo_, hi_});
     }
-    if (covered_.size() == 1 && r.hi >= covered_[0].lo && r.lo <= covered_[0].hi) {
-      // The usual case of shapes that nest: one covered range, touched or overlapped.
-      Range& c = covered_[0];
-      if (r.lo < c.lo) t_.Fill(y_, r.lo, c.lo, colour), c.lo = r.lo;
-      if (r.hi > c.hi) t_.Fill(y_, c.hi, r.hi, colour), c.hi = r.hi;
-      return;
-    }
-    // Write the uncovered parts, then merge r into the covered ranges.
-    int64_t at = r.lo;
+    // Write the uncovered parts, then merge the span into the covered ranges.
+    int64_t at = lo;
     size_t k = 0;
-    while (k < covered_.size() && covered_[k].hi < r.lo) ++k;
+    while (k < covered_.size() && covered_[k].hi < lo) ++k;
     const size_t first = k;
-    for (; k < covered_.size() && covered_[k].lo <= r.hi; ++k) {
-      if (covered_[k].lo > at) t_.Fill(y_, at, covered_[k].lo, colour);
+    for (; k < covered_.size() && covered_[k].lo <= hi; ++k) {
+      if (covered_[k].lo > at) put_(row_, at, covered_[k].lo, colour);
       at = std::max(at, covered_[k].hi);
     }
-    if (at < r.hi) t_.Fill(y_, at, r.hi, colour);
-    // covered_[first..k) touch or overlap r: they and r become one range.
+    if (at < hi) put_(row_, at, hi, colour);
+    // covered_[first..k) touch or overlap the span: they and it become one range.
     if (first == k) {
-      covered_.insert(covered_.begin() + ptrdiff_t(first), r);
+      covered_.insert(covered_.begin() + ptrdiff_t(first), Range{lo, hi});
       return;
     }
-    covered_[first] = Range{std::min(r.lo, covered_[first].lo), std::max(r.hi, covered_[k - 1].hi)};
+    covered_[first] = Range{std::min(lo, covered_[first].lo), std::max(hi, covered_[k - 1].hi)};
     covered_.erase(covered_.begin() + ptrdiff_t(first) + 1, covered_.begin() + ptrdiff_t(k));
   }
 
  private:
-  const Target& t_;
-  int64_t y_ = 0;
+  int64_t width_;
+  Put put_;
+  uint32_t* row_ = nullptr;
+  int64_t lo_ = 0, hi_ = 0;  // the covered range while there is just one
+  bool many_ = false;
   std::vector<Range> covered_;
 };
 
-// The last rectangle over each index of one axis, by painting their ranges along it in order;
-// entry 0 stands for index `from`.
+// The last rectangle over each index of one axis; entry 0 stands for index `from`. Taken from
+// the last rectangle to the first, each writing only what no later one covers, while what is
+// covered stays one range (rectangles that nest, stripes that touch); else by painting every
+// range in order.
 std::vector<uint32_t> LastAlong(const std::vector<RectShape>& rects, Range RectShape::*axis,
                                 int64_t from, int64_t to) {
   std::vector<uint32_t> last(size_t(to - from), 0);
-  for (size_t k = 0; k < rects.size(); ++k) {
+  int64_t lo = 0, hi = 0;
+  size_t k = rects.size();
+  for (; k-- > 0;) {
     const Range r = rects[k].*axis;
+    const int64_t a = std::max(r.lo, from) - from, b = std::min(r.hi, to) - from;
+    if (b <= a) continue;
+    if (hi <= lo) {
+      lo = a, hi = b;
+      std::fill(last.begin() + a, last.begin() + b, uint32_t(k));
+    } else if (b >= lo && a <= hi) {
+      if (a < lo) std::fill(last.begin() + a, last.begin() + lo, uint32_t(k)), lo = a;
+      if (b > hi) std::fill(last.begin() + hi, last.begin() + b, uint32_t(k)), hi = b;
+    } else {
+      break;
+    }
+  }
+  if (k == size_t(-1)) return last;
+  for (size_t j = 0; j < rects.size(); ++j) {
+    const Range r = rects[j].*axis;
     for (int64_t v = std::max(r.lo, from); v < std::min(r.hi, to); ++v)
-      last[size_t(v - from)] = uint32_t(k);
+      last[size_t(v - from)] = uint32_t(j);
   }
   return last;
 }
@@ -394,57 +482,240 @@ void ComposeRects(const std::vector<RectShape>& rects, const Target& t) {
       if (e > t.y0 && e < t.y1) edges.push_back(e);
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  LastWins row(t);
+  LastWins<PlainPut> row(t.x1 - t.x0, PlainPut{});
   for (size_t e = 0; e + 1 < edges.size(); ++e) {
     const int64_t y = edges[e];
-    row.Start(y);
+    row.Start(t.At(t.x0, y));
     for (size_t k = rects.size(); k-- > 0 && !row.Full();)
-      if (rects[k].rows.lo <= y && y < rects[k].rows.hi) row.Offer(rects[k].cols, rects[k].colour);
+      if (rects[k].rows.lo <= y && y < rects[k].rows.hi)
+        row.Offer(rects[k].cols.lo - t.x0, rects[k].cols.hi - t.x0, rects[k].colour);
     for (int64_t yy = y + 1; yy < edges[e + 1]; ++yy) t.CopyRow(y, yy);
   }
 }
 
-// Discs over a background: each row is composed from the discs' spans on that row.
-void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, const Target& t) {
-  // Every disc's spans on the visible rows it reaches, one disc after another; the buffer is
-  // kept from call to call.
-  struct Rows {
-    int64_t from, to;
-    size_t first;
+// How a picture of discs repeats itself, so that half its rows can be copied. When every disc's
+// box is centred on the same row, row y is row `rows` - 1 - y. When the discs come in groups of
+// one colour, one after the other, and each group is its own half-turn about a common centre
+// (a disc centred there, or a pair of a disc and its half-turned copy), row y is that row read
+// backwards, provided the visible columns are centred there too: the last disc over a pixel
+// and the last over its half-turned pixel are then of one group.
+struct Symmetry {
+  enum Kind { None, Rows, HalfTurn } kind = None;
+  int64_t rows = 0;  // twice the centre row, plus one
+};
+
+Symmetry SymmetryOf(const std::vector<DiscShape>& discs, const Target& t) {
+  if (discs.empty()) return {};
+  const int64_t my = discs[0].t + discs[0].b;
+  bool rows = true;
+  for (const DiscShape& d : discs) rows = rows && d.t + d.b == my;
+  if (rows) return {Symmetry::Rows, my};
+  // The centre (doubled) is that of the first disc, or of the first disc and the next.
+  auto halfTurn = [&](int64_t mx, int64_t mY) {
+    if (t.x0 + t.x1 != mx) return false;
+    auto centred = [&](const DiscShape& d) { return d.l + d.r == mx && d.t + d.b == mY; };
+    auto turned = [&](const DiscShape& d, const DiscShape& e) {
+      return e.l == mx - d.r && e.r == mx - d.l && e.t == mY - d.b && e.b == mY - d.t &&
+             e.colour == d.colour;
+    };
+    for (size_t k = 0; k < discs.size();) {
+      if (centred(discs[k]))
+        ++k;
+      else if (k + 1 < discs.size() && turned(discs[k], discs[k + 1]))
+        k += 2;
+      else
+        return false;
+    }
+    return true;
   };
-  thread_local std::vector<raster::Span> spans;
-  spans.clear();
-  std::vector<Rows> rows(discs.size());
-  for (size_t k = 0; k < discs.size(); ++k) {
-    const DiscShape& d = discs[k];
-    rows[k] = Rows{std::max(d.t, t.y0), std::min(d.b, t.y1), spans.size()};
-    if (rows[k].from >= rows[k].to) continue;
-    const auto own =
-        raster::RoundShapeSpans(d.l, d.t, d.r, d.b, d.r - d.l, d.b - d.t, rows[k].from, rows[k].to);
-    spans.insert(spans.end(), own.begin(), own.end());
-  }
-  // Rows are composed in blocks, for which the spans are first gathered row by row, so that
-  // composing a row reads its spans from one place (an inactive disc has an empty span).
-  constexpr int64_t kBlock = 32;
+  const DiscShape& d = discs[0];
+  if (halfTurn(d.l + d.r, d.t + d.b)) return {Symmetry::HalfTurn, d.t + d.b};
+  if (discs.size() > 1 && halfTurn(d.l + discs[1].r, d.t + discs[1].b))
+    return {Symmetry::HalfTurn, d.t + discs[1].b};
+  return {};
+}
+
+// Discs over a background. Each disc's boundary is traced once, and its spans on the visible
+// rows listed; then every row is composed
+// from the discs' spans on it, offered from the last disc to the first. While what is covered
+// stays one or two ranges (discs that nest or overlap in turn, or two such families), each disc
+// adds at most a piece on either side of a range; everything beyond the ranges is still to be
+// written, by earlier discs or the background, so a short piece is written as eight pixels
+// reaching away from its range, with no loop. A span apart from both ranges hands the rest of
+// the row to the general composer, which writes every pixel left uncovered.
+template <class Put>
+void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, const Target& t,
+                      Put put) {
   const size_t K = discs.size();
-  thread_local std::vector<raster::Span> block;
-  LastWins row(t);
-  for (int64_t top = t.y0; top < t.y1; top += kBlock) {
-    const int64_t bottom = std::min(top + kBlock, t.y1);
-    block.assign(size_t(bottom - top) * K, raster::Span{});
-    for (size_t k = 0; k < K; ++k) {
-      const Rows& r = rows[k];
-      for (int64_t y = std::max(r.from, top); y < std::min(r.to, bottom); ++y)
-        block[size_t(y - top) * K + k] = spans[r.first + size_t(y - r.from)];
+  const int64_t width = t.x1 - t.x0;
+  const int64_t V = t.y1 - t.y0;
+  // Kept from call to call: the span of disc k on visible row y, clipped to the row and counted
+  // from x0, as columns lo..hi-1 with lo at k V + y - y0 of `los` and hi at the same place of
+  // `his` (hi <= lo: none there); and the boundary extents of every row of the disc being
+  // traced. Discs of the same size share one trace.
+  thread_local std::vector<int32_t> los, his, extents;
+  los.resize(K * size_t(V));
+  his.resize(K * size_t(V));
+  int64_t tracedW = -1, tracedH = -1;
+  for (size_t k = 0; k < K; ++k) {
+    const DiscShape& d = discs[k];
+    int32_t* lo = los.data() + k * size_t(V);
+    int32_t* hi = his.data() + k * size_t(V);
+    const int64_t from = std::clamp(d.t, t.y0, t.y1), to = std::clamp(d.b, from, t.y1);
+    std::fill(hi, hi + (from - t.y0), 0);
+    std::fill(lo, lo + (from - t.y0), 0);
+    std::fill(hi + (to - t.y0), hi + V, 0);
+    std::fill(lo + (to - t.y0), lo + V, 0);
+    if (from >= to) continue;
+    const int64_t w = d.r - d.l, h = d.b - d.t, half = h / 2;
+    if (w != tracedW || h != tracedH) {
+      extents.resize(size_t(h));
+      raster::EllipseLowerExtents(w, h, extents.data() + half);
+      for (int64_t j = 0; j < half; ++j) extents[size_t(j)] = extents[size_t(h - 1 - j)];
+      tracedW = w, tracedH = h;
     }
-    for (int64_t y = top; y < bottom; ++y) {
-      const raster::Span* own = block.data() + size_t(y - top) * K;
-      row.Start(y);
-      for (size_t k = K; k-- > 0 && !row.Full();)
-        if (!own[k].Empty()) row.Offer(Range{own[k].x0, own[k].x1 + 1}, discs[k].colour);
-      row.Offer(Range{t.x0, t.x1}, background);
+    // With x the extent of a row (-1: an empty row) the span is left - x .. right + x - 1;
+    // both stay within 32 bits, as the picture does.
+    const int32_t left = int32_t(d.l + w - 1 - t.x0), right = int32_t(d.l + 1 - t.x0);
+    const int32_t* __restrict x = extents.data() + (from - d.t);
+    int32_t* __restrict l = lo + (from - t.y0);
+    int32_t* __restrict r = hi + (from - t.y0);
+    const int32_t end = int32_t(width);
+    int64_t n = 0;
+#if defined(__SSE2__)
+    // Four rows at a time (the baseline SSE2 has no 32-bit min and max: compare and select).
+    const __m128i vl = _mm_set1_epi32(left), vr = _mm_set1_epi32(right), ve = _mm_set1_epi32(end);
+    for (; n + 4 <= to - from; n += 4) {
+      const __m128i xs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + n));
+      const __m128i a = _mm_sub_epi32(vl, xs), b = _mm_add_epi32(vr, xs);
+      const __m128i past = _mm_cmpgt_epi32(b, ve);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(l + n),
+                       _mm_and_si128(a, _mm_cmpgt_epi32(a, _mm_setzero_si128())));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(r + n),
+                       _mm_or_si128(_mm_and_si128(past, ve), _mm_andnot_si128(past, b)));
+    }
+#endif
+    for (; n < to - from; ++n) {
+      l[n] = std::max(left - x[n], 0);
+      r[n] = std::min(right + x[n], end);
     }
   }
+  const DiscShape* disc = discs.data();
+  const Symmetry sym = SymmetryOf(discs, t);
+  LastWins<Put> general(width, put);
+  for (int64_t y = t.y0; y < t.y1; ++y) {
+    uint32_t* row = t.At(t.x0, y);
+    // A row that mirrors one composed already is a copy of it.
+    if (sym.kind != Symmetry::None) {
+      const int64_t mirror = sym.rows - 1 - y;
+      if (mirror >= t.y0 && mirror < y) {
+        const uint32_t* from = t.At(t.x0, mirror);
+        if (sym.kind == Symmetry::Rows)
+          std::memcpy(row, from, size_t(width) * sizeof(uint32_t));
+        else
+          pixelops::Reverse(row, from, size_t(width));
+        continue;
+      }
+    }
+    // What is covered: up to two ranges, a..ah-1 left of b..bh-1 (kept in locals, so that they
+    // stay in registers). A range grows by a span that touches it; its new pieces may be written
+    // as far as `lower` and `upper` (the row's ends, or the other range), since what lies
+    // between is still uncovered.
+    int64_t a = 0, ah = 0, b = 0, bh = 0;
+    int ranges = 0;
+    auto grow = [&](int64_t& rlo, int64_t& rhi, int64_t lo, int64_t hi, int64_t lower,
+                    int64_t upper, uint32_t c) {
+      const int64_t nlo = std::min(lo, rlo), nhi = std::max(hi, rhi);
+      if (rlo - nlo <= 8 && rlo - 8 >= lower)
+        put.Store8(row + rlo - 8, c);
+      else
+        put(row, nlo, rlo, c);
+      if (nhi - rhi <= 8 && rhi + 8 <= upper)
+        put.Store8(row + rhi, c);
+      else
+        put(row, rhi, nhi, c);
+      rlo = nlo, rhi = nhi;
+    };
+    int64_t lo = 0, hi = 0;
+    size_t k = K;
+    bool apart = false;
+    // Disc k's span on this row, stepping from the last disc to the first.
+    const int32_t* los_k = los.data() + K * size_t(V) + size_t(y - t.y0);
+    const int32_t* his_k = his.data() + K * size_t(V) + size_t(y - t.y0);
+    while (k-- > 0) {
+      los_k -= V, his_k -= V;
+      lo = *los_k, hi = *his_k;
+      if (hi <= lo) continue;
+      const uint32_t c = disc[k].colour;
+      if (ranges == 1) {
+        if (hi >= a && lo <= ah) {
+          grow(a, ah, lo, hi, 0, width, c);
+          if (a == 0 && ah == width) break;  // nothing else shows
+        } else {
+          put(row, lo, hi, c);
+          if (hi < a)
+            b = a, bh = ah, a = lo, ah = hi;
+          else
+            b = lo, bh = hi;
+          ranges = 2;
+        }
+        continue;
+      }
+      if (ranges == 0) {
+        put(row, lo, hi, c);
+        a = lo, ah = hi, ranges = 1;
+        continue;
+      }
+      const bool first = hi >= a && lo <= ah, second = hi >= b && lo <= bh;
+      if (first && !second) {
+        grow(a, ah, lo, hi, 0, b, c);
+      } else if (second && !first) {
+        grow(b, bh, lo, hi, ah, width, c);
+      } else if (first && second) {  // bridges the gap: one range again
+        grow(a, ah, lo, ah, 0, ah, c);
+        put(row, ah, b, c);
+        grow(b, bh, b, hi, b, width, c);
+        ah = bh, ranges = 1;
+      } else {
+        apart = true;
+        break;
+      }
+    }
+    if (!apart) {
+      if (ranges == 0) {
+        put(row, 0, width, background);
+        continue;
+      }
+      put(row, 0, a, background);
+      if (ranges == 2) put(row, ah, b, background), ah = bh;
+      put(row, ah, width, background);
+      continue;
+    }
+    const Range cover[2] = {{a, ah}, {b, bh}};
+    general.Start(row);
+    general.Seed(cover, ranges);
+    general.Offer(lo, hi, disc[k].colour);
+    while (k-- > 0 && !general.Full()) {
+      los_k -= V, his_k -= V;
+      general.Offer(*los_k, *his_k, disc[k].colour);
+    }
+    general.Offer(0, width, background);
+  }
+}
+
+#if defined(ZUN_PIXELOPS_AVX)
+// Everything inlined, so that the masked stores stand in the loop itself.
+__attribute__((target("avx"), flatten)) void ComposeDiscsAvx(const std::vector<DiscShape>& discs,
+                                                             uint32_t background, const Target& t) {
+  ComposeDiscsWith(discs, background, t, AvxPut{});
+}
+#endif
+
+void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, const Target& t) {
+#if defined(ZUN_PIXELOPS_AVX)
+  if (pixelops::HaveAvx()) return ComposeDiscsAvx(discs, background, t);
+#endif
+  ComposeDiscsWith(discs, background, t, PlainPut{});
 }
 
 // Lines over a background, drawn in order with the context's line steps.

@@ -55,6 +55,18 @@ inline void Fill(uint32_t* d, size_t n, uint32_t v) {
   for (; i < n; ++i) d[i] = v;
 }
 
+// d[i] = s[n - 1 - i]; the two must not overlap.
+inline void Reverse(uint32_t* d, const uint32_t* s, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4 - i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_shuffle_epi32(v, 0x1B));
+  }
+#endif
+  for (; i < n; ++i) d[i] = s[n - 1 - i];
+}
+
 inline void And(uint32_t* d, const uint32_t* s, size_t n) {
   size_t i = 0;
 #if defined(__SSE2__)

@@ -15,27 +15,24 @@ i128 FloorDiv(i128 a, i128 b) {
   return q;
 }
 
-// The right-hand extents of an ellipse inscribed in a w x h box (w, h >= 1), for the rows of
-// its lower half that `rows` lists (ascending; row h/2 is the first of the lower half). The
-// upper half mirrors the lower one, the left side the right one. The boundary is traced from the
-// widest row towards the bottom with an integer error term (second-order differences of the
-// implicit ellipse equation, scaled by 8 so that everything stays integral), one pixel step at
-// a time, as the platform's own ellipses are drawn. A row the trace never reaches is empty
-// (-1): narrow tall ellipses leave their top and bottom rows blank.
+// The boundary of an ellipse inscribed in a w x h box (w, h >= 1), traced from the widest row
+// of its lower half (row h/2) towards the bottom with an integer error term (second-order
+// differences of the implicit ellipse equation, scaled by 8 so that everything stays integral),
+// one pixel step at a time, as the platform's own ellipses are drawn. visit(y, x) is called with
+// the first, widest, point of every row the trace reaches, rows ascending, until it returns
+// false. The upper half mirrors the lower one, the left side the right one; a row the trace never
+// reaches is empty, so narrow tall ellipses leave their top and bottom rows blank.
 // Int must hold terms of the order of 16 w^2 h^2.
-template <class Int>
-std::vector<int64_t> TraceExtents(int64_t w, int64_t h, const std::vector<int64_t>& rows) {
-  std::vector<int64_t> out(rows.size(), -1);
+template <class Int, class Visit>
+void TraceLowerHalf(int64_t w, int64_t h, Visit&& visit) {
   const Int a = w - 1, b = h - 1, odd = b % 2;
   const Int asq = 8 * a * a, bsq = 8 * b * b;
   Int dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + odd), err = dx + dy + a * a * odd;
   int64_t x = int64_t(a), y = h / 2, lastY = -1;
-  size_t i = 0;
-  while (x >= w / 2 && i < rows.size()) {
-    if (y != lastY) {  // the first point of a row is its widest
+  while (x >= w / 2) {
+    if (y != lastY) {
       lastY = y;
-      while (i < rows.size() && rows[i] < y) ++i;
-      if (i < rows.size() && rows[i] == y) out[i++] = x;
+      if (!visit(y, x)) return;
     }
     const Int e2 = 2 * err;
     if (e2 >= dx) {
@@ -49,17 +46,29 @@ std::vector<int64_t> TraceExtents(int64_t w, int64_t h, const std::vector<int64_
       err += dy;
     }
   }
-  return out;
 }
 
+// Boxes of usual sizes trace in 64-bit arithmetic: the error term stays below 16 a^2 b^2, under
+// 2^57 here.
+constexpr int64_t kNarrow = int64_t(1) << 13;
+
+// The right-hand extents of the rows that `rows` lists (ascending, all in the lower half), -1
+// for a row the trace never reaches.
 std::vector<int64_t> EllipseExtents(int64_t w, int64_t h, const std::vector<int64_t>& rows) {
   if (rows.empty()) return {};
   if (w <= 2) return std::vector<int64_t>(rows.size(), w - 1);  // one or two columns: the box
-  // Boxes of usual sizes trace in 64-bit arithmetic: the error term stays below 16 a^2 b^2,
-  // under 2^57 here.
-  constexpr int64_t kNarrow = int64_t(1) << 13;
-  if (w < kNarrow && h < kNarrow) return TraceExtents<int64_t>(w, h, rows);
-  return TraceExtents<i128>(w, h, rows);
+  std::vector<int64_t> out(rows.size(), -1);
+  size_t i = 0;
+  auto visit = [&](int64_t y, int64_t x) {
+    while (i < rows.size() && rows[i] < y) ++i;
+    if (i < rows.size() && rows[i] == y) out[i++] = x;
+    return i < rows.size();
+  };
+  if (w < kNarrow && h < kNarrow)
+    TraceLowerHalf<int64_t>(w, h, visit);
+  else
+    TraceLowerHalf<i128>(w, h, visit);
+  return out;
 }
 
 }  // namespace
@@ -104,6 +113,23 @@ std::vector<Span> RoundShapeSpans(int64_t L, int64_t T, int64_t R, int64_t B, in
     if (x >= 0) spans[i] = Span{L + (cw - 1 - x), R - cw + x};
   }
   return spans;
+}
+
+void EllipseLowerExtents(int64_t w, int64_t h, int32_t* out) {
+  const int64_t half = h / 2, n = h - half;
+  if (w <= 2) {
+    std::fill(out, out + n, int32_t(w - 1));
+    return;
+  }
+  std::fill(out, out + n, -1);
+  auto visit = [&](int64_t y, int64_t x) {
+    out[y - half] = int32_t(x);
+    return y + 1 < h;
+  };
+  if (w < kNarrow && h < kNarrow)
+    TraceLowerHalf<int64_t>(w, h, visit);
+  else
+    TraceLowerHalf<i128>(w, h, visit);
 }
 
 LineWalk WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& lim) {

@@ -27,6 +27,12 @@ struct Span {
 std::vector<Span> RoundShapeSpans(int64_t l, int64_t t, int64_t r, int64_t b, int64_t cw,
                                   int64_t ch, int64_t from, int64_t to);
 
+// The right-hand extents of the rows h/2..h-1 of the ellipse inscribed in a w x h box (w, h >= 1,
+// both below 2^31): out[j] is the rightmost column of row h/2 + j counted from the box's left
+// edge, or -1 where that row is empty; the row's span is w - 1 - out[j] .. out[j], and row
+// h - 1 - y mirrors row y. out must hold h - h/2 entries.
+void EllipseLowerExtents(int64_t w, int64_t h, int32_t* out);
+
 // The visible pixels of a one-pixel line, as a walk: `count` pixels from (x, y), each one step
 // along the major axis from the last, and one step along the minor axis as well whenever the
 // error term carries (err += inc; carry when err >= den, then err -= den).

@@ -29,8 +29,8 @@ struct Case {
 
   std::string Name() const {
     std::ostringstream s;
-    s << platform::EnumToName(kFStyleNames, style) << " " << W << "x" << H << " N=" << N << " S=" << between.size() + 1
-      << (forward ? " forward" : " backward");
+    s << platform::EnumToName(kFStyleNames, style) << " " << W << "x" << H << " N=" << N
+      << " S=" << between.size() + 1 << (forward ? " forward" : " backward");
     return s.str();
   }
 };
@@ -150,6 +150,30 @@ TEST(GradientOnePass, EqualsThePerBandPainterOnOffsetClippedAndMonochromeDestina
         ASSERT_TRUE(SameAsPerBand(c, d))
             << d.w << "x" << d.h << " origin " << d.origin.X << "," << d.origin.Y;
       }
+}
+
+TEST(GradientOnePass, EqualsThePerBandPainterAtDialogAndScreenSizes) {
+  // Where the bands are a few pixels wide and discs pile up by the dozen; some destinations show
+  // only part of the picture (a mirror image of a visible row may lie outside what is shown).
+  struct Big {
+    int W, H, N;
+    std::vector<std::string> between;
+    bool forward;
+    Destination d;
+  };
+  const std::vector<Big> cases{
+      {367, 187, 64, {}, true, {367, 187}},
+      {368, 188, 255, {"clRed", "clLime"}, false, {368, 188}},
+      {640, 480, 17, {"$00123456"}, true, {640, 480}},
+      {367, 187, 64, {}, true, {400, 200, false, {5, -40}}},
+      {367, 187, 64, {}, true, {367, 187, false, {0, 0}, TRect{0, 120, 367, 187}}},
+      {367, 187, 64, {}, true, {367, 187, false, {0, 0}, TRect{30, 0, 367, 187}}},
+  };
+  for (TFStyle style : kStyles)
+    for (const Big& b : cases) {
+      const Case c{style, b.W, b.H, b.N, clNavy, clYellow, b.between, b.forward};
+      ASSERT_TRUE(SameAsPerBand(c, b.d)) << b.d.w << "x" << b.d.h;
+    }
 }
 
 TEST(GradientOnePass, ABadEntryRaisesBeforeAnyPixelIsWritten) {
