@@ -553,9 +553,11 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
   // from x0, as columns lo..hi-1 with lo at k V + y - y0 of `los` and hi at the same place of
   // `his` (hi <= lo: none there); and the boundary extents of every row of the disc being
   // traced. Discs of the same size share one trace.
-  thread_local std::vector<int32_t> los, his, extents;
+  // `last` holds the last disc that reaches each visible row (-1: none).
+  thread_local std::vector<int32_t> los, his, extents, last;
   los.resize(K * size_t(V));
   his.resize(K * size_t(V));
+  last.assign(size_t(V), -1);
   int64_t tracedW = -1, tracedH = -1;
   for (size_t k = 0; k < K; ++k) {
     const DiscShape& d = discs[k];
@@ -567,6 +569,7 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
     std::fill(hi + (to - t.y0), hi + V, 0);
     std::fill(lo + (to - t.y0), lo + V, 0);
     if (from >= to) continue;
+    std::fill(last.data() + (from - t.y0), last.data() + (to - t.y0), int32_t(k));
     const int64_t w = d.r - d.l, h = d.b - d.t, half = h / 2;
     if (w != tracedW || h != tracedH) {
       extents.resize(size_t(h));
@@ -637,11 +640,11 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
       rlo = nlo, rhi = nhi;
     };
     int64_t lo = 0, hi = 0;
-    size_t k = K;
+    size_t k = size_t(last[size_t(y - t.y0)] + 1);
     bool apart = false;
     // Disc k's span on this row, stepping from the last disc to the first.
-    const int32_t* los_k = los.data() + K * size_t(V) + size_t(y - t.y0);
-    const int32_t* his_k = his.data() + K * size_t(V) + size_t(y - t.y0);
+    const int32_t* los_k = los.data() + k * size_t(V) + size_t(y - t.y0);
+    const int32_t* his_k = his.data() + k * size_t(V) + size_t(y - t.y0);
     while (k-- > 0) {
       los_k -= V, his_k -= V;
       lo = *los_k, hi = *his_k;
