@@ -2,13 +2,13 @@
 // that covers it, or the first ramp colour where none does. So the bands are first described as
 // shapes (rectangles, discs or lines, in drawing order), then the picture is composed straight
 // into the destination: row by row for rectangles and discs, each pixel written once by the
-// last shape over it; line by line for the line fans. The shapes use the device context's own
-// pixel rules, so the result is the one that drawing every band in turn would give.
+// last shape over it; for the line fans, in bands of rows that stay in cache while every line
+// crosses them. The shapes use the device context's own pixel rules, so the result is the one
+// that drawing every band in turn would give.
 #include "decoration/GradientRenderer.h"
 
 #include <algorithm>
 #include <cstring>
-#include <tuple>
 
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
@@ -721,30 +721,88 @@ void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, cons
   ComposeDiscsWith(discs, background, t, PlainPut{});
 }
 
-// Lines over a background, drawn in order with the context's line steps.
+// Which lines are drawn again later: a later drawing covers all of an earlier one, so only the
+// last drawing of each line need be made (neighbouring bands share about half their lines).
+// Found with a table keyed by the end points, each entry holding the latest drawing so far.
+std::vector<bool> DrawnAgain(const std::vector<LineShape>& lines) {
+  std::vector<bool> again(lines.size(), false);
+  size_t size = 16;
+  while (size < 2 * lines.size()) size *= 2;
+  constexpr uint32_t kFree = UINT32_MAX;
+  std::vector<uint32_t> table(size, kFree);
+  auto same = [](const LineShape& a, const LineShape& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+  };
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const LineShape& l = lines[k];
+    uint64_t h = uint64_t(l.x1) * 0x9E3779B97F4A7C15u;
+    for (int64_t v : {l.y1, l.x2, l.y2}) h = (h ^ uint64_t(v)) * 0xC2B2AE3D27D4EB4Fu;
+    for (size_t at = size_t(h >> 40) & (size - 1);; at = (at + 1) & (size - 1)) {
+      if (table[at] == kFree) {
+        table[at] = uint32_t(k);
+        break;
+      }
+      if (same(lines[table[at]], l)) {
+        again[table[at]] = true;
+        table[at] = uint32_t(k);
+        break;
+      }
+    }
+  }
+  return again;
+}
+
+// Lines over a background, drawn in order with the context's line steps. Every pixel ends in
+// the colour of the last line through it, so the picture is made in bands of rows small enough
+// to stay in cache: each band is filled, every line's part in it drawn, in line order, and the
+// band copied out. The band has rows of its own length, an odd number of cache lines, so that
+// the pixels of one column spread over all of the cache's sets; a destination whose rows are a
+// multiple of a large power of two apart would put them all in a few.
 void ComposeLines(const std::vector<LineShape>& lines, uint32_t background, const Target& t) {
-  for (int64_t y = t.y0; y < t.y1; ++y) t.Fill(y, t.x0, t.x1, background);
   const TRect lim{int32_t(t.x0 + t.dx), int32_t(t.y0 + t.dy), int32_t(t.x1 + t.dx),
                   int32_t(t.y1 + t.dy)};
-  // A line drawn again later covers all of its earlier drawing, so only the last drawing of
-  // each line is made (neighbouring bands share about half their lines).
-  std::vector<size_t> order(lines.size());
-  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-  auto ends = [&](size_t k) {
-    const LineShape& l = lines[k];
-    return std::tuple(l.x1, l.y1, l.x2, l.y2);
+  const int64_t width = t.x1 - t.x0;
+  constexpr int64_t kLine = 64 / sizeof(uint32_t);  // pixels to a cache line
+  int64_t stride = (width + kLine - 1) / kLine * kLine;
+  if ((stride / kLine) % 2 == 0) stride += kLine;
+  const std::vector<bool> again = DrawnAgain(lines);
+  struct Drawing {
+    raster::BandedWalk walk;
+    uint32_t colour;
   };
-  std::sort(order.begin(), order.end(),
-            [&](size_t a, size_t b) { return ends(a) != ends(b) ? ends(a) < ends(b) : a < b; });
-  std::vector<bool> last(lines.size(), false);
-  for (size_t k = 0; k < order.size(); ++k)
-    if (k + 1 == order.size() || ends(order[k]) != ends(order[k + 1])) last[order[k]] = true;
+  std::vector<Drawing> drawings;
+  drawings.reserve(lines.size());
   for (size_t k = 0; k < lines.size(); ++k) {
-    if (!last[k]) continue;
+    if (again[k]) continue;
     const LineShape& l = lines[k];
     const raster::LineWalk walk =
         raster::WalkLine(l.x1 + t.dx, l.y1 + t.dy, l.x2 + t.dx, l.y2 + t.dy, lim);
-    if (walk.count > 0) raster::DrawWalk(t.bitmap->Data(), t.bitmap->Width(), walk, l.colour);
+    if (walk.count > 0) drawings.push_back({raster::BandedWalk(walk, stride), l.colour});
+  }
+  // About a quarter of a core's L2 cache a band, and never fewer than 8 rows; kept from call
+  // to call.
+  constexpr int64_t kBandBytes = 256 * 1024;
+  const int64_t rows = std::min(
+      t.y1 - t.y0, std::max<int64_t>(8, kBandBytes / (int64_t(sizeof(uint32_t)) * stride)));
+  thread_local std::vector<uint32_t> band;
+  band.resize(size_t(rows * stride));
+  for (int64_t top = t.y0; top < t.y1; top += rows) {
+    const int64_t bottom = std::min(top + rows, t.y1);
+    for (int64_t y = 0; y < bottom - top; ++y)
+      pixelops::Fill(band.data() + y * stride, size_t(width), background);
+    // The band's first pixel, as the walks count pixels.
+    const ptrdiff_t first = (top + t.dy) * stride + (t.x0 + t.dx);
+    const int64_t end = bottom + t.dy;  // in device rows
+    size_t kept = 0;
+    for (size_t k = 0; k < drawings.size(); ++k) {
+      Drawing& d = drawings[k];
+      if (d.walk.Row() < end) d.walk.DrawRowsBefore(band.data(), first, end, d.colour);
+      if (!d.walk.Done()) drawings[kept++] = d;
+    }
+    drawings.erase(drawings.begin() + ptrdiff_t(kept), drawings.end());
+    for (int64_t y = top; y < bottom; ++y)
+      std::memcpy(t.At(t.x0, y), band.data() + (y - top) * stride,
+                  size_t(width) * sizeof(uint32_t));
   }
 }
 

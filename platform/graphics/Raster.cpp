@@ -1,6 +1,7 @@
 #include "platform/graphics/Raster.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zun::platform::raster {
 
@@ -210,6 +211,126 @@ LineWalk WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& l
   w.y = w.xMajor ? minor : major;
   w.count = kHi - kLo;
   return w;
+}
+
+}  // namespace zun::platform::raster
+
+namespace zun::platform::raster {
+
+namespace {
+
+// The carries of `steps` steps from error err, and the error after them.
+std::pair<int64_t, int64_t> Carries(const LineWalk& w, int64_t steps) {
+  if (steps < (int64_t(1) << 30) && w.inc < (int64_t(1) << 32)) {
+    const int64_t e = w.err + steps * w.inc;
+    return {e / w.den, e % w.den};
+  }
+  const i128 e = i128(w.err) + i128(steps) * w.inc;
+  return {int64_t(e / w.den), int64_t(e % w.den)};
+}
+
+// The same pixels walked from the other end. Pixel s of a walk lies floor((err + s inc) / den)
+// carries from the first; counted from the last pixel E = err + (count - 1) inc, pixel t back
+// lies floor((t inc + den - 1 - E mod den) / den) carries the other way.
+LineWalk Reversed(const LineWalk& w) {
+  const int64_t steps = w.count - 1;
+  const auto [carries, rest] = Carries(w, steps);
+  LineWalk r = w;
+  const int64_t major = w.majorStep * steps, minor = w.minorStep * carries;
+  r.x = w.x + (w.xMajor ? major : minor);
+  r.y = w.y + (w.xMajor ? minor : major);
+  r.majorStep = -w.majorStep, r.minorStep = -w.minorStep;
+  r.err = w.den - 1 - rest;
+  return r;
+}
+
+}  // namespace
+
+BandedWalk::BandedWalk(const LineWalk& line, ptrdiff_t stride) {
+  const int rowStep = line.xMajor ? (line.inc == 0 ? 0 : line.minorStep) : line.majorStep;
+  const LineWalk w = rowStep < 0 ? Reversed(line) : line;
+  at_ = ptrdiff_t(w.y) * stride + ptrdiff_t(w.x);
+  row_ = w.y, left_ = w.count, err_ = w.err;
+  xMajor_ = w.xMajor;
+  if (!xMajor_) {
+    steps_ = PixelSteps(stride, w.minorStep, w.inc, w.den);
+    return;
+  }
+  // Along the row, then one row down at the end of each run.
+  steps_.major = w.majorStep, steps_.minor = stride, steps_.inc = w.inc, steps_.den = w.den;
+  firstRow_ = lastRow_ = w.y;
+  if (w.inc == 0) {
+    run_ = left_;  // along one row
+    return;
+  }
+  lastRow_ = w.y + Carries(w, w.count - 1).first;
+  run_ = (w.den - err_ + w.inc - 1) / w.inc;  // the first run ends where the error first carries
+  err_ += run_ * w.inc - w.den;               // now below inc
+  q_ = w.den / w.inc, r_ = w.den % w.inc;
+  runClass_ = q_ >= 16 ? 0 : q_ >= 8 ? 8 : q_ >= 4 ? 4 : q_ >= 2 ? 2 : 1;
+}
+
+void BandedWalk::DrawRowsBefore(uint32_t* at, ptrdiff_t first, int64_t end, uint32_t v) {
+  if (!xMajor_) {
+    // One pixel a row.
+    const int64_t m = std::min(left_, end - row_);
+    if (m <= 0) return;
+    ptrdiff_t a = at_ - first;
+    StepPixels(at, a, err_, m, steps_, v);
+    at_ = a + first, row_ += m, left_ -= m;
+    return;
+  }
+  const bool back = steps_.major < 0;
+  switch (runClass_) {
+    case 1:
+      return back ? Runs<1, true>(at, first, end, v) : Runs<1, false>(at, first, end, v);
+    case 2:
+      return back ? Runs<2, true>(at, first, end, v) : Runs<2, false>(at, first, end, v);
+    case 4:
+      return back ? Runs<4, true>(at, first, end, v) : Runs<4, false>(at, first, end, v);
+    case 8:
+      return back ? Runs<8, true>(at, first, end, v) : Runs<8, false>(at, first, end, v);
+    default:
+      return back ? Runs<0, true>(at, first, end, v) : Runs<0, false>(at, first, end, v);
+  }
+}
+
+// One run a row. The first and the last run of the walk may have any length; those between
+// are q or q + 1 pixels long (see DrawWalkRuns), and are written as runs of about C pixels
+// (C = 0: of any length). Which of the two lengths comes next follows no pattern a branch
+// predictor could learn, so it is chosen by arithmetic. A run leftwards is written from its
+// last pixel.
+template <int C, bool Back>
+void BandedWalk::Runs(uint32_t* origin, ptrdiff_t first, int64_t end, uint32_t v) {
+  uint32_t* d = origin + (at_ - first);
+  int64_t row = row_, left = left_, err = err_, run = run_;
+  const int64_t q = q_, r = r_, inc = steps_.inc;
+  const ptrdiff_t stride = steps_.minor;
+  auto any = [&](int64_t m) { RunOfPixels(Back ? d - (m - 1) : d, m, v); };
+  auto next = [&]() {
+    d += (Back ? -run : run) + stride;
+    left -= run, ++row;
+    err -= r;
+    const bool longer = err < 0;
+    err += longer ? inc : 0;
+    run = q + longer;
+  };
+  const int64_t whole = std::min(end, lastRow_);  // rows before this one hold whole runs
+  if (row < whole && row == firstRow_) {
+    any(run);
+    next();
+  }
+  for (; row < whole; next()) {
+    if constexpr (C > 0)
+      RunOfAboutC<C>(Back ? d - (run - 1) : d, run, v);
+    else
+      any(run);
+  }
+  if (row == lastRow_ && row < end) {
+    any(left);
+    left = 0, ++row;
+  }
+  at_ = (d - origin) + first, row_ = row, left_ = left, err_ = err, run_ = run;
 }
 
 }  // namespace zun::platform::raster

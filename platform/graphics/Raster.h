@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/graphics/Types.h"
 
@@ -47,27 +52,118 @@ struct LineWalk {
 // pixels inside lim (device coordinates). count is 0 when nothing is visible.
 LineWalk WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& lim);
 
-// Writes v to the walk's pixels in a surface whose rows are `stride` pixels apart; origin is
-// the address of pixel (0, 0). The pixels are taken four walks at a time, each stepping four
-// pixels ahead, so that the carries of one do not wait for the others; the steps are
+// How a walk steps from pixel to pixel: `major` each pixel and `minor` more whenever its error
+// term carries (err += inc; carry when err >= den, then err -= den); four steps at once advance
+// by `advance` and add `part` to the error, carrying once more when it overflows.
+struct PixelSteps {
+  ptrdiff_t major = 1, minor = 0, advance = 4;
+  int64_t inc = 0, den = 1, part = 0;
+
+  PixelSteps() = default;
+  PixelSteps(ptrdiff_t major_, ptrdiff_t minor_, int64_t inc_, int64_t den_)
+      : major(major_), minor(minor_), inc(inc_), den(den_) {
+    // 4 inc = whole * den + part: four steps carry `whole` times, and once more when the
+    // remainder overflows.
+    const int64_t whole = 4 * inc / den;
+    part = 4 * inc - whole * den;
+    advance = 4 * major + ptrdiff_t(whole) * minor;
+  }
+};
+
+// Writes v to m pixels of a walk; at and err are those of the first pixel, and become those of
+// the pixel after the last. The pixels are taken four at a time, each of four chains stepping
+// four pixels ahead, so that the carries of one do not wait for the others; the steps are
 // branch-free, so any slope runs at the same speed.
+inline void StepPixels(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
+                       const PixelSteps& s, uint32_t v) {
+  const ptrdiff_t major = s.major, minor = s.minor, advance = s.advance;
+  const int64_t inc = s.inc, den = s.den, part = s.part;
+  auto single = [&](ptrdiff_t& a, int64_t& e) {
+    e += inc;
+    const bool carry = e >= den;
+    e -= carry ? den : 0;
+    a += major + (carry ? minor : 0);
+  };
+  int64_t k = 0;
+  if (m >= 8) {
+    // Kept in named locals rather than arrays, so that they stay in registers.
+    ptrdiff_t a0 = at, a1 = a0;
+    int64_t e0 = err, e1 = e0;
+    single(a1, e1);
+    ptrdiff_t a2 = a1;
+    int64_t e2 = e1;
+    single(a2, e2);
+    ptrdiff_t a3 = a2;
+    int64_t e3 = e2;
+    single(a3, e3);
+    auto quad = [&](ptrdiff_t& a, int64_t& e) {
+      origin[a] = v;
+      e += part;
+      const bool carry = e >= den;
+      e -= carry ? den : 0;
+      a += advance + (carry ? minor : 0);
+    };
+    for (; k + 4 <= m; k += 4) {
+      quad(a0, e0);
+      quad(a1, e1);
+      quad(a2, e2);
+      quad(a3, e3);
+    }
+    at = a0, err = e0;
+  }
+  for (; k < m; ++k) {
+    origin[at] = v;
+    single(at, err);
+  }
+}
+
+// Writes v to the m pixels from d on.
+inline void RunOfPixels(uint32_t* d, int64_t m, uint32_t v) {
+  if (m < 16)
+    for (int64_t k = 0; k < m; ++k) d[k] = v;
+  else
+    std::fill(d, d + m, v);
+}
+
+// The same for C <= m <= 2 C, C a power of two up to 8: C pixels from each end, overlapping
+// in the middle, so that the runs of a line, q or q + 1 pixels long, all take the same stores
+// and no branch depends on their length.
+template <int C>
+inline void RunOfAboutC(uint32_t* d, int64_t m, uint32_t v) {
+  static_assert(C == 1 || C == 2 || C == 4 || C == 8);
+  uint32_t* e = d + (m - C);
+  if constexpr (C == 1) {
+    *d = v, *e = v;
+  } else if constexpr (C == 2) {
+    const uint64_t vv = uint64_t(v) * 0x100000001u;
+    std::memcpy(d, &vv, sizeof vv), std::memcpy(e, &vv, sizeof vv);
+  } else {
+#if defined(__SSE2__)
+    const __m128i vv = _mm_set1_epi32(int32_t(v));
+    for (int k = 0; k < C; k += 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), vv);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(e + k), vv);
+    }
+#else
+    for (int k = 0; k < C; ++k) d[k] = v, e[k] = v;
+#endif
+  }
+}
+
+// Writes v to the walk's pixels in a surface whose rows are `stride` pixels apart; origin is
+// the address of pixel (0, 0).
 // A shallow line as runs along its rows: when den = q inc + r, a run after the first is q
 // pixels long, or q + 1 while the error is below r.
 inline void DrawWalkRuns(uint32_t* origin, ptrdiff_t stride, const LineWalk& w, uint32_t v) {
   const int64_t inc = w.inc, den = w.den;
-  ptrdiff_t row = ptrdiff_t(w.y) * stride;
-  int64_t x = w.x, left = w.count;
+  uint32_t* d = origin + (ptrdiff_t(w.y) * stride + ptrdiff_t(w.x));
+  const ptrdiff_t down = w.minorStep * stride;
+  int64_t left = w.count;
   auto run = [&](int64_t m) {
     m = std::min(m, left);
-    const int64_t lo = w.majorStep > 0 ? x : x - m + 1;
-    uint32_t* d = origin + (row + ptrdiff_t(lo));
-    if (m < 16)
-      for (int64_t k = 0; k < m; ++k) d[k] = v;
-    else
-      std::fill(d, d + m, v);
-    x += w.majorStep * m;
+    RunOfPixels(w.majorStep > 0 ? d : d - (m - 1), m, v);
+    d += w.majorStep * m + down;
     left -= m;
-    row += w.minorStep * stride;
   };
   if (inc == 0) return run(left);
   run((den - w.err + inc - 1) / inc);  // the first run ends where the error first carries
@@ -85,41 +181,38 @@ inline void DrawWalk(uint32_t* origin, ptrdiff_t stride, const LineWalk& w, uint
   if (w.xMajor && 4 * w.inc <= w.den) return DrawWalkRuns(origin, stride, w, v);
   const ptrdiff_t major = w.xMajor ? w.majorStep : w.majorStep * stride;
   const ptrdiff_t minor = w.xMajor ? w.minorStep * stride : w.minorStep;
-  const int64_t inc = w.inc, den = w.den;
-  ptrdiff_t at[4];
-  int64_t err[4];
-  at[0] = ptrdiff_t(w.y) * stride + ptrdiff_t(w.x);
-  err[0] = w.err;
-  for (int s = 1; s < 4; ++s) {
-    int64_t e = err[s - 1] + inc;
-    const bool carry = e >= den;
-    err[s] = carry ? e - den : e;
-    at[s] = at[s - 1] + major + (carry ? minor : 0);
-  }
-  // Four single steps at once: 4 inc = whole * den + part, so they carry `whole` times, and
-  // once more when the remainder overflows.
-  const int64_t whole = 4 * inc / den, part = 4 * inc - whole * den;
-  const ptrdiff_t advance = 4 * major + ptrdiff_t(whole) * minor;
-  // Kept in named locals rather than the arrays, so that they stay in registers.
-  ptrdiff_t a0 = at[0], a1 = at[1], a2 = at[2], a3 = at[3];
-  int64_t e0 = err[0], e1 = err[1], e2 = err[2], e3 = err[3];
-  auto step = [&](ptrdiff_t& a, int64_t& e) {
-    origin[a] = v;
-    e += part;
-    const bool carry = e >= den;
-    e -= carry ? den : 0;
-    a += advance + (carry ? minor : 0);
-  };
-  int64_t k = 0;
-  for (; k + 4 <= w.count; k += 4) {
-    step(a0, e0);
-    step(a1, e1);
-    step(a2, e2);
-    step(a3, e3);
-  }
-  at[0] = a0, at[1] = a1, at[2] = a2, at[3] = a3;
-  for (int s = 0; k < w.count; ++k, ++s) origin[at[s]] = v;
+  ptrdiff_t at = ptrdiff_t(w.y) * stride + ptrdiff_t(w.x);
+  int64_t err = w.err;
+  StepPixels(origin, at, err, w.count, PixelSteps(major, minor, w.inc, w.den), v);
 }
+
+// A walk drawn a band of rows at a time, top band first: for composing many lines band by
+// band, so that each band's pixels stay in cache while all the lines cross it. A walk whose
+// rows descend is turned round first; the pixels are the same, a line's pixels being free to
+// be written in either order.
+class BandedWalk {
+ public:
+  BandedWalk(const LineWalk& w, ptrdiff_t stride);
+
+  // The row of the next pixel, and whether all pixels are written.
+  int64_t Row() const { return row_; }
+  bool Done() const { return left_ <= 0; }
+  // Writes v to the walk's pixels on the rows before `end`, into a surface of the walk's
+  // stride that holds pixel (x, y) at at[y stride + x - first]: a band of rows and columns of
+  // a larger picture, say.
+  void DrawRowsBefore(uint32_t* at, ptrdiff_t first, int64_t end, uint32_t v);
+
+ private:
+  template <int C, bool Back>
+  void Runs(uint32_t* at, ptrdiff_t first, int64_t end, uint32_t v);
+
+  PixelSteps steps_;
+  ptrdiff_t at_ = 0;
+  int64_t row_ = 0, left_ = 0, err_ = 0;
+  int64_t run_ = 0, q_ = 0, r_ = 0, firstRow_ = 0, lastRow_ = 0;
+  int runClass_ = 0;
+  bool xMajor_ = true;
+};
 
 // The same walk, handing each pixel to put (for mix modes other than copy).
 template <class Put>

@@ -176,6 +176,21 @@ TEST(GradientOnePass, EqualsThePerBandPainterAtDialogAndScreenSizes) {
     }
 }
 
+TEST(GradientOnePass, LineFansEqualThePerBandPainterAtScreenSizes) {
+  // Large enough that the fans are composed in many bands of rows: a band edge must not show,
+  // whatever the picture's offset and clip.
+  const std::vector<Destination> dests{
+      {1300, 700},
+      {900, 1100, false, {-37, 5}, TRect{40, 100, 700, 1001}},
+  };
+  for (TFStyle style : {TFStyle::Circle, TFStyle::Spectral})
+    for (const Destination& d : dests)
+      for (auto [W, H] : {std::pair{1300, 700}, std::pair{801, 1090}}) {
+        const Case c{style, W, H, 64, clNavy, clYellow, {"clRed"}, true};
+        ASSERT_TRUE(SameAsPerBand(c, d)) << d.w << "x" << d.h;
+      }
+}
+
 TEST(GradientOnePass, ABadEntryRaisesBeforeAnyPixelIsWritten) {
   // Also at a size where the picture would be written straight into the destination.
   for (TFStyle style : kStyles) {

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
+#include "platform/graphics/Raster.h"
 #include "support/PixelCompare.h"
 
 namespace {
@@ -68,6 +69,41 @@ TEST(LineStep, FarEndpointsStayExact) {
     ReferenceLine(want, l.x1, l.y1, l.x2, l.y2, 0x000000);
     EXPECT_NE(want, Bitmap(37, 23)) << "the line should cross the bitmap";
     EXPECT_TRUE(zun::test::SamePixels(want, got)) << l.x1 << "," << l.y1;
+  }
+}
+
+TEST(LineStep, DrawnBandByBandTheWalkPutsTheSamePixels) {
+  // Walks in every direction and slope, clipped or not, drawn band by band, top band first,
+  // into a buffer of a few rows of another stride that is copied out after each band, must put
+  // exactly the pixels of the walk drawn whole.
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> coord(-60, 120), band(1, 9);
+  constexpr int kW = 61, kH = 47, kStride = 64;
+  const TRect lim{0, 0, kW, kH};
+  for (int round = 0; round < 3000; ++round) {
+    const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+    const raster::LineWalk walk = raster::WalkLine(x1, y1, x2, y2, lim);
+    Bitmap whole(kW, kH), banded(kW, kH);
+    raster::DrawWalk(whole.Data(), whole.Width(), walk, 0x123456);
+    if (walk.count == 0) continue;
+    raster::BandedWalk bands(walk, kStride);
+    const int height = round % 4 == 0 ? 1 : band(rng);
+    std::vector<uint32_t> buffer(size_t(height) * kStride);
+    for (int top = 0; top < kH; top += height) {
+      const int rows = std::min(height, kH - top);
+      for (int y = 0; y < rows; ++y)
+        std::copy_n(banded.Row(top + y), kW, buffer.data() + y * kStride);
+      if (bands.Row() < top + rows)
+        bands.DrawRowsBefore(buffer.data(), top * kStride, top + rows, 0x123456);
+      if (!bands.Done()) {
+        EXPECT_GE(bands.Row(), top + rows);
+      }
+      for (int y = 0; y < rows; ++y)
+        std::copy_n(buffer.data() + y * kStride, kW, banded.Row(top + y));
+    }
+    EXPECT_TRUE(bands.Done());
+    ASSERT_TRUE(zun::test::SamePixels(whole, banded))
+        << "(" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") bands of " << height;
   }
 }
 
