@@ -1,6 +1,7 @@
 #include "platform/graphics/Raster.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace zun::platform::raster {
@@ -165,7 +166,9 @@ LineWalk WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& l
   auto minorAt = [&](int64_t k) {
     if (small) {
       const int64_t num = 2 * dMinor * k + n - 1, d = 2 * n;
-      return minor1 + (num >= 0 ? num / d : -((-num + d - 1) / d));
+      const int64_t up = num >= 0 ? num : -num + d - 1;  // floor for either sign
+      const int64_t quot = up < (int64_t(1) << 32) ? int64_t(uint32_t(up) / uint32_t(d)) : up / d;
+      return minor1 + (num >= 0 ? quot : -quot);
     }
     return minor1 + int64_t(FloorDiv(2 * i128(dMinor) * k + n - 1, den));
   };
@@ -182,30 +185,31 @@ LineWalk WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& l
     return a;
   };
   int64_t kLo = k0, kHi = k1;
-  auto inside = [&](int64_t k) {
-    const int64_t m = minorAt(k);
-    return m >= mlo && m < mhi;
-  };
-  if (inside(k0) && inside(k1 - 1)) {
-    // Both ends visible: so is everything between.
-  } else if (dMinor >= 0) {
-    kLo = firstWhere(k0, k1, [&](int64_t k) { return minorAt(k) >= mlo; });
-    kHi = firstWhere(kLo, k1, [&](int64_t k) { return minorAt(k) >= mhi; });
-  } else {
-    kLo = firstWhere(k0, k1, [&](int64_t k) { return minorAt(k) < mhi; });
-    kHi = firstWhere(kLo, k1, [&](int64_t k) { return minorAt(k) < mlo; });
+  int64_t firstMinor = minorAt(k0), lastMinor = minorAt(k1 - 1);
+  auto inside = [&](int64_t m) { return m >= mlo && m < mhi; };
+  if (!inside(firstMinor) || !inside(lastMinor)) {
+    // Otherwise both ends are visible, and so is everything between.
+    if (dMinor >= 0) {
+      kLo = firstWhere(k0, k1, [&](int64_t k) { return minorAt(k) >= mlo; });
+      kHi = firstWhere(kLo, k1, [&](int64_t k) { return minorAt(k) >= mhi; });
+    } else {
+      kLo = firstWhere(k0, k1, [&](int64_t k) { return minorAt(k) < mhi; });
+      kHi = firstWhere(kLo, k1, [&](int64_t k) { return minorAt(k) < mlo; });
+    }
+    if (kLo >= kHi) return w;
+    firstMinor = minorAt(kLo), lastMinor = minorAt(kHi - 1);
   }
-  if (kLo >= kHi) return w;
   // Keep the quotient's remainder and step it instead of dividing for every pixel. |2 dMinor|
   // is at most 2n, so one carry per step suffices. A falling minor coordinate is stepped with
   // the remainder mirrored, so that both directions carry the same way.
-  const int64_t q = minorAt(kLo) - minor1;
+  const int64_t q = firstMinor - minor1;
   const int64_t rem = int64_t(2 * i128(dMinor) * kLo + n - 1 - i128(q) * den);
   w.den = int64_t(den);
   w.inc = 2 * (dMinor < 0 ? -dMinor : dMinor);
   w.err = dMinor >= 0 ? rem : w.den - 1 - rem;
   w.majorStep = int(step);
   w.minorStep = dMinor >= 0 ? 1 : -1;
+  w.carries = lastMinor > firstMinor ? lastMinor - firstMinor : firstMinor - lastMinor;
   const int64_t major = m1 + step * kLo, minor = minor1 + q;
   w.x = w.xMajor ? major : minor;
   w.y = w.xMajor ? minor : major;
@@ -219,29 +223,32 @@ namespace zun::platform::raster {
 
 namespace {
 
-// The carries of `steps` steps from error err, and the error after them.
-std::pair<int64_t, int64_t> Carries(const LineWalk& w, int64_t steps) {
-  if (steps < (int64_t(1) << 30) && w.inc < (int64_t(1) << 32)) {
-    const int64_t e = w.err + steps * w.inc;
-    return {e / w.den, e % w.den};
-  }
-  const i128 e = i128(w.err) + i128(steps) * w.inc;
-  return {int64_t(e / w.den), int64_t(e % w.den)};
+// The error term of the walk's last pixel: err + (count - 1) inc, less den for each carry.
+int64_t LastError(const LineWalk& w) {
+  const int64_t steps = w.count - 1;
+  if (steps < (int64_t(1) << 30) && w.inc < (int64_t(1) << 32) && w.carries < (int64_t(1) << 30))
+    return w.err + steps * w.inc - w.carries * w.den;
+  return int64_t(i128(w.err) + i128(steps) * w.inc - i128(w.carries) * w.den);
 }
 
 // The same pixels walked from the other end. Pixel s of a walk lies floor((err + s inc) / den)
-// carries from the first; counted from the last pixel E = err + (count - 1) inc, pixel t back
-// lies floor((t inc + den - 1 - E mod den) / den) carries the other way.
+// carries from the first; counted from the last pixel, whose error is e, pixel t back lies
+// floor((t inc + den - 1 - e) / den) carries the other way.
 LineWalk Reversed(const LineWalk& w) {
-  const int64_t steps = w.count - 1;
-  const auto [carries, rest] = Carries(w, steps);
   LineWalk r = w;
-  const int64_t major = w.majorStep * steps, minor = w.minorStep * carries;
+  const int64_t major = w.majorStep * (w.count - 1), minor = w.minorStep * w.carries;
   r.x = w.x + (w.xMajor ? major : minor);
   r.y = w.y + (w.xMajor ? minor : major);
   r.majorStep = -w.majorStep, r.minorStep = -w.minorStep;
-  r.err = w.den - 1 - rest;
+  r.err = w.den - 1 - LastError(w);
   return r;
+}
+
+// a / b and a % b for a >= 0, b > 0, in 32 bits where they fit (a division of half the time).
+std::pair<int64_t, int64_t> DivMod(int64_t a, int64_t b) {
+  if (a < (int64_t(1) << 32) && b < (int64_t(1) << 32))
+    return {int64_t(uint32_t(a) / uint32_t(b)), int64_t(uint32_t(a) % uint32_t(b))};
+  return {a / b, a % b};
 }
 
 }  // namespace
@@ -263,10 +270,11 @@ BandedWalk::BandedWalk(const LineWalk& line, ptrdiff_t stride) {
     run_ = left_;  // along one row
     return;
   }
-  lastRow_ = w.y + Carries(w, w.count - 1).first;
-  run_ = (w.den - err_ + w.inc - 1) / w.inc;  // the first run ends where the error first carries
-  err_ += run_ * w.inc - w.den;               // now below inc
-  q_ = w.den / w.inc, r_ = w.den % w.inc;
+  lastRow_ = w.y + w.carries;
+  // The first run ends where the error first carries.
+  run_ = DivMod(w.den - err_ + w.inc - 1, w.inc).first;
+  err_ += run_ * w.inc - w.den;  // now below inc
+  std::tie(q_, r_) = DivMod(w.den, w.inc);
   runClass_ = q_ >= 16 ? 0 : q_ >= 8 ? 8 : q_ >= 4 ? 4 : q_ >= 2 ? 2 : 1;
 }
 
@@ -295,11 +303,11 @@ void BandedWalk::DrawRowsBefore(uint32_t* at, ptrdiff_t first, int64_t end, uint
   }
 }
 
-// One run a row. The first and the last run of the walk may have any length; those between
-// are q or q + 1 pixels long (see DrawWalkRuns), and are written as runs of about C pixels
-// (C = 0: of any length). Which of the two lengths comes next follows no pattern a branch
-// predictor could learn, so it is chosen by arithmetic. A run leftwards is written from its
-// last pixel.
+// One run a row. The first and the last run of the walk may have any length; when den =
+// q inc + r, those between are q pixels long, or q + 1 while the error is below r, and are written
+// as runs of about C pixels (C = 0: of any length). Which of the two lengths comes next follows no
+// pattern a branch predictor could learn, so it is chosen by arithmetic. A run leftwards is written
+// from its last pixel.
 template <int C, bool Back>
 void BandedWalk::Runs(uint32_t* origin, ptrdiff_t first, int64_t end, uint32_t v) {
   uint32_t* d = origin + (at_ - first);

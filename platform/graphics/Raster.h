@@ -40,9 +40,10 @@ void EllipseLowerExtents(int64_t w, int64_t h, int32_t* out);
 
 // The visible pixels of a one-pixel line, as a walk: `count` pixels from (x, y), each one step
 // along the major axis from the last, and one step along the minor axis as well whenever the
-// error term carries (err += inc; carry when err >= den, then err -= den).
+// error term carries (err += inc; carry when err >= den, then err -= den); `carries` is how
+// many times it does from the first pixel to the last.
 struct LineWalk {
-  int64_t x = 0, y = 0, count = 0;
+  int64_t x = 0, y = 0, count = 0, carries = 0;
   bool xMajor = true;
   int majorStep = 1, minorStep = 1;
   int64_t err = 0, inc = 0, den = 1;
@@ -63,8 +64,9 @@ struct PixelSteps {
   PixelSteps(ptrdiff_t major_, ptrdiff_t minor_, int64_t inc_, int64_t den_)
       : major(major_), minor(minor_), inc(inc_), den(den_) {
     // 4 inc = whole * den + part: four steps carry `whole` times, and once more when the
-    // remainder overflows.
-    const int64_t whole = 4 * inc / den;
+    // remainder overflows. inc <= den, so whole is at most 4.
+    int64_t whole = 0;
+    while (whole < 4 && (whole + 1) * den <= 4 * inc) ++whole;
     part = 4 * inc - whole * den;
     advance = 4 * major + ptrdiff_t(whole) * minor;
   }
@@ -150,42 +152,6 @@ inline void RunOfAboutC(uint32_t* d, int64_t m, uint32_t v) {
   }
 }
 
-// Writes v to the walk's pixels in a surface whose rows are `stride` pixels apart; origin is
-// the address of pixel (0, 0).
-// A shallow line as runs along its rows: when den = q inc + r, a run after the first is q
-// pixels long, or q + 1 while the error is below r.
-inline void DrawWalkRuns(uint32_t* origin, ptrdiff_t stride, const LineWalk& w, uint32_t v) {
-  const int64_t inc = w.inc, den = w.den;
-  uint32_t* d = origin + (ptrdiff_t(w.y) * stride + ptrdiff_t(w.x));
-  const ptrdiff_t down = w.minorStep * stride;
-  int64_t left = w.count;
-  auto run = [&](int64_t m) {
-    m = std::min(m, left);
-    RunOfPixels(w.majorStep > 0 ? d : d - (m - 1), m, v);
-    d += w.majorStep * m + down;
-    left -= m;
-  };
-  if (inc == 0) return run(left);
-  run((den - w.err + inc - 1) / inc);  // the first run ends where the error first carries
-  const int64_t q = den / inc, r = den % inc;
-  int64_t e = w.err + ((den - w.err + inc - 1) / inc) * inc - den;  // now below inc
-  while (left > 0) {
-    const bool longer = e < r;
-    run(q + (longer ? 1 : 0));
-    e += (longer ? inc : 0) - r;
-  }
-}
-
-inline void DrawWalk(uint32_t* origin, ptrdiff_t stride, const LineWalk& w, uint32_t v) {
-  // Runs of four pixels or more are written as runs.
-  if (w.xMajor && 4 * w.inc <= w.den) return DrawWalkRuns(origin, stride, w, v);
-  const ptrdiff_t major = w.xMajor ? w.majorStep : w.majorStep * stride;
-  const ptrdiff_t minor = w.xMajor ? w.minorStep * stride : w.minorStep;
-  ptrdiff_t at = ptrdiff_t(w.y) * stride + ptrdiff_t(w.x);
-  int64_t err = w.err;
-  StepPixels(origin, at, err, w.count, PixelSteps(major, minor, w.inc, w.den), v);
-}
-
 // A walk drawn a band of rows at a time, top band first: for composing many lines band by
 // band, so that each band's pixels stay in cache while all the lines cross it. A walk whose
 // rows descend is turned round first; the pixels are the same, a line's pixels being free to
@@ -213,6 +179,21 @@ class BandedWalk {
   int runClass_ = 0;
   bool xMajor_ = true;
 };
+
+// Writes v to the walk's pixels in a surface whose rows are `stride` pixels apart; origin is
+// the address of pixel (0, 0). Lines steeper than one in four are stepped pixel by pixel,
+// shallower ones written as runs along their rows.
+inline void DrawWalk(uint32_t* origin, ptrdiff_t stride, const LineWalk& w, uint32_t v) {
+  if (w.xMajor && 4 * w.inc <= w.den) {
+    BandedWalk(w, stride).DrawRowsBefore(origin, 0, INT64_MAX, v);
+    return;
+  }
+  const ptrdiff_t major = w.xMajor ? w.majorStep : w.majorStep * stride;
+  const ptrdiff_t minor = w.xMajor ? w.minorStep * stride : w.minorStep;
+  ptrdiff_t at = ptrdiff_t(w.y) * stride + ptrdiff_t(w.x);
+  int64_t err = w.err;
+  StepPixels(origin, at, err, w.count, PixelSteps(major, minor, w.inc, w.den), v);
+}
 
 // The same walk, handing each pixel to put (for mix modes other than copy).
 template <class Put>
