@@ -80,7 +80,8 @@ void BM_BitBltSrcCopySized_vs_memcpy(benchmark::State& state) {
   const Bitmap src = Noise(w, h);
   Bitmap dest(w, h);
   DeviceContext sdc(const_cast<Bitmap*>(&src)), dc(&dest);
-  std::vector<uint32_t> a(size_t(w) * h, 1), b(size_t(w) * h);
+  // memcpy between buffers of the bitmaps' own kind of memory (huge pages for the large ones).
+  std::vector<uint32_t, PixelAllocator<uint32_t>> a(size_t(w) * h, 1), b(size_t(w) * h);
   SideBySide(
       state, [&] { dc.BitBlt(0, 0, w, h, sdc, 0, 0, SRCCOPY); },
       [&] { std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t)); });
@@ -89,13 +90,21 @@ void BM_BitBltSrcCopySized_vs_memcpy(benchmark::State& state) {
   benchmark::DoNotOptimize(b.data());
 }
 
-// Long lines across a surface: a fan through the centre at slopes from flat to steep, in
-// both directions, as the gradient's line styles draw them. The baseline writes the same
-// pixels from a list of their addresses made beforehand. On the large surfaces every pixel of
-// a steep line is a store to another cache line, so there both sides wait for memory.
+// Long lines across a surface, drawn with LineTo; the baseline writes the same pixels from a
+// list of their addresses made beforehand, so `ratio` is LineTo's time over that of its bare
+// stores, and `ns_per_pixel` its time per pixel (goal: <= 1 ns). The lines are
+//   kind 0: a fan through the centre at slopes from flat to steep, in both directions, as the
+//           gradient's line styles draw them;
+//   kind 1: shallow lines (slope 1/8, rightwards and leftwards): runs of pixels along rows;
+//   kind 2: steep lines (slope 8, down and up): one pixel a row.
+// At 367x187 the surface stays in the L2 cache; at 1920x1080 and 3840x2160 it does not, and
+// every pixel of a steep line is a store to another cache line (often another page), so both
+// sides wait for memory there: the bare stores themselves take more than a nanosecond.
 void BM_LineToLong_vs_stores(benchmark::State& state) {
   const auto [w, h] = kSizes[state.range(0)];
-  state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+  const int kind = int(state.range(1));
+  static const char* const kKinds[] = {"fan", "shallow", "steep"};
+  state.SetLabel(std::string(kKinds[kind]) + " " + std::to_string(w) + "x" + std::to_string(h));
   Bitmap dest(w, h);
   DeviceContext dc(&dest);
   dc.SelectPen(LogPen{PenStyle::Solid, 1, 0x336699});
@@ -103,9 +112,19 @@ void BM_LineToLong_vs_stores(benchmark::State& state) {
     int x1, y1, x2, y2;
   };
   std::vector<Seg> lines;
-  const int every = std::max(1, w / 40);
-  for (int j = 0; j <= w; j += every) lines.push_back({j, 0, w - j, h});
-  for (int k = 0; k <= h; k += every) lines.push_back({0, k, w, h - k});
+  if (kind == 0) {
+    const int every = std::max(1, w / 40);
+    for (int j = 0; j <= w; j += every) lines.push_back({j, 0, w - j, h});
+    for (int k = 0; k <= h; k += every) lines.push_back({0, k, w, h - k});
+  } else if (kind == 1) {
+    const int rise = w / 8, every = std::max(1, (h - rise) / 40);
+    for (int k = 0; k + rise < h; k += every)
+      lines.push_back(k % 2 ? Seg{0, k, w, k + rise} : Seg{w - 1, k, -1, k + rise});
+  } else {
+    const int run = h / 8, every = std::max(1, (w - run) / 40);
+    for (int j = 0; j + run < w; j += every)
+      lines.push_back(j % 2 ? Seg{j, 0, j + run, h} : Seg{j, h - 1, j + run, -1});
+  }
   // Pixel addresses, taken from what LineTo draws so that both sides touch the same memory.
   std::vector<uint32_t*> where;
   for (const Seg& s : lines) {
@@ -135,6 +154,7 @@ void BM_LineToLong_vs_stores(benchmark::State& state) {
   const double pixels = double(where.size()) * double(state.iterations());
   state.counters["ratio"] = storeSeconds > 0 ? lineSeconds / storeSeconds : 0;
   state.counters["ns_per_pixel"] = pixels > 0 ? 1e9 * lineSeconds / pixels : 0;
+  state.counters["stores_ns_per_pixel"] = pixels > 0 ? 1e9 * storeSeconds / pixels : 0;
   state.counters["target_ns"] = 1;
   benchmark::DoNotOptimize(dest.Data());
 }
@@ -168,7 +188,8 @@ BENCHMARK(BM_BitBltSrcCopySized_vs_memcpy)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LineToLong_vs_stores)
-    ->DenseRange(0, 2)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"size", "kind"})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBltSrcAnd_vs_memcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);

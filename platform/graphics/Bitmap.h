@@ -8,6 +8,24 @@
 
 namespace zun::platform {
 
+// Pixel memory: large surfaces are asked to be backed by huge pages, where the system offers
+// them, since lines across a screen-sized surface touch a new 4 KiB page with nearly every
+// pixel and would otherwise wait on the address translation as much as on the memory.
+template <class T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <class U>
+  PixelAllocator(const PixelAllocator<U>&) {}
+
+  T* allocate(size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { FreePixels(p, n * sizeof(T)); }
+  friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+
+  static void* AllocatePixels(size_t bytes);
+  static void FreePixels(void* p, size_t bytes);
+};
+
 class Bitmap {
  public:
   // Largest number of pixels one bitmap may hold.
@@ -27,7 +45,9 @@ class Bitmap {
   uint32_t* Data() { return pixels_.data(); }
   const uint32_t* Data() const { return pixels_.data(); }
 
-  bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  bool Contains(int32_t x, int32_t y) const {
+    return x >= 0 && y >= 0 && x < width_ && y < height_;
+  }
   uint32_t Pixel(int32_t x, int32_t y) const { return Row(y)[x]; }  // 0x00RRGGBB
   void SetPixelRaw(int32_t x, int32_t y, uint32_t rrggbb) { Row(y)[x] = Quantise(rrggbb); }
   void Fill(uint32_t rrggbb);
@@ -51,7 +71,7 @@ class Bitmap {
   int32_t width_ = 0;
   int32_t height_ = 0;
   bool monochrome_ = false;
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t, PixelAllocator<uint32_t>> pixels_;
 };
 
 }  // namespace zun::platform
