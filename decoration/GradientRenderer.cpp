@@ -779,11 +779,13 @@ void ComposeLines(const std::vector<LineShape>& lines, uint32_t background, cons
         raster::WalkLine(l.x1 + t.dx, l.y1 + t.dy, l.x2 + t.dx, l.y2 + t.dy, lim);
     if (walk.count > 0) drawings.push_back({raster::BandedWalk(walk, stride), l.colour});
   }
-  // About a quarter of a core's L2 cache a band, and never fewer than 8 rows; kept from call
-  // to call.
+  // At most about a quarter of a core's L2 cache a band, and never fewer than 8 rows; the bands
+  // are of about equal heights, since each costs every line a visit. The buffer is kept from
+  // call to call.
   constexpr int64_t kBandBytes = 256 * 1024;
-  const int64_t rows = std::min(
-      t.y1 - t.y0, std::max<int64_t>(8, kBandBytes / (int64_t(sizeof(uint32_t)) * stride)));
+  const int64_t height = t.y1 - t.y0;
+  const int64_t most = std::max<int64_t>(8, kBandBytes / (int64_t(sizeof(uint32_t)) * stride));
+  const int64_t count = (height + most - 1) / most, rows = (height + count - 1) / count;
   thread_local std::vector<uint32_t> band;
   band.resize(size_t(rows * stride));
   for (int64_t top = t.y0; top < t.y1; top += rows) {
@@ -797,7 +799,10 @@ void ComposeLines(const std::vector<LineShape>& lines, uint32_t background, cons
     for (size_t k = 0; k < drawings.size(); ++k) {
       Drawing& d = drawings[k];
       if (d.walk.Row() < end) d.walk.DrawRowsBefore(band.data(), first, end, d.colour);
-      if (!d.walk.Done()) drawings[kept++] = d;
+      if (!d.walk.Done()) {
+        if (kept != k) drawings[kept] = d;
+        ++kept;
+      }
     }
     drawings.erase(drawings.begin() + ptrdiff_t(kept), drawings.end());
     for (int64_t y = top; y < bottom; ++y)
