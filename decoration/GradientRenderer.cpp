@@ -724,26 +724,27 @@ void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, cons
 // Which lines are drawn again later: a later drawing covers all of an earlier one, so only the
 // last drawing of each line need be made (neighbouring bands share about half their lines).
 // Found with a table keyed by the end points, each entry holding the latest drawing so far.
-std::vector<bool> DrawnAgain(const std::vector<LineShape>& lines) {
-  std::vector<bool> again(lines.size(), false);
-  size_t size = 16;
-  while (size < 2 * lines.size()) size *= 2;
+std::vector<char> DrawnAgain(const std::vector<LineShape>& lines) {
+  std::vector<char> again(lines.size(), 0);
+  int shift = 60;  // the table has 2^(64 - shift) entries, at least twice the lines
+  while ((size_t(1) << (64 - shift)) < 2 * lines.size()) --shift;
+  const size_t mask = (size_t(1) << (64 - shift)) - 1;
   constexpr uint32_t kFree = UINT32_MAX;
-  std::vector<uint32_t> table(size, kFree);
+  std::vector<uint32_t> table(mask + 1, kFree);
   auto same = [](const LineShape& a, const LineShape& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
   };
   for (size_t k = 0; k < lines.size(); ++k) {
     const LineShape& l = lines[k];
-    uint64_t h = uint64_t(l.x1) * 0x9E3779B97F4A7C15u;
-    for (int64_t v : {l.y1, l.x2, l.y2}) h = (h ^ uint64_t(v)) * 0xC2B2AE3D27D4EB4Fu;
-    for (size_t at = size_t(h >> 40) & (size - 1);; at = (at + 1) & (size - 1)) {
+    const uint64_t h = uint64_t(l.x1) * 0x9E3779B97F4A7C15u + uint64_t(l.y1) * 0xC2B2AE3D27D4EB4Fu +
+                       uint64_t(l.x2) * 0x165667B19E3779F9u + uint64_t(l.y2) * 0xD6E8FEB86659FD93u;
+    for (size_t at = size_t(h >> shift);; at = (at + 1) & mask) {
       if (table[at] == kFree) {
         table[at] = uint32_t(k);
         break;
       }
       if (same(lines[table[at]], l)) {
-        again[table[at]] = true;
+        again[table[at]] = 1;
         table[at] = uint32_t(k);
         break;
       }
@@ -761,11 +762,25 @@ std::vector<bool> DrawnAgain(const std::vector<LineShape>& lines) {
 void ComposeLines(const std::vector<LineShape>& lines, uint32_t background, const Target& t) {
   const TRect lim{int32_t(t.x0 + t.dx), int32_t(t.y0 + t.dy), int32_t(t.x1 + t.dx),
                   int32_t(t.y1 + t.dy)};
-  const int64_t width = t.x1 - t.x0;
+  const int64_t width = t.x1 - t.x0, height = t.y1 - t.y0;
   constexpr int64_t kLine = 64 / sizeof(uint32_t);  // pixels to a cache line
   int64_t stride = (width + kLine - 1) / kLine * kLine;
   if ((stride / kLine) % 2 == 0) stride += kLine;
-  const std::vector<bool> again = DrawnAgain(lines);
+  // At most about a quarter of a core's L2 cache a band, and never fewer than 8 rows; the bands
+  // are of about equal heights, since each costs every line a visit.
+  constexpr int64_t kBandBytes = 256 * 1024;
+  const int64_t most = std::max<int64_t>(8, kBandBytes / (int64_t(sizeof(uint32_t)) * stride));
+  const int64_t count = (height + most - 1) / most, rows = (height + count - 1) / count;
+  // A picture that is one band is drawn in place, unless the destination's rows are a multiple
+  // of two cache lines apart; the buffer is kept from call to call.
+  const ptrdiff_t own = t.bitmap->Width();
+  const bool inPlace = count == 1 && (own * ptrdiff_t(sizeof(uint32_t))) % 128 != 0;
+  if (inPlace) stride = own;
+  thread_local std::vector<uint32_t> buffer;
+  if (!inPlace) buffer.resize(size_t(rows * stride));
+  uint32_t* const band = inPlace ? t.At(t.x0, t.y0) : buffer.data();
+
+  const std::vector<char> again = DrawnAgain(lines);
   struct Drawing {
     raster::BandedWalk walk;
     uint32_t colour;
@@ -779,35 +794,26 @@ void ComposeLines(const std::vector<LineShape>& lines, uint32_t background, cons
         raster::WalkLine(l.x1 + t.dx, l.y1 + t.dy, l.x2 + t.dx, l.y2 + t.dy, lim);
     if (walk.count > 0) drawings.push_back({raster::BandedWalk(walk, stride), l.colour});
   }
-  // At most about a quarter of a core's L2 cache a band, and never fewer than 8 rows; the bands
-  // are of about equal heights, since each costs every line a visit. The buffer is kept from
-  // call to call.
-  constexpr int64_t kBandBytes = 256 * 1024;
-  const int64_t height = t.y1 - t.y0;
-  const int64_t most = std::max<int64_t>(8, kBandBytes / (int64_t(sizeof(uint32_t)) * stride));
-  const int64_t count = (height + most - 1) / most, rows = (height + count - 1) / count;
-  thread_local std::vector<uint32_t> band;
-  band.resize(size_t(rows * stride));
   for (int64_t top = t.y0; top < t.y1; top += rows) {
     const int64_t bottom = std::min(top + rows, t.y1);
     for (int64_t y = 0; y < bottom - top; ++y)
-      pixelops::Fill(band.data() + y * stride, size_t(width), background);
+      pixelops::Fill(band + y * stride, size_t(width), background);
     // The band's first pixel, as the walks count pixels.
     const ptrdiff_t first = (top + t.dy) * stride + (t.x0 + t.dx);
     const int64_t end = bottom + t.dy;  // in device rows
     size_t kept = 0;
     for (size_t k = 0; k < drawings.size(); ++k) {
       Drawing& d = drawings[k];
-      if (d.walk.Row() < end) d.walk.DrawRowsBefore(band.data(), first, end, d.colour);
+      if (d.walk.Row() < end) d.walk.DrawRowsBefore(band, first, end, d.colour);
       if (!d.walk.Done()) {
         if (kept != k) drawings[kept] = d;
         ++kept;
       }
     }
     drawings.erase(drawings.begin() + ptrdiff_t(kept), drawings.end());
-    for (int64_t y = top; y < bottom; ++y)
-      std::memcpy(t.At(t.x0, y), band.data() + (y - top) * stride,
-                  size_t(width) * sizeof(uint32_t));
+    if (!inPlace)
+      for (int64_t y = top; y < bottom; ++y)
+        std::memcpy(t.At(t.x0, y), band + (y - top) * stride, size_t(width) * sizeof(uint32_t));
   }
 }
 
