@@ -766,9 +766,9 @@ void ComposeLines(const std::vector<LineShape>& lines, uint32_t background, cons
   constexpr int64_t kLine = 64 / sizeof(uint32_t);  // pixels to a cache line
   int64_t stride = (width + kLine - 1) / kLine * kLine;
   if ((stride / kLine) % 2 == 0) stride += kLine;
-  // At most about a quarter of a core's L2 cache a band, and never fewer than 8 rows; the bands
-  // are of about equal heights, since each costs every line a visit.
-  constexpr int64_t kBandBytes = 256 * 1024;
+  // At most about half a core's L2 cache a band, and never fewer than 8 rows; the bands are of
+  // about equal heights, since each costs every line a visit.
+  constexpr int64_t kBandBytes = 512 * 1024;
   const int64_t most = std::max<int64_t>(8, kBandBytes / (int64_t(sizeof(uint32_t)) * stride));
   const int64_t count = (height + most - 1) / most, rows = (height + count - 1) / count;
   // A picture that is one band is drawn in place, unless the destination's rows are a multiple
