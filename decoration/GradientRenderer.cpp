@@ -850,11 +850,12 @@ void PaintGradientSettings(TFStyle fillStyle, TColor beginColor, TColor endColor
   Shapes shapes(W, H);
   // Room for every shape at once: each band is one to three rectangles or two discs, and a fan
   // draws about two lines for every pixel of its steps across the picture.
-  if (fillStyle == TFStyle::Circle || fillStyle == TFStyle::Spectral)
+  if (fillStyle == TFStyle::Circle || fillStyle == TFStyle::Spectral) {
     shapes.lines.reserve(2 * (size_t(W) + size_t(H)) + 4 * size_t(S) * size_t(N));
-  else
-    shapes.rects.reserve(3 * size_t(S) * size_t(N)),
-        shapes.discs.reserve(2 * size_t(S) * size_t(N));
+  } else {
+    shapes.rects.reserve(3 * size_t(S) * size_t(N));
+    shapes.discs.reserve(2 * size_t(S) * size_t(N));
+  }
   for (int seg = 0; seg < S; ++seg)
     for (int i = 0; i < N; ++i) {
       const BandColours colours = ColoursOf(ramp[size_t(seg)], ramp[size_t(seg) + 1], i, N);
