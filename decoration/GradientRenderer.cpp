@@ -540,52 +540,63 @@ Symmetry SymmetryOf(const std::vector<DiscShape>& discs, const Target& t) {
 // written, by earlier discs or the background, so a short piece is written as eight pixels
 // reaching away from its range, with no loop. A span apart from both ranges hands the rest of
 // the row to the general composer, which writes every pixel left uncovered.
-template <class Put>
-void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, const Target& t,
-                      Put put) {
-  const size_t K = discs.size();
-  const int64_t width = t.x1 - t.x0;
-  const int64_t V = t.y1 - t.y0;
-  // Kept from call to call: the span of disc k on visible row y, clipped to the row and counted
-  // from x0, as columns lo..hi-1 with lo at k V + y - y0 of `los` and hi at the same place of
-  // `his` (hi <= lo: none there); and the boundary extents of every row of the disc being
-  // traced. Discs of the same size share one trace.
-  // `last` holds the last disc that reaches each visible row (-1: none).
-  thread_local std::vector<int32_t> los, his, extents, last;
-  los.resize(K * size_t(V));
-  his.resize(K * size_t(V));
-  last.assign(size_t(V), -1);
-  int64_t tracedW = -1, tracedH = -1;
-  for (size_t k = 0; k < K; ++k) {
-    const DiscShape& d = discs[k];
-    int32_t* lo = los.data() + k * size_t(V);
-    int32_t* hi = his.data() + k * size_t(V);
-    const int64_t from = std::clamp(d.t, t.y0, t.y1), to = std::clamp(d.b, from, t.y1);
-    std::fill(hi, hi + (from - t.y0), 0);
-    std::fill(lo, lo + (from - t.y0), 0);
-    std::fill(hi + (to - t.y0), hi + V, 0);
-    std::fill(lo + (to - t.y0), lo + V, 0);
-    if (from >= to) continue;
-    std::fill(last.data() + (from - t.y0), last.data() + (to - t.y0), int32_t(k));
-    const int64_t w = d.r - d.l, h = d.b - d.t, half = h / 2;
-    if (w != tracedW || h != tracedH) {
-      extents.resize(size_t(h));
-      raster::EllipseLowerExtents(w, h, extents.data() + half);
-      for (int64_t j = 0; j < half; ++j) extents[size_t(j)] = extents[size_t(h - 1 - j)];
-      tracedW = w, tracedH = h;
+// The span of every disc on every visible row, clipped to the row and counted from x0: disc k's
+// span on visible row y is the columns lo..hi-1 with lo at k V + y - y0 of `los` and hi at the
+// same place of `his` (hi <= lo: none there), V being the visible rows. `last` gets the last disc
+// that reaches each visible row (-1: none). Each disc's boundary is traced once; discs of the
+// same size share one trace.
+struct DiscSpans {
+  std::vector<int32_t> los, his, last, extents;
+
+  void List(const std::vector<DiscShape>& discs, const Target& t) {
+    const size_t K = discs.size();
+    const int64_t width = t.x1 - t.x0;
+    const int64_t V = t.y1 - t.y0;
+    los.resize(K * size_t(V));
+    his.resize(K * size_t(V));
+    last.resize(size_t(V));
+    Fill(last.data(), V, -1);
+    int64_t tracedW = -1, tracedH = -1;
+    for (size_t k = 0; k < K; ++k) {
+      const DiscShape& d = discs[k];
+      int32_t* lo = los.data() + k * size_t(V);
+      int32_t* hi = his.data() + k * size_t(V);
+      const int64_t from = std::clamp(d.t, t.y0, t.y1), to = std::clamp(d.b, from, t.y1);
+      Fill(lo, from - t.y0, 0);
+      Fill(hi, from - t.y0, 0);
+      Fill(lo + (to - t.y0), t.y1 - to, 0);
+      Fill(hi + (to - t.y0), t.y1 - to, 0);
+      if (from >= to) continue;
+      Fill(last.data() + (from - t.y0), to - from, int32_t(k));
+      const int64_t w = d.r - d.l, h = d.b - d.t, half = h / 2;
+      if (w != tracedW || h != tracedH) {
+        extents.resize(size_t(h));
+        raster::EllipseLowerExtents(w, h, extents.data() + half);
+        for (int64_t j = 0; j < half; ++j) extents[size_t(j)] = extents[size_t(h - 1 - j)];
+        tracedW = w, tracedH = h;
+      }
+      SpansOf(d, extents.data() + (from - d.t), lo + (from - t.y0), hi + (from - t.y0), to - from,
+              t.x0, width);
     }
-    // With x the extent of a row (-1: an empty row) the span is left - x .. right + x - 1;
-    // both stay within 32 bits, as the picture does.
-    const int32_t left = int32_t(d.l + w - 1 - t.x0), right = int32_t(d.l + 1 - t.x0);
-    const int32_t* __restrict x = extents.data() + (from - d.t);
-    int32_t* __restrict l = lo + (from - t.y0);
-    int32_t* __restrict r = hi + (from - t.y0);
+  }
+
+ private:
+  static void Fill(int32_t* d, int64_t n, int32_t v) {
+    if (n > 0) pixelops::Fill(reinterpret_cast<uint32_t*>(d), size_t(n), uint32_t(v));
+  }
+  // The spans of n rows of disc d from the extents x of those rows: with x the extent of a row
+  // (-1: an empty row) the span is left - x .. right + x - 1; both stay within 32 bits, as the
+  // picture does.
+  static void SpansOf(const DiscShape& d, const int32_t* __restrict x, int32_t* __restrict l,
+                      int32_t* __restrict r, int64_t rows, int64_t x0, int64_t width) {
+    const int64_t w = d.r - d.l;
+    const int32_t left = int32_t(d.l + w - 1 - x0), right = int32_t(d.l + 1 - x0);
     const int32_t end = int32_t(width);
     int64_t n = 0;
 #if defined(__SSE2__)
     // Four rows at a time (the baseline SSE2 has no 32-bit min and max: compare and select).
     const __m128i vl = _mm_set1_epi32(left), vr = _mm_set1_epi32(right), ve = _mm_set1_epi32(end);
-    for (; n + 4 <= to - from; n += 4) {
+    for (; n + 4 <= rows; n += 4) {
       const __m128i xs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + n));
       const __m128i a = _mm_sub_epi32(vl, xs), b = _mm_add_epi32(vr, xs);
       const __m128i past = _mm_cmpgt_epi32(b, ve);
@@ -595,11 +606,29 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
                        _mm_or_si128(_mm_and_si128(past, ve), _mm_andnot_si128(past, b)));
     }
 #endif
-    for (; n < to - from; ++n) {
+    for (; n < rows; ++n) {
       l[n] = std::max(left - x[n], 0);
       r[n] = std::min(right + x[n], end);
     }
   }
+};
+
+// Discs over a background. Every row is composed from the discs' spans on it, offered from the
+// last disc to the first. While what is covered stays one or two ranges (discs that nest or
+// overlap in turn, or two such families), each disc adds at most a piece on either side of a
+// range; everything beyond the ranges is still to be written, by earlier discs or the
+// background, so a short piece is written as eight pixels reaching away from its range, with no
+// loop. A span apart from both ranges hands the rest of the row to the general composer, which
+// writes every pixel left uncovered.
+template <class Put>
+void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, const Target& t,
+                      Put put) {
+  const int64_t width = t.x1 - t.x0;
+  const int64_t V = t.y1 - t.y0;
+  // Kept from call to call.
+  thread_local DiscSpans spans;
+  spans.List(discs, t);
+  const std::vector<int32_t>&los = spans.los, &his = spans.his, &last = spans.last;
   const DiscShape* disc = discs.data();
   const Symmetry sym = SymmetryOf(discs, t);
   LastWins<Put> general(width, put);
