@@ -540,6 +540,13 @@ Symmetry SymmetryOf(const std::vector<DiscShape>& discs, const Target& t) {
 // written, by earlier discs or the background, so a short piece is written as eight pixels
 // reaching away from its range, with no loop. A span apart from both ranges hands the rest of
 // the row to the general composer, which writes every pixel left uncovered.
+// Whether every disc is its own mirror image about the middle of the visible columns.
+bool MirroredColumns(const std::vector<DiscShape>& discs, const Target& t) {
+  for (const DiscShape& d : discs)
+    if (d.l + d.r != t.x0 + t.x1) return false;
+  return !discs.empty();
+}
+
 // The span of every disc on every visible row, clipped to the row and counted from x0: disc k's
 // span on visible row y is the columns lo..hi-1 with lo at k V + y - y0 of `los` and hi at the
 // same place of `his` (hi <= lo: none there), V being the visible rows. `last` gets the last disc
@@ -613,6 +620,35 @@ struct DiscSpans {
   }
 };
 
+// A row of discs that are each their own mirror image about the middle of the visible columns
+// (so that every span reaching the left half runs on to the middle), composed in its left half
+// only and mirrored. A pixel there belongs to the last disc whose span starts at or before it;
+// while the spans start further right from disc to disc (discs that nest), the row is a run of
+// pieces from one start to the next, written first to last, each as two 8-pixel stores reaching
+// right into what later pieces or the mirror image overwrite. False, with the row to be composed
+// as any other, where the starts go back or the row is too narrow for the reach.
+template <class Put>
+bool ComposeMirroredRow(uint32_t* row, int64_t width, const int32_t* los, const int32_t* his,
+                        size_t stride, size_t count, const DiscShape* discs, uint32_t background,
+                        Put put) {
+  const int64_t half = (width + 1) / 2;
+  if (half + 16 > width) return false;
+  int64_t from = 0;  // where the piece of colour c starts
+  uint32_t c = background;
+  for (size_t k = 0; k < count; ++k, los += stride, his += stride) {
+    const int64_t lo = *los;
+    if (*his <= lo) continue;
+    if (lo < from) return false;
+    put.Store8(row + from, c);
+    put.Store8(row + from + 8, c);
+    if (lo - from > 16) put(row, from + 16, lo, c);
+    from = std::min<int64_t>(lo, half), c = discs[k].colour;
+  }
+  put(row, from, half, c);
+  pixelops::Reverse(row + half, row, size_t(width - half));
+  return true;
+}
+
 // Discs over a background. Every row is composed from the discs' spans on it, offered from the
 // last disc to the first. While what is covered stays one or two ranges (discs that nest or
 // overlap in turn, or two such families), each disc adds at most a piece on either side of a
@@ -631,6 +667,7 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
   const std::vector<int32_t>&los = spans.los, &his = spans.his, &last = spans.last;
   const DiscShape* disc = discs.data();
   const Symmetry sym = SymmetryOf(discs, t);
+  const bool mirrored = MirroredColumns(discs, t);
   LastWins<Put> general(width, put);
   for (int64_t y = t.y0; y < t.y1; ++y) {
     uint32_t* row = t.At(t.x0, y);
@@ -665,6 +702,10 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
         put(row, rhi, nhi, c);
       rlo = nlo, rhi = nhi;
     };
+    if (mirrored &&
+        ComposeMirroredRow(row, width, los.data() + size_t(y - t.y0), his.data() + size_t(y - t.y0),
+                           size_t(V), size_t(last[size_t(y - t.y0)] + 1), disc, background, put))
+      continue;
     int64_t lo = 0, hi = 0;
     size_t k = size_t(last[size_t(y - t.y0)] + 1);
     bool apart = false;
@@ -740,9 +781,12 @@ __attribute__((target("avx"), flatten)) void ComposeDiscsAvx(const std::vector<D
 }
 #endif
 
+detail::DiscComposer gDiscComposer = detail::DiscComposer::Fastest;
+
 void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, const Target& t) {
 #if defined(ZUN_PIXELOPS_AVX)
-  if (pixelops::HaveAvx()) return ComposeDiscsAvx(discs, background, t);
+  if (gDiscComposer != detail::DiscComposer::Plain && pixelops::HaveAvx())
+    return ComposeDiscsAvx(discs, background, t);
 #endif
   ComposeDiscsWith(discs, background, t, PlainPut{});
 }
@@ -914,5 +958,9 @@ void PaintGradientSettings(TFStyle fillStyle, TColor beginColor, TColor endColor
     for (int64_t y = t.y0; y < t.y1; ++y)
       pixelops::MonoFromColour(t.At(t.x0, y), t.At(t.x0, y), size_t(t.x1 - t.x0), 0xFFFFFF);
 }
+
+namespace detail {
+void UseDiscComposer(DiscComposer composer) { gDiscComposer = composer; }
+}  // namespace detail
 
 }  // namespace zun

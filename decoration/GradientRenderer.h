@@ -45,4 +45,11 @@ void PaintGradientSettings(TFStyle fillStyle, platform::TColor beginColor,
                            const std::vector<std::string>& inBetween, platform::HDC dest, int W,
                            int H, platform::TColor background, bool forward);
 
+namespace detail {
+// Which composer paints the disc styles: the fastest this processor runs (the default), or a
+// narrower one, so that tests can check every path on one machine. Not for concurrent use.
+enum class DiscComposer { Fastest, Avx, Plain };
+void UseDiscComposer(DiscComposer composer);
+}  // namespace detail
+
 }  // namespace zun

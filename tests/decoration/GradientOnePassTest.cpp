@@ -168,12 +168,37 @@ TEST(GradientOnePass, EqualsThePerBandPainterAtDialogAndScreenSizes) {
       {367, 187, 64, {}, true, {400, 200, false, {5, -40}}},
       {367, 187, 64, {}, true, {367, 187, false, {0, 0}, TRect{0, 120, 367, 187}}},
       {367, 187, 64, {}, true, {367, 187, false, {0, 0}, TRect{30, 0, 367, 187}}},
+      {367, 187, 64, {}, true, {367, 187, false, {0, 0}, TRect{40, 10, 327, 187}}},  // centred
   };
   for (TFStyle style : kStyles)
     for (const Big& b : cases) {
       const Case c{style, b.W, b.H, b.N, clNavy, clYellow, b.between, b.forward};
       ASSERT_TRUE(SameAsPerBand(c, b.d)) << b.d.w << "x" << b.d.h;
     }
+}
+
+TEST(GradientOnePass, EveryDiscComposerEqualsThePerBandPainter) {
+  // Each processor runs one of them; all are checked here, on rows composed half and mirrored
+  // (columns centred in what is shown), on rows too narrow for that, and on the general rows.
+  const std::vector<std::pair<Case, Destination>> cases{
+      {{TFStyle::RoundMiddle, 367, 187, 64, clNavy, clYellow, {}, true}, {367, 187}},
+      {{TFStyle::RoundMiddle, 368, 120, 255, clRed, clLime, {"clBlue"}, false}, {368, 120}},
+      {{TFStyle::RoundMiddle, 33, 40, 16, clBlack, clWhite, {}, true}, {33, 40}},
+      {{TFStyle::RoundMiddle, 200, 90, 64, clBlack, clWhite, {}, true},
+       {200, 90, false, {0, 0}, TRect{37, 0, 163, 90}}},
+      {{TFStyle::RoundMiddle, 200, 90, 64, clBlack, clWhite, {}, true},
+       {200, 90, false, {0, 0}, TRect{36, 0, 163, 90}}},
+      {{TFStyle::DoppelFlash, 367, 187, 64, clNavy, clYellow, {"clRed"}, true}, {367, 187}},
+      {{TFStyle::Singleflash, 367, 187, 64, clNavy, clYellow, {}, false}, {367, 187}},
+      {{TFStyle::Singleflash, 90, 300, 255, clNavy, clYellow, {}, true}, {90, 300, false, {-5, 3}}},
+  };
+  for (auto composer :
+       {detail::DiscComposer::Fastest, detail::DiscComposer::Avx, detail::DiscComposer::Plain}) {
+    detail::UseDiscComposer(composer);
+    for (const auto& [c, d] : cases)
+      EXPECT_TRUE(SameAsPerBand(c, d)) << "composer " << int(composer);
+  }
+  detail::UseDiscComposer(detail::DiscComposer::Fastest);
 }
 
 TEST(GradientOnePass, LineFansEqualThePerBandPainterAtScreenSizes) {
