@@ -39,19 +39,19 @@ std::vector<COLORREF> ReadRamp(const std::vector<std::string>& ramp) {
 }
 
 // The two colours of band i of n between c1 and c2, as pixels: `a` steps from c1 to c2 and has
-// no zero channel; `b` steps the other way (only the spectral fan uses it).
+// no zero channel; `b` steps the other way (only the spectral fan uses it: without withB, it is
+// black).
 struct BandColours {
   uint32_t a, b;
 };
 
-BandColours ColoursOf(COLORREF c1, COLORREF c2, int i, int n) {
+BandColours ColoursOf(COLORREF c1, COLORREF c2, int i, int n, bool withB) {
   const int from[3] = {GetRValue(c1), GetGValue(c1), GetBValue(c1)};
   const int to[3] = {GetRValue(c2), GetGValue(c2), GetBValue(c2)};
-  int a[3], b[3];
-  for (int k = 0; k < 3; ++k) {
-    a[k] = std::max(from[k] + MD(i, to[k] - from[k], n - 1), 1);
-    b[k] = from[k] + MD(n - 1 - i, to[k] - from[k], n - 1);
-  }
+  int a[3], b[3] = {0, 0, 0};
+  for (int k = 0; k < 3; ++k) a[k] = std::max(from[k] + MD(i, to[k] - from[k], n - 1), 1);
+  if (withB)  // the divisions are a good part of a small picture's time
+    for (int k = 0; k < 3; ++k) b[k] = from[k] + MD(n - 1 - i, to[k] - from[k], n - 1);
   return {ColorRefToPixel(RGB(uint8_t(a[0]), uint8_t(a[1]), uint8_t(a[2]))),
           ColorRefToPixel(RGB(uint8_t(b[0]), uint8_t(b[1]), uint8_t(b[2])))};
 }
@@ -931,7 +931,8 @@ void PaintGradientSettings(TFStyle fillStyle, TColor beginColor, TColor endColor
   }
   for (int seg = 0; seg < S; ++seg)
     for (int i = 0; i < N; ++i) {
-      const BandColours colours = ColoursOf(ramp[size_t(seg)], ramp[size_t(seg) + 1], i, N);
+      const BandColours colours =
+          ColoursOf(ramp[size_t(seg)], ramp[size_t(seg) + 1], i, N, fillStyle == TFStyle::Spectral);
       AddBand(fillStyle, Band{seg, i, S, N, W, H, colours}, shapes);
     }
 

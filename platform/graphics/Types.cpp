@@ -25,6 +25,4 @@ void OffsetRect(TRect& r, int32_t dx, int32_t dy) {
   r.Bottom = ClampCoord(int64_t(r.Bottom) + dy);
 }
 
-int64_t RoundHalfEven(double x) { return int64_t(std::nearbyint(x)); }
-
 }  // namespace zun::platform

@@ -1,5 +1,6 @@
 #pragma once
 // Rectangles, points and the integer helpers every drawing routine shares.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -57,7 +58,16 @@ inline int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   return negative ? int32_t(-int64_t(q)) : int32_t(q);
 }
 
-// Nearest integer, halves to the even neighbour.
-int64_t RoundHalfEven(double x);
+// Nearest integer, halves to the even neighbour. Inline, without a library call where the
+// magnitude allows: the gradient renderer rounds several times for every band. Adding and taking
+// away 1.5 * 2^52 leaves an x below 2^51 rounded to an integer as the default floating-point
+// mode rounds, halves to even.
+inline int64_t RoundHalfEven(double x) {
+#if FLT_EVAL_METHOD == 0
+  constexpr double kShift = 6755399441055744.0, kExact = 2251799813685248.0;
+  if (x > -kExact && x < kExact) return int64_t((x + kShift) - kShift);
+#endif
+  return int64_t(std::nearbyint(x));
+}
 
 }  // namespace zun::platform

@@ -15,9 +15,18 @@ TEST(Color, ToStringUsesFirstTableNameElseHex) {
 }
 
 TEST(Color, FromStringNamesAndLiterals) {
-  struct Row { const char* text; TColor value; } rows[] = {
-      {"clred", clRed}, {"CLBTNSHADOW", clBtnShadow}, {"255", 255}, {"  +16", 16},
-      {"$FF", 0xFF}, {"-1", 0xFFFFFFFF}, {"$80000005", clWindow}, {"-$10", TColor(-16)},
+  struct Row {
+    const char* text;
+    TColor value;
+  } rows[] = {
+      {"clred", clRed},
+      {"CLBTNSHADOW", clBtnShadow},
+      {"255", 255},
+      {"  +16", 16},
+      {"$FF", 0xFF},
+      {"-1", 0xFFFFFFFF},
+      {"$80000005", clWindow},
+      {"-$10", TColor(-16)},
   };
   for (const auto& r : rows) EXPECT_EQ(StringToColor(r.text), r.value) << r.text;
 }
@@ -52,4 +61,19 @@ TEST(Rounding, MulDivAndHalfEven) {
   EXPECT_EQ(RoundHalfEven(3.5), 4);
   EXPECT_EQ(RoundHalfEven(50.5), 50);
   EXPECT_EQ(RoundHalfEven(-0.5), 0);
+  // Both signs, and magnitudes beside and beyond where the inline rounding hands over.
+  const struct {
+    double x;
+    int64_t rounded;
+  } cases[] = {{-2.5, -2},
+               {-3.5, -4},
+               {-2.4999999999999996, -2},
+               {0.49999999999999994, 0},
+               {1e15 + 0.5, 1000000000000000},
+               {2251799813685247.5, 2251799813685248},
+               {2251799813685249.0, 2251799813685249},
+               {4503599627370497.0, 4503599627370497},
+               {-9007199254740993.0, -9007199254740992},
+               {1e18, 1000000000000000000}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.x), c.rounded) << c.x;
 }
