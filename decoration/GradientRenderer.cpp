@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
@@ -650,117 +649,6 @@ bool ComposeMirroredRow(uint32_t* row, int64_t width, const int32_t* los, const 
   return true;
 }
 
-detail::DiscComposer gDiscComposer = detail::DiscComposer::Fastest;
-
-#if defined(ZUN_PIXELOPS_AVX)
-bool HaveAvx2() {
-  static const bool have = __builtin_cpu_supports("avx2");
-  return have;
-}
-
-// Where a row composed eight discs at a time stopped: discs 0..k-1 are still to be offered,
-// over what is covered, a..b-1 (none when a >= b); or the row is done.
-struct GroupsDone {
-  int64_t k, a, b;
-  bool done;
-};
-
-// The row's discs from the last to the first, eight at a time, in a row buffer s with 16 spare
-// pixels on either side. In each eight, what the later discs cover before each disc comes from
-// a running minimum of the starts and maximum of the ends across the lanes. While that stays one
-// range, a disc that adds pieces of at most 16 pixels to it is four unmasked stores reaching away
-// from the range (two on either side), whether it adds a piece there or not: what they reach
-// beyond its pieces is still to be written, by earlier discs or the background, or is spare;
-// longer pieces are written exactly. Stops at the first eight with a disc apart from the range.
-__attribute__((target("avx2"))) GroupsDone ComposeGroupsAvx2(uint32_t* s, int64_t width,
-                                                             const int32_t* los, const int32_t* his,
-                                                             int64_t V, int64_t count,
-                                                             const uint32_t* colours,
-                                                             uint32_t background) {
-  const AvxPut put{};
-  int64_t k = count, a = 0, b = 0;
-  for (;;) {  // the last disc on the row is written whole
-    if (k == 0) {
-      put(s, 0, width, background);
-      return {0, 0, 0, true};
-    }
-    --k;
-    a = los[k * V], b = his[k * V];
-    if (b > a) break;
-  }
-  put(s, a, b, colours[k]);
-  const __m256i none = _mm256_set1_epi32(INT32_MAX), noneHi = _mm256_set1_epi32(INT32_MIN);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i laneRows = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int32_t(V)));
-  const __m256i by1 = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
-  const __m256i by2 = _mm256_setr_epi32(2, 3, 4, 5, 6, 7, 7, 7);
-  const __m256i by4 = _mm256_setr_epi32(4, 5, 6, 7, 7, 7, 7, 7);
-  const __m256i top1 = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(6));
-  const __m256i top2 = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(5));
-  const __m256i top4 = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(3));
-  alignas(32) int32_t as[8], bs[8], ls[8], hs[8];
-  while (k > 0) {
-    // Lane j holds disc k - 8 + j; lanes before disc 0 are empty.
-    const int64_t first = k - 8;
-    const __m256i present = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(int32_t(-first - 1)));
-    const __m256i at = _mm256_add_epi32(laneRows, _mm256_set1_epi32(int32_t(first * V)));
-    __m256i lo = _mm256_mask_i32gather_epi32(none, los, at, present, 4);
-    __m256i hi = _mm256_mask_i32gather_epi32(noneHi, his, at, present, 4);
-    const __m256i full = _mm256_cmpgt_epi32(hi, lo);
-    lo = _mm256_blendv_epi8(none, lo, full);
-    hi = _mm256_blendv_epi8(noneHi, hi, full);
-    // Lane j: the least start and greatest end of lanes j..7, then of the discs after them.
-    __m256i m =
-        _mm256_min_epi32(lo, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, by1), none, top1));
-    __m256i M = _mm256_max_epi32(
-        hi, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(hi, by1), noneHi, top1));
-    m = _mm256_min_epi32(m, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(m, by2), none, top2));
-    M = _mm256_max_epi32(M, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(M, by2), noneHi, top2));
-    m = _mm256_min_epi32(m, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(m, by4), none, top4));
-    M = _mm256_max_epi32(M, _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(M, by4), noneHi, top4));
-    const __m256i va = _mm256_set1_epi32(int32_t(a)), vb = _mm256_set1_epi32(int32_t(b));
-    m = _mm256_min_epi32(m, va);
-    M = _mm256_max_epi32(M, vb);
-    // What is covered before each lane's disc.
-    const __m256i ea = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(m, by1), va, top1);
-    const __m256i eb = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(M, by1), vb, top1);
-    // Each disc touches that range and adds at most 16 pixels on either side (empty ones pass).
-    const __m256i apart = _mm256_or_si256(_mm256_cmpgt_epi32(ea, hi), _mm256_cmpgt_epi32(lo, eb));
-    const __m256i far =
-        _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_sub_epi32(ea, lo), _mm256_set1_epi32(16)),
-                        _mm256_cmpgt_epi32(_mm256_sub_epi32(hi, eb), _mm256_set1_epi32(16)));
-    const __m256i bad = _mm256_and_si256(full, apart);
-    if (!_mm256_testz_si256(bad, bad)) return {k, a, b, false};
-    // Longer pieces are written exactly.
-    const int longer = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(full, far)));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(as), ea);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bs), eb);
-    if (longer) {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(ls), lo);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(hs), hi);
-    }
-    for (int j = 7; j >= 0 && first + j >= 0; --j) {
-      const uint32_t c = colours[first + j];
-      if (longer >> j & 1) {
-        if (as[j] > ls[j]) put(s, ls[j], as[j], c);
-        if (hs[j] > bs[j]) put(s, bs[j], hs[j], c);
-        continue;
-      }
-      put.Store8(s + as[j] - 16, c);
-      put.Store8(s + as[j] - 8, c);
-      put.Store8(s + bs[j], c);
-      put.Store8(s + bs[j] + 8, c);
-    }
-    a = _mm256_cvtsi256_si32(m), b = _mm256_cvtsi256_si32(M);
-    k = std::max<int64_t>(first, 0);
-    if (a <= 0 && b >= width) return {0, a, b, true};  // nothing earlier shows
-  }
-  if (a > 0) put(s, 0, a, background);
-  if (width > b) put(s, b, width, background);
-  return {0, a, b, true};
-}
-#endif
-
 // Discs over a background. Every row is composed from the discs' spans on it, offered from the
 // last disc to the first. While what is covered stays one or two ranges (discs that nest or
 // overlap in turn, or two such families), each disc adds at most a piece on either side of a
@@ -780,18 +668,6 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
   const DiscShape* disc = discs.data();
   const Symmetry sym = SymmetryOf(discs, t);
   const bool mirrored = MirroredColumns(discs, t);
-#if defined(ZUN_PIXELOPS_AVX)
-  // Eight discs at a time where the processor has AVX2 and the table's offsets fit its gathers.
-  const bool groups = std::is_same_v<Put, AvxPut> &&
-                      gDiscComposer == detail::DiscComposer::Fastest && HaveAvx2() &&
-                      discs.size() * size_t(V) < (size_t(1) << 31);
-  thread_local std::vector<uint32_t> scratch, colours;
-  if (groups) {
-    scratch.resize(size_t(width) + 32);
-    colours.resize(discs.size());
-    for (size_t k = 0; k < discs.size(); ++k) colours[k] = discs[k].colour;
-  }
-#endif
   LastWins<Put> general(width, put);
   for (int64_t y = t.y0; y < t.y1; ++y) {
     uint32_t* row = t.At(t.x0, y);
@@ -832,17 +708,6 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
       continue;
     int64_t lo = 0, hi = 0;
     size_t k = size_t(last[size_t(y - t.y0)] + 1);
-#if defined(ZUN_PIXELOPS_AVX)
-    if (groups) {
-      uint32_t* s = scratch.data() + 16;
-      const GroupsDone g =
-          ComposeGroupsAvx2(s, width, los.data() + size_t(y - t.y0), his.data() + size_t(y - t.y0),
-                            V, int64_t(k), colours.data(), background);
-      std::memcpy(row, s, size_t(width) * sizeof(uint32_t));
-      if (g.done) continue;
-      k = size_t(g.k), a = g.a, ah = g.b, ranges = 1;
-    }
-#endif
     bool apart = false;
     // Disc k's span on this row, stepping from the last disc to the first.
     const int32_t* los_k = los.data() + k * size_t(V) + size_t(y - t.y0);
@@ -915,6 +780,8 @@ __attribute__((target("avx"), flatten)) void ComposeDiscsAvx(const std::vector<D
   ComposeDiscsWith(discs, background, t, AvxPut{});
 }
 #endif
+
+detail::DiscComposer gDiscComposer = detail::DiscComposer::Fastest;
 
 void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, const Target& t) {
 #if defined(ZUN_PIXELOPS_AVX)
