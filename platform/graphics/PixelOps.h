@@ -55,8 +55,24 @@ inline void Fill(uint32_t* d, size_t n, uint32_t v) {
   for (; i < n; ++i) d[i] = v;
 }
 
+#if defined(ZUN_PIXELOPS_AVX)
+// Eight pixels at a time: reversed within each half, then the halves swapped.
+__attribute__((target("avx"))) inline void ReverseAvx(uint32_t* d, const uint32_t* s, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256 v = _mm256_loadu_ps(reinterpret_cast<const float*>(s + n - 8 - i));
+    const __m256 r = _mm256_permute_ps(v, 0x1B);
+    _mm256_storeu_ps(reinterpret_cast<float*>(d + i), _mm256_permute2f128_ps(r, r, 0x01));
+  }
+  for (; i < n; ++i) d[i] = s[n - 1 - i];
+}
+#endif
+
 // d[i] = s[n - 1 - i]; the two must not overlap.
 inline void Reverse(uint32_t* d, const uint32_t* s, size_t n) {
+#if defined(ZUN_PIXELOPS_AVX)
+  if (n >= 32 && HaveAvx()) return ReverseAvx(d, s, n);
+#endif
   size_t i = 0;
 #if defined(__SSE2__)
   for (; i + 4 <= n; i += 4) {
