@@ -133,6 +133,16 @@ struct Band {
   int Reach(int step, int k = 0) const { return MD(i + k, step, N); }
   // Where this segment starts when each segment advances by `fraction` of `step`.
   int Start(int step, double fraction) const { return R(step * fraction * seg); }
+  // The lines j = Reach(0)..Reach(2) of this band of a fan whose segments are `step` apart,
+  // less those that a later band draws again and so covers: the next band of the segment draws
+  // Reach(1)..Reach(3), and the next segment's first band its own 0..Reach(2), `step` further
+  // on. Neighbouring bands share about half their lines, which are thus made once.
+  Range Undrawn(int step) const {
+    const int from = Reach(step), to = Reach(step, 2) + 1;
+    if (i + 1 < N) return {from, std::min(to, Reach(step, 1))};
+    if (seg + 1 < S) return {from, std::min(to, step)};  // to <= step + Reach(2) of band 0
+    return {from, to};
+  }
 };
 
 void AddBand(TFStyle style, const Band& b, Shapes& out) {
@@ -146,10 +156,11 @@ void AddBand(TFStyle style, const Band& b, Shapes& out) {
       const int colStep = b.Share(W) + 1, left = colStep * seg;
       const bool spectral = style == TFStyle::Spectral;
       auto pen = [&](int n) { return !spectral || n % 2 != 0 ? b.colours.a : b.colours.b; };
-      for (int j = b.Reach(colStep); j <= b.Reach(colStep, 2); ++j)
-        out.Line(left + j, 0, W - j - left, H, pen(j));
-      for (int k = b.Reach(rowStep); k <= b.Reach(rowStep, 2); ++k)
-        out.Line(0, top + k, W, H - k - top, pen(k));
+      const Range cols = b.Undrawn(colStep), rows = b.Undrawn(rowStep);
+      for (int64_t j = cols.lo; j < cols.hi; ++j)
+        out.Line(left + int(j), 0, W - int(j) - left, H, pen(int(j)));
+      for (int64_t k = rows.lo; k < rows.hi; ++k)
+        out.Line(0, top + int(k), W, H - int(k) - top, pen(int(k)));
       break;
     }
     case TFStyle::Horizontal: {
