@@ -271,11 +271,17 @@ BandedWalk::BandedWalk(const LineWalk& line, ptrdiff_t stride) {
     return;
   }
   lastRow_ = w.y + w.carries;
+  std::tie(q_, r_) = DivMod(w.den, w.inc);
+  // Runs of fewer than about four pixels cost more as runs than pixel by pixel.
+  if (q_ < 4) {
+    stepped_ = true;
+    steps_ = PixelSteps(w.majorStep, stride, w.inc, w.den);
+    return;
+  }
   // The first run ends where the error first carries.
   run_ = DivMod(w.den - err_ + w.inc - 1, w.inc).first;
   err_ += run_ * w.inc - w.den;  // now below inc
-  std::tie(q_, r_) = DivMod(w.den, w.inc);
-  runClass_ = q_ >= 16 ? 0 : q_ >= 8 ? 8 : q_ >= 4 ? 4 : q_ >= 2 ? 2 : 1;
+  runClass_ = q_ >= 16 ? 0 : q_ >= 8 ? 8 : 4;
 }
 
 void BandedWalk::DrawRowsBefore(uint32_t* at, ptrdiff_t first, int64_t end, uint32_t v) {
@@ -288,12 +294,27 @@ void BandedWalk::DrawRowsBefore(uint32_t* at, ptrdiff_t first, int64_t end, uint
     at_ = a + first, row_ += m, left_ -= m;
     return;
   }
+  if (stepped_) {
+    // The pixels before the first on row `end`: pixel k lies floor((err + k inc) / den) rows
+    // down, and one step carries at most once.
+    int64_t m = left_;
+    const int64_t rows = end - row_;
+    if (rows <= 0) return;
+    if (rows <= lastRow_ - row_) {
+      const int64_t den = steps_.den, inc = steps_.inc;
+      const int64_t fit = rows < (int64_t(1) << 31) && den < (int64_t(1) << 31)
+                              ? DivMod(rows * den - err_ + inc - 1, inc).first
+                              : int64_t((i128(rows) * den - err_ + inc - 1) / inc);
+      m = std::min(m, fit);
+    }
+    ptrdiff_t a = at_ - first;
+    StepPixels(at, a, err_, m, steps_, v);
+    at_ = a + first, left_ -= m;
+    row_ = left_ > 0 ? end : lastRow_ + 1;
+    return;
+  }
   const bool back = steps_.major < 0;
   switch (runClass_) {
-    case 1:
-      return back ? Runs<1, true>(at, first, end, v) : Runs<1, false>(at, first, end, v);
-    case 2:
-      return back ? Runs<2, true>(at, first, end, v) : Runs<2, false>(at, first, end, v);
     case 4:
       return back ? Runs<4, true>(at, first, end, v) : Runs<4, false>(at, first, end, v);
     case 8:

@@ -87,6 +87,37 @@ inline void StepPixels(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
     a += major + (carry ? minor : 0);
   };
   int64_t k = 0;
+#if defined(__SSE2__)
+  // The four chains in the lanes of a vector, as 32-bit offsets from the first pixel and 32-bit
+  // error terms, where those of every pixel fit: as they do for any bitmap's lines.
+  const int64_t reach = (major < 0 ? -major : major) + (minor < 0 ? -minor : minor);
+  if (m >= 16 && den <= (int64_t(1) << 30) && m < (int64_t(1) << 31) &&
+      reach < (int64_t(1) << 31) && (m + 8) * reach < (int64_t(1) << 31)) {
+    uint32_t* const base = origin + at;
+    ptrdiff_t a1 = 0, a2, a3;
+    int64_t e1 = err, e2, e3;
+    single(a1, e1);
+    a2 = a1, e2 = e1;
+    single(a2, e2);
+    a3 = a2, e3 = e2;
+    single(a3, e3);
+    __m128i a = _mm_setr_epi32(0, int32_t(a1), int32_t(a2), int32_t(a3));
+    __m128i e = _mm_setr_epi32(int32_t(err), int32_t(e1), int32_t(e2), int32_t(e3));
+    const __m128i vpart = _mm_set1_epi32(int32_t(part)), vden = _mm_set1_epi32(int32_t(den));
+    const __m128i vlast = _mm_set1_epi32(int32_t(den - 1));
+    const __m128i vadvance = _mm_set1_epi32(int32_t(advance)), vminor = _mm_set1_epi32(int32_t(minor));
+    alignas(16) int32_t o[4];
+    for (; k + 4 <= m; k += 4) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(o), a);
+      base[o[0]] = v, base[o[1]] = v, base[o[2]] = v, base[o[3]] = v;
+      e = _mm_add_epi32(e, vpart);
+      const __m128i carry = _mm_cmpgt_epi32(e, vlast);
+      e = _mm_sub_epi32(e, _mm_and_si128(carry, vden));
+      a = _mm_add_epi32(a, _mm_add_epi32(vadvance, _mm_and_si128(carry, vminor)));
+    }
+    at += _mm_cvtsi128_si32(a), err = _mm_cvtsi128_si32(e);
+  } else
+#endif
   if (m >= 8) {
     // Kept in named locals rather than arrays, so that they stay in registers.
     ptrdiff_t a0 = at, a1 = a0;
@@ -178,6 +209,7 @@ class BandedWalk {
   int64_t run_ = 0, q_ = 0, r_ = 0, firstRow_ = 0, lastRow_ = 0;
   int runClass_ = 0;
   bool xMajor_ = true;
+  bool stepped_ = false;  // taken pixel by pixel, as a steep line is
 };
 
 // Writes v to the walk's pixels in a surface whose rows are `stride` pixels apart; origin is
