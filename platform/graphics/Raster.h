@@ -109,6 +109,8 @@ inline void StepPixels(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
     alignas(16) int32_t o[4];
     for (; k + 4 <= m; k += 4) {
       _mm_store_si128(reinterpret_cast<__m128i*>(o), a);
+      // Read back from memory: one load a lane, cheaper than moving the lanes out one by one.
+      asm("" : "+m"(o));
       base[o[0]] = v, base[o[1]] = v, base[o[2]] = v, base[o[3]] = v;
       e = _mm_add_epi32(e, vpart);
       const __m128i carry = _mm_cmpgt_epi32(e, vlast);
