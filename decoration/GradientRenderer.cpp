@@ -802,38 +802,6 @@ void ComposeDiscs(const std::vector<DiscShape>& discs, uint32_t background, cons
   ComposeDiscsWith(discs, background, t, PlainPut{});
 }
 
-// Which lines are drawn again later: a later drawing covers all of an earlier one, so only the
-// last drawing of each line need be made (neighbouring bands share about half their lines).
-// Found with a table keyed by the end points, each entry holding the latest drawing so far.
-std::vector<char> DrawnAgain(const std::vector<LineShape>& lines) {
-  std::vector<char> again(lines.size(), 0);
-  int shift = 60;  // the table has 2^(64 - shift) entries, at least twice the lines
-  while ((size_t(1) << (64 - shift)) < 2 * lines.size()) --shift;
-  const size_t mask = (size_t(1) << (64 - shift)) - 1;
-  constexpr uint32_t kFree = UINT32_MAX;
-  std::vector<uint32_t> table(mask + 1, kFree);
-  auto same = [](const LineShape& a, const LineShape& b) {
-    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-  };
-  for (size_t k = 0; k < lines.size(); ++k) {
-    const LineShape& l = lines[k];
-    const uint64_t h = uint64_t(l.x1) * 0x9E3779B97F4A7C15u + uint64_t(l.y1) * 0xC2B2AE3D27D4EB4Fu +
-                       uint64_t(l.x2) * 0x165667B19E3779F9u + uint64_t(l.y2) * 0xD6E8FEB86659FD93u;
-    for (size_t at = size_t(h >> shift);; at = (at + 1) & mask) {
-      if (table[at] == kFree) {
-        table[at] = uint32_t(k);
-        break;
-      }
-      if (same(lines[table[at]], l)) {
-        again[table[at]] = 1;
-        table[at] = uint32_t(k);
-        break;
-      }
-    }
-  }
-  return again;
-}
-
 // Lines over a background, drawn in order with the context's line steps. Every pixel ends in
 // the colour of the last line through it, so the picture is made in bands of rows small enough
 // to stay in cache: each band is filled, every line's part in it drawn, in line order, and the
@@ -861,16 +829,13 @@ void ComposeLines(const std::vector<LineShape>& lines, uint32_t background, cons
   if (!inPlace) buffer.resize(size_t(rows * stride));
   uint32_t* const band = inPlace ? t.At(t.x0, t.y0) : buffer.data();
 
-  const std::vector<char> again = DrawnAgain(lines);
   struct Drawing {
     raster::BandedWalk walk;
     uint32_t colour;
   };
-  std::vector<Drawing> drawings;
-  drawings.reserve(lines.size());
-  for (size_t k = 0; k < lines.size(); ++k) {
-    if (again[k]) continue;
-    const LineShape& l = lines[k];
+  thread_local std::vector<Drawing> drawings;
+  drawings.clear();
+  for (const LineShape& l : lines) {
     const raster::LineWalk walk =
         raster::WalkLine(l.x1 + t.dx, l.y1 + t.dy, l.x2 + t.dx, l.y2 + t.dy, lim);
     if (walk.count > 0) drawings.push_back({raster::BandedWalk(walk, stride), l.colour});

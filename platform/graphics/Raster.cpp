@@ -271,9 +271,8 @@ BandedWalk::BandedWalk(const LineWalk& line, ptrdiff_t stride) {
     return;
   }
   lastRow_ = w.y + w.carries;
-  std::tie(q_, r_) = DivMod(w.den, w.inc);
   // Runs of fewer than about four pixels cost more as runs than pixel by pixel.
-  if (q_ < 4) {
+  if (4 * w.inc > w.den) {
     stepped_ = true;
     steps_ = PixelSteps(w.majorStep, stride, w.inc, w.den);
     return;
@@ -281,6 +280,7 @@ BandedWalk::BandedWalk(const LineWalk& line, ptrdiff_t stride) {
   // The first run ends where the error first carries.
   run_ = DivMod(w.den - err_ + w.inc - 1, w.inc).first;
   err_ += run_ * w.inc - w.den;  // now below inc
+  std::tie(q_, r_) = DivMod(w.den, w.inc);
   runClass_ = q_ >= 16 ? 0 : q_ >= 8 ? 8 : 4;
 }
 
