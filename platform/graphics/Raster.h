@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/graphics/PixelOps.h"
 #include "platform/graphics/Types.h"
 
 namespace zun::platform::raster {
@@ -72,6 +73,52 @@ struct PixelSteps {
   }
 };
 
+#if defined(__SSE2__)
+namespace detail {
+
+// StepPixels' four chains as the lanes of a vector: `fours` times, the pixels at base + a[l]
+// are written and each lane steps four pixels on. a and e hold the lanes' offsets and error
+// terms, in and out.
+__attribute__((always_inline)) inline void StepFours(uint32_t* base, int32_t* a_, int32_t* e_,
+                                                     int64_t fours, const PixelSteps& s,
+                                                     uint32_t v) {
+  __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(a_));
+  __m128i e = _mm_load_si128(reinterpret_cast<const __m128i*>(e_));
+  const __m128i vpart = _mm_set1_epi32(int32_t(s.part)), vden = _mm_set1_epi32(int32_t(s.den));
+  const __m128i vlast = _mm_set1_epi32(int32_t(s.den - 1));
+  const __m128i vadvance = _mm_set1_epi32(int32_t(s.advance));
+  const __m128i vminor = _mm_set1_epi32(int32_t(s.minor));
+  alignas(16) int32_t o[4];
+  for (int64_t n = 0; n < fours; ++n) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(o), a);
+    // Read back from memory: one load a lane, cheaper than moving the lanes out one by one.
+    asm("" : "+m"(o));
+    base[o[0]] = v, base[o[1]] = v, base[o[2]] = v, base[o[3]] = v;
+    e = _mm_add_epi32(e, vpart);
+    const __m128i carry = _mm_cmpgt_epi32(e, vlast);
+    e = _mm_sub_epi32(e, _mm_and_si128(carry, vden));
+    a = _mm_add_epi32(a, _mm_add_epi32(vadvance, _mm_and_si128(carry, vminor)));
+  }
+  _mm_store_si128(reinterpret_cast<__m128i*>(a_), a);
+  _mm_store_si128(reinterpret_cast<__m128i*>(e_), e);
+}
+
+inline void StepFoursSse2(uint32_t* base, int32_t* a, int32_t* e, int64_t fours,
+                          const PixelSteps& s, uint32_t v) {
+  StepFours(base, a, e, fours, s, v);
+}
+#if defined(ZUN_PIXELOPS_AVX)
+// The same in three-operand instructions, which save the register copies.
+__attribute__((target("avx"))) inline void StepFoursAvx(uint32_t* base, int32_t* a, int32_t* e,
+                                                        int64_t fours, const PixelSteps& s,
+                                                        uint32_t v) {
+  StepFours(base, a, e, fours, s, v);
+}
+#endif
+
+}  // namespace detail
+#endif
+
 // Writes v to m pixels of a walk; at and err are those of the first pixel, and become those of
 // the pixel after the last. The pixels are taken four at a time, each of four chains stepping
 // four pixels ahead, so that the carries of one do not wait for the others; the steps are
@@ -101,23 +148,17 @@ inline void StepPixels(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
     single(a2, e2);
     a3 = a2, e3 = e2;
     single(a3, e3);
-    __m128i a = _mm_setr_epi32(0, int32_t(a1), int32_t(a2), int32_t(a3));
-    __m128i e = _mm_setr_epi32(int32_t(err), int32_t(e1), int32_t(e2), int32_t(e3));
-    const __m128i vpart = _mm_set1_epi32(int32_t(part)), vden = _mm_set1_epi32(int32_t(den));
-    const __m128i vlast = _mm_set1_epi32(int32_t(den - 1));
-    const __m128i vadvance = _mm_set1_epi32(int32_t(advance)), vminor = _mm_set1_epi32(int32_t(minor));
-    alignas(16) int32_t o[4];
-    for (; k + 4 <= m; k += 4) {
-      _mm_store_si128(reinterpret_cast<__m128i*>(o), a);
-      // Read back from memory: one load a lane, cheaper than moving the lanes out one by one.
-      asm("" : "+m"(o));
-      base[o[0]] = v, base[o[1]] = v, base[o[2]] = v, base[o[3]] = v;
-      e = _mm_add_epi32(e, vpart);
-      const __m128i carry = _mm_cmpgt_epi32(e, vlast);
-      e = _mm_sub_epi32(e, _mm_and_si128(carry, vden));
-      a = _mm_add_epi32(a, _mm_add_epi32(vadvance, _mm_and_si128(carry, vminor)));
-    }
-    at += _mm_cvtsi128_si32(a), err = _mm_cvtsi128_si32(e);
+    alignas(16) int32_t a[4] = {0, int32_t(a1), int32_t(a2), int32_t(a3)};
+    alignas(16) int32_t e[4] = {int32_t(err), int32_t(e1), int32_t(e2), int32_t(e3)};
+    const int64_t fours = m / 4;
+#if defined(ZUN_PIXELOPS_AVX)
+    if (pixelops::HaveAvx())
+      detail::StepFoursAvx(base, a, e, fours, s, v);
+    else
+#endif
+      detail::StepFoursSse2(base, a, e, fours, s, v);
+    k = 4 * fours;
+    at += a[0], err = e[0];
   } else
 #endif
   if (m >= 8) {
