@@ -164,6 +164,13 @@ LineWalk WalkLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const TRect& l
   // Lines of the usual lengths need no 128-bit division.
   const bool small = n < (int64_t(1) << 30);
   auto minorAt = [&](int64_t k) {
+    // The two ends, which every walk asks for, need no division: at k = 0 the quotient is 0; at
+    // k = n - 1 it is dMinor + floor(x / 2n), x = n - 1 - 2 dMinor, and -n - 1 <= x <= 3n - 1.
+    if (k == 0) return minor1;
+    if (k == n - 1 && small) {
+      const int64_t x = n - 1 - 2 * dMinor;
+      return minor1 + dMinor + (x < 0 ? -1 : x >= 2 * n ? 1 : 0);
+    }
     if (small) {
       const int64_t num = 2 * dMinor * k + n - 1, d = 2 * n;
       const int64_t up = num >= 0 ? num : -num + d - 1;  // floor for either sign
