@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <random>
 
 #include "platform/graphics/Bitmap.h"
@@ -76,12 +77,25 @@ TEST(LineStep, DrawnBandByBandTheWalkPutsTheSamePixels) {
   // Walks in every direction and slope, clipped or not, drawn band by band, top band first,
   // into a buffer of a few rows of another stride that is copied out after each band, must put
   // exactly the pixels of the walk drawn whole.
+  // The last rounds take far end points, whose error terms need more than 32 bits.
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> coord(-60, 120), band(1, 9);
   constexpr int kW = 61, kH = 47, kStride = 64;
   const TRect lim{0, 0, kW, kH};
-  for (int round = 0; round < 3000; ++round) {
-    const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+  const struct {
+    int x1, y1, x2, y2;
+  } far[] = {{-2000000000, -1000000000, 2000000000, 1000000000},
+             {2000000000, 1000000020, -2000000000, -999999980},
+             {2000000000, 5, -2000000000, 40},
+             {1500000000, 2000000000, -1500000000, -2000000000},
+             {30, -2000000000, 20, 2000000000}};
+  constexpr int kRounds = 3000, kFar = int(std::size(far));
+  for (int round = 0; round < kRounds + 2 * kFar; ++round) {
+    int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+    if (round >= kRounds) {
+      const auto& f = far[(round - kRounds) % kFar];
+      x1 = f.x1, y1 = f.y1, x2 = f.x2, y2 = f.y2;
+    }
     const raster::LineWalk walk = raster::WalkLine(x1, y1, x2, y2, lim);
     Bitmap whole(kW, kH), banded(kW, kH);
     raster::DrawWalk(whole.Data(), whole.Width(), walk, 0x123456);
