@@ -297,7 +297,7 @@ void BandedWalk::DrawRowsBefore(uint32_t* at, ptrdiff_t first, int64_t end, uint
     const int64_t m = std::min(left_, end - row_);
     if (m <= 0) return;
     ptrdiff_t a = at_ - first;
-    StepPixels(at, a, err_, m, steps_, v);
+    StepPixelsInLanes(at, a, err_, m, steps_, v);
     at_ = a + first, row_ += m, left_ -= m;
     return;
   }
@@ -315,7 +315,7 @@ void BandedWalk::DrawRowsBefore(uint32_t* at, ptrdiff_t first, int64_t end, uint
       m = std::min(m, fit);
     }
     ptrdiff_t a = at_ - first;
-    StepPixels(at, a, err_, m, steps_, v);
+    StepPixelsInLanes(at, a, err_, m, steps_, v);
     at_ = a + first, left_ -= m;
     row_ = left_ > 0 ? end : lastRow_ + 1;
     return;

@@ -134,33 +134,6 @@ inline void StepPixels(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
     a += major + (carry ? minor : 0);
   };
   int64_t k = 0;
-#if defined(__SSE2__)
-  // The four chains in the lanes of a vector, as 32-bit offsets from the first pixel and 32-bit
-  // error terms, where those of every pixel fit: as they do for any bitmap's lines.
-  const int64_t reach = (major < 0 ? -major : major) + (minor < 0 ? -minor : minor);
-  if (m >= 16 && den <= (int64_t(1) << 30) && m < (int64_t(1) << 31) &&
-      reach < (int64_t(1) << 31) && (m + 8) * reach < (int64_t(1) << 31)) {
-    uint32_t* const base = origin + at;
-    ptrdiff_t a1 = 0, a2, a3;
-    int64_t e1 = err, e2, e3;
-    single(a1, e1);
-    a2 = a1, e2 = e1;
-    single(a2, e2);
-    a3 = a2, e3 = e2;
-    single(a3, e3);
-    alignas(16) int32_t a[4] = {0, int32_t(a1), int32_t(a2), int32_t(a3)};
-    alignas(16) int32_t e[4] = {int32_t(err), int32_t(e1), int32_t(e2), int32_t(e3)};
-    const int64_t fours = m / 4;
-#if defined(ZUN_PIXELOPS_AVX)
-    if (pixelops::HaveAvx())
-      detail::StepFoursAvx(base, a, e, fours, s, v);
-    else
-#endif
-      detail::StepFoursSse2(base, a, e, fours, s, v);
-    k = 4 * fours;
-    at += a[0], err = e[0];
-  } else
-#endif
   if (m >= 8) {
     // Kept in named locals rather than arrays, so that they stay in registers.
     ptrdiff_t a0 = at, a1 = a0;
@@ -192,6 +165,53 @@ inline void StepPixels(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
     single(at, err);
   }
 }
+
+#if defined(__SSE2__)
+// StepPixels with its four chains in the lanes of a vector, as 32-bit offsets from the first
+// pixel and 32-bit error terms, where those of every pixel fit (as they do for any bitmap's
+// lines). Fewer instructions where the pixels are in cache, as a band of a composed picture is;
+// where most stores miss, as a line across a large bitmap's memory, the plain chains do better.
+inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
+                              const PixelSteps& s, uint32_t v) {
+  const ptrdiff_t major = s.major, minor = s.minor;
+  const int64_t inc = s.inc, den = s.den;
+  const int64_t reach = (major < 0 ? -major : major) + (minor < 0 ? -minor : minor);
+  if (m >= 16 && den <= (int64_t(1) << 30) && m < (int64_t(1) << 31) &&
+      reach < (int64_t(1) << 31) && (m + 8) * reach < (int64_t(1) << 31)) {
+    auto single = [&](ptrdiff_t& a, int64_t& e) {
+      e += inc;
+      const bool carry = e >= den;
+      e -= carry ? den : 0;
+      a += major + (carry ? minor : 0);
+    };
+    uint32_t* const base = origin + at;
+    ptrdiff_t a1 = 0, a2, a3;
+    int64_t e1 = err, e2, e3;
+    single(a1, e1);
+    a2 = a1, e2 = e1;
+    single(a2, e2);
+    a3 = a2, e3 = e2;
+    single(a3, e3);
+    alignas(16) int32_t a[4] = {0, int32_t(a1), int32_t(a2), int32_t(a3)};
+    alignas(16) int32_t e[4] = {int32_t(err), int32_t(e1), int32_t(e2), int32_t(e3)};
+    const int64_t fours = m / 4;
+#if defined(ZUN_PIXELOPS_AVX)
+    if (pixelops::HaveAvx())
+      detail::StepFoursAvx(base, a, e, fours, s, v);
+    else
+#endif
+      detail::StepFoursSse2(base, a, e, fours, s, v);
+    at += a[0], err = e[0];
+    m -= 4 * fours;
+  }
+  StepPixels(origin, at, err, m, s, v);  // the last few, or all where the lanes cannot hold them
+}
+#else
+inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
+                              const PixelSteps& s, uint32_t v) {
+  StepPixels(origin, at, err, m, s, v);
+}
+#endif
 
 // Writes v to the m pixels from d on.
 inline void RunOfPixels(uint32_t* d, int64_t m, uint32_t v) {

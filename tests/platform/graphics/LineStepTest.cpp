@@ -75,9 +75,9 @@ TEST(LineStep, FarEndpointsStayExact) {
 
 TEST(LineStep, DrawnBandByBandTheWalkPutsTheSamePixels) {
   // Walks in every direction and slope, clipped or not, drawn band by band, top band first,
-  // into a buffer of a few rows of another stride that is copied out after each band, must put
-  // exactly the pixels of the walk drawn whole.
-  // The last rounds take far end points, whose error terms need more than 32 bits.
+  // into a buffer of a few rows (or of all of them) of another stride that is copied out after
+  // each band, must put exactly the pixels of the walk drawn whole. The last rounds take far end
+  // points, whose error terms need more than 32 bits.
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> coord(-60, 120), band(1, 9);
   constexpr int kW = 61, kH = 47, kStride = 64;
@@ -101,7 +101,7 @@ TEST(LineStep, DrawnBandByBandTheWalkPutsTheSamePixels) {
     raster::DrawWalk(whole.Data(), whole.Width(), walk, 0x123456);
     if (walk.count == 0) continue;
     raster::BandedWalk bands(walk, kStride);
-    const int height = round % 4 == 0 ? 1 : band(rng);
+    const int height = round % 4 == 0 ? 1 : round % 4 == 1 ? kH : band(rng);
     std::vector<uint32_t> buffer(size_t(height) * kStride);
     for (int top = 0; top < kH; top += height) {
       const int rows = std::min(height, kH - top);
