@@ -14,6 +14,7 @@
 #include "bench/BenchSupport.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
+#include "platform/graphics/Raster.h"
 
 namespace {
 using namespace zun::platform;
@@ -181,6 +182,32 @@ void CurveBench(benchmark::State& state, int w, int h, int corner) {
 void BM_Ellipse100x100_vs_PatBlt(benchmark::State& state) { CurveBench(state, 100, 100, -1); }
 void BM_RoundRect100x25c20_vs_PatBlt(benchmark::State& state) { CurveBench(state, 100, 25, 20); }
 
+// The boundaries of 64 discs shrinking towards the centre of a W x H picture, as a gradient of 64
+// bands draws them, traced in one batch (arg lanes: 0 the best there is, 1 one at a time, 2
+// AVX2, 3 AVX-512) against one ellipse after the other.
+void BM_EllipseBatch_vs_OneAtATime(benchmark::State& state) {
+  const auto lanes = raster::TraceLanes(state.range(0));
+  const int W = state.range(1) ? 1920 : kW, H = state.range(1) ? 1080 : kH;
+  std::vector<raster::EllipseBox> boxes;
+  size_t at = 0;
+  for (int k = 0; k < 64; ++k) {
+    const int64_t w = W - W * k / 64, h = H - H * k / 64;
+    boxes.push_back(raster::EllipseBox{w, h, at});
+    at += size_t(h - h / 2);
+  }
+  std::vector<int32_t> out(at);
+  if (!raster::EllipseLowerExtents(boxes.data(), 1, out.data(), lanes)) {
+    state.SkipWithError("no such lanes here");
+    return;
+  }
+  SideBySide(
+      state, [&] { raster::EllipseLowerExtents(boxes.data(), boxes.size(), out.data(), lanes); },
+      [&] {
+        for (const raster::EllipseBox& b : boxes)
+          raster::EllipseLowerExtents(b.w, b.h, out.data() + b.at);
+      });
+}
+
 BENCHMARK(BM_PatBltSolid_vs_memset)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBltSrcCopy_vs_memcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBltSrcCopySized_vs_memcpy)
@@ -196,5 +223,11 @@ BENCHMARK(BM_BitBltSrcAnd_vs_memcpy)->UseManualTime()->Unit(benchmark::kMicrosec
 BENCHMARK(BM_BitBltColourToMono_vs_memcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ellipse100x100_vs_PatBlt)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundRect100x25c20_vs_PatBlt)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_EllipseBatch_vs_OneAtATime)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"lanes", "size"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -574,7 +574,25 @@ struct DiscSpans {
     his.resize(K * size_t(V));
     last.resize(size_t(V));
     Fill(last.data(), V, -1);
-    int64_t tracedW = -1, tracedH = -1;
+    // The boundaries of all visible discs first, in one batch (discs of the same size in a row
+    // share one), which traces several at once.
+    traceOf.resize(K);
+    boxes.clear();
+    size_t at = 0;
+    for (size_t k = 0; k < K; ++k) {
+      const DiscShape& d = discs[k];
+      const int64_t from = std::clamp(d.t, t.y0, t.y1), to = std::clamp(d.b, from, t.y1);
+      if (from >= to) continue;
+      const int64_t w = d.r - d.l, h = d.b - d.t;
+      if (boxes.empty() || boxes.back().w != w || boxes.back().h != h) {
+        boxes.push_back(raster::EllipseBox{w, h, at});
+        at += size_t(h - h / 2);
+      }
+      traceOf[k] = boxes.size() - 1;
+    }
+    lower.resize(at);
+    raster::EllipseLowerExtents(boxes.data(), boxes.size(), lower.data());
+    size_t mirrored = SIZE_MAX;
     for (size_t k = 0; k < K; ++k) {
       const DiscShape& d = discs[k];
       int32_t* lo = los.data() + k * size_t(V);
@@ -586,12 +604,14 @@ struct DiscSpans {
       Fill(hi + (to - t.y0), t.y1 - to, 0);
       if (from >= to) continue;
       Fill(last.data() + (from - t.y0), to - from, int32_t(k));
-      const int64_t w = d.r - d.l, h = d.b - d.t, half = h / 2;
-      if (w != tracedW || h != tracedH) {
+      const int64_t h = d.b - d.t, half = h / 2;
+      if (traceOf[k] != mirrored) {
+        // Every row's extent: the lower half as traced, the upper half its mirror.
+        mirrored = traceOf[k];
         extents.resize(size_t(h));
-        raster::EllipseLowerExtents(w, h, extents.data() + half);
+        const int32_t* traced = lower.data() + boxes[mirrored].at;
+        std::copy(traced, traced + (h - half), extents.data() + half);
         for (int64_t j = 0; j < half; ++j) extents[size_t(j)] = extents[size_t(h - 1 - j)];
-        tracedW = w, tracedH = h;
       }
       SpansOf(d, extents.data() + (from - d.t), lo + (from - t.y0), hi + (from - t.y0), to - from,
               t.x0, width);
@@ -599,6 +619,10 @@ struct DiscSpans {
   }
 
  private:
+  std::vector<raster::EllipseBox> boxes;
+  std::vector<size_t> traceOf;  // disc k's box in `boxes`, for the visible discs
+  std::vector<int32_t> lower;    // the boxes' traced lower halves
+
   static void Fill(int32_t* d, int64_t n, int32_t v) {
     if (n > 0) pixelops::Fill(reinterpret_cast<uint32_t*>(d), size_t(n), uint32_t(v));
   }

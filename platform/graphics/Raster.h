@@ -39,6 +39,24 @@ std::vector<Span> RoundShapeSpans(int64_t l, int64_t t, int64_t r, int64_t b, in
 // h - 1 - y mirrors row y. out must hold h - h/2 entries.
 void EllipseLowerExtents(int64_t w, int64_t h, int32_t* out);
 
+// One box of a batch of traces: the h - h/2 extents of its ellipse, as EllipseLowerExtents gives
+// them, go to out + at of the batch's array.
+struct EllipseBox {
+  int64_t w = 0, h = 0;
+  size_t at = 0;
+};
+
+// How a batch is traced: several ellipses at once, one per vector lane (64-bit lanes, 4 with
+// AVX2, 8 with AVX-512), or one after the other.
+enum class TraceLanes { Best, Scalar, Avx2, Avx512 };
+
+// EllipseLowerExtents for every box of a batch; the boxes' extents must not overlap. Many boxes,
+// of any sizes, trace several times faster than one at a time where the processor has the
+// lanes. `lanes` other than Best picks one way (for tests and benchmarks); it returns false,
+// writing nothing, when the processor lacks those lanes.
+void EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out);
+bool EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out, TraceLanes lanes);
+
 // The visible pixels of a one-pixel line, as a walk: `count` pixels from (x, y), each one step
 // along the major axis from the last, and one step along the minor axis as well whenever the
 // error term carries (err += inc; carry when err >= den, then err -= den); `carries` is how

@@ -1,0 +1,263 @@
+// Many ellipse boundaries traced at once, one per 64-bit vector lane. The one-at-a-time trace
+// (EllipseLowerExtents) spends most of its time on two branches that the processor cannot
+// predict; in the lanes the same steps are taken with masks, and a lane whose ellipse is done
+// takes the next box at once, so that lanes of different lengths waste nothing.
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "platform/graphics/Raster.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZUN_TRACE_LANES 1
+#endif
+
+namespace zun::platform::raster {
+
+namespace {
+
+// Boxes the lanes take: more than two columns (the trace proper) and below 2^13 both ways, where
+// the error term stays below 16 a^2 b^2 < 2^57, so 64-bit lanes hold it exactly.
+constexpr int64_t kLaneLimit = int64_t(1) << 13;
+
+bool LaneBox(const EllipseBox& b) {
+  return b.w > 2 && b.w < kLaneLimit && b.h >= 1 && b.h < kLaneLimit;
+}
+
+void TraceScalar(const EllipseBox* boxes, size_t n, int32_t* out) {
+  for (size_t i = 0; i < n; ++i) EllipseLowerExtents(boxes[i].w, boxes[i].h, out + boxes[i].at);
+}
+
+#if defined(ZUN_TRACE_LANES)
+
+// The state of one lane at its box's first point, as EllipseLowerExtents starts it: the widest
+// row h/2 at column a. A lane is live while x >= w/2 and its row is within the box; `index` is
+// where the current row's extent goes in the batch's array.
+struct LaneStart {
+  int64_t x, index, dx, dy, err, asq, bsq, xStop, lastIndex;
+};
+
+LaneStart StartOf(const EllipseBox& box) {
+  const int64_t a = box.w - 1, b = box.h - 1, odd = b % 2, half = box.h / 2;
+  LaneStart s;
+  s.x = a;
+  s.index = int64_t(box.at);
+  s.asq = 8 * a * a;
+  s.bsq = 8 * b * b;
+  s.dx = 4 * b * b * (1 - a);
+  s.dy = 4 * a * a * (1 + odd);
+  s.err = s.dx + s.dy + a * a * odd;
+  s.xStop = box.w / 2;
+  s.lastIndex = int64_t(box.at) + (box.h - 1 - half);
+  return s;
+}
+
+// A lane with no box: never live, and its steps stay small.
+constexpr LaneStart kIdle = {0, 0, 0, 0, 0, 0, 0, INT64_MAX, -1};
+
+// The lane boxes in the order the lanes take them: longest trace first, so that the last boxes,
+// which some lanes run while others have nothing left, are the short ones.
+const std::vector<EllipseBox>& LaneOrder(const EllipseBox* boxes, size_t n) {
+  thread_local std::vector<EllipseBox> queue;
+  queue.clear();
+  for (size_t i = 0; i < n; ++i)
+    if (LaneBox(boxes[i])) queue.push_back(boxes[i]);
+  auto steps = [](const EllipseBox& b) { return (b.w - 1 - b.w / 2) + (b.h - 1 - b.h / 2); };
+  std::stable_sort(queue.begin(), queue.end(),
+                   [&](const EllipseBox& p, const EllipseBox& q) { return steps(p) > steps(q); });
+  return queue;
+}
+
+// The lanes' state, spilled to memory while boxes are handed out (once per box). A lane given a
+// box writes its first row, the widest column; the lanes write each row they step into; a lane
+// done with its box marks the rows it never reached.
+template <int L>
+struct alignas(64) LaneState {
+  int64_t x[L], index[L], dx[L], dy[L], err[L], asq[L], bsq[L], xStop[L], lastIndex[L];
+  const std::vector<EllipseBox>& queue;
+  int32_t* out;
+  size_t next = 0;
+  unsigned occupied = 0;
+
+  LaneState(const std::vector<EllipseBox>& q, int32_t* o) : queue(q), out(o) {}
+
+  void Set(int lane, const LaneStart& s) {
+    x[lane] = s.x, index[lane] = s.index, dx[lane] = s.dx, dy[lane] = s.dy, err[lane] = s.err;
+    asq[lane] = s.asq, bsq[lane] = s.bsq, xStop[lane] = s.xStop, lastIndex[lane] = s.lastIndex;
+  }
+  // The lanes `done` have just stopped, those of `steppedY` with a step into a row they did not
+  // write; each takes the next box, or none when there is none left. Returns the lanes that took
+  // a box.
+  unsigned HandOut(unsigned done, unsigned steppedY) {
+    unsigned taken = 0;
+    for (int lane = 0; lane < L; ++lane) {
+      if (!(done >> lane & 1)) continue;
+      if (occupied >> lane & 1) {
+        const int64_t from = index[lane] + ((steppedY >> lane & 1) ? 0 : 1);
+        if (from <= lastIndex[lane]) std::fill(out + from, out + lastIndex[lane] + 1, -1);
+      }
+      if (next < queue.size()) {
+        const EllipseBox& b = queue[next++];
+        Set(lane, StartOf(b));
+        out[b.at] = int32_t(b.w - 1);
+        occupied |= 1u << lane;
+        taken |= 1u << lane;
+      } else {
+        Set(lane, kIdle);
+        occupied &= ~(1u << lane);
+      }
+    }
+    return taken;
+  }
+};
+
+// AVX2: four lanes. Without a scatter, each lane stores every step: `put` holds, per lane, the
+// index of the row last stepped into (high half) and its extent (low half), and rewrites that
+// same value until the lane steps into the next row.
+__attribute__((target("avx2"))) void TraceAvx2(const std::vector<EllipseBox>& queue,
+                                               int32_t* out) {
+  constexpr int L = 4;
+  LaneState<L> st(queue, out);
+  alignas(32) int64_t put[L];
+  const unsigned first = st.HandOut((1u << L) - 1, 0);
+  for (int lane = 0; lane < L; ++lane) {
+    // A lane without a box rewrites the first box's first extent, which is in place.
+    const EllipseBox& b = first >> lane & 1 ? queue[size_t(lane)] : queue[0];
+    put[lane] = int64_t(uint64_t(b.at) << 32 | uint64_t(b.w - 1));
+  }
+#define ZUN_LOAD(p) _mm256_load_si256(reinterpret_cast<const __m256i*>(p))
+#define ZUN_SAVE(p, v) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v)
+  const __m256i ones = _mm256_set1_epi64x(-1);
+  while (st.occupied) {
+    __m256i x = ZUN_LOAD(st.x), index = ZUN_LOAD(st.index), dx = ZUN_LOAD(st.dx);
+    __m256i dy = ZUN_LOAD(st.dy), err = ZUN_LOAD(st.err), pv = ZUN_LOAD(put);
+    const __m256i asq = ZUN_LOAD(st.asq), bsq = ZUN_LOAD(st.bsq), xStop = ZUN_LOAD(st.xStop);
+    const __m256i pastLast = _mm256_sub_epi64(ZUN_LOAD(st.lastIndex), ones);
+    unsigned done;
+    __m256i keepY;
+    for (;;) {
+      const __m256i e2 = _mm256_add_epi64(err, err);
+      const __m256i keepX = _mm256_cmpgt_epi64(dx, e2);  // not e2 >= dx
+      keepY = _mm256_cmpgt_epi64(e2, dy);                 // not e2 <= dy
+      x = _mm256_add_epi64(x, _mm256_andnot_si256(keepX, ones));
+      dx = _mm256_add_epi64(dx, _mm256_andnot_si256(keepX, bsq));
+      err = _mm256_add_epi64(err, _mm256_andnot_si256(keepX, dx));
+      dy = _mm256_add_epi64(dy, _mm256_andnot_si256(keepY, asq));
+      err = _mm256_add_epi64(err, _mm256_andnot_si256(keepY, dy));
+      index = _mm256_sub_epi64(index, _mm256_andnot_si256(keepY, ones));
+      const __m256i live = _mm256_andnot_si256(_mm256_cmpgt_epi64(xStop, x),
+                                               _mm256_cmpgt_epi64(pastLast, index));
+      const __m256i entered = _mm256_andnot_si256(keepY, live);
+      const __m256i value = _mm256_or_si256(_mm256_slli_epi64(index, 32), x);
+      pv = _mm256_blendv_epi8(pv, value, entered);
+      const __m128i lo = _mm256_castsi256_si128(pv), hi = _mm256_extracti128_si256(pv, 1);
+      const uint64_t p0 = uint64_t(_mm_cvtsi128_si64(lo)), p1 = uint64_t(_mm_extract_epi64(lo, 1));
+      const uint64_t p2 = uint64_t(_mm_cvtsi128_si64(hi)), p3 = uint64_t(_mm_extract_epi64(hi, 1));
+      out[p0 >> 32] = int32_t(p0);
+      out[p1 >> 32] = int32_t(p1);
+      out[p2 >> 32] = int32_t(p2);
+      out[p3 >> 32] = int32_t(p3);
+      done = st.occupied & ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(live)));
+      if (done) break;
+    }
+    ZUN_SAVE(st.x, x), ZUN_SAVE(st.index, index), ZUN_SAVE(st.dx, dx), ZUN_SAVE(st.dy, dy);
+    ZUN_SAVE(st.err, err), ZUN_SAVE(put, pv);
+    const unsigned steppedY = ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(keepY)));
+    const size_t from = st.next;
+    const unsigned taken = st.HandOut(done, steppedY);
+    for (int lane = 0, k = 0; lane < L; ++lane)
+      if (taken >> lane & 1) {
+        const EllipseBox& b = queue[from + size_t(k++)];
+        put[lane] = int64_t(uint64_t(b.at) << 32 | uint64_t(b.w - 1));
+      }
+  }
+#undef ZUN_LOAD
+#undef ZUN_SAVE
+}
+
+// AVX-512: eight lanes, and a lane that steps into a row writes its extent with a masked scatter.
+__attribute__((target("avx512f"))) void TraceAvx512(const std::vector<EllipseBox>& queue,
+                                                    int32_t* out) {
+  constexpr int L = 8;
+  LaneState<L> st(queue, out);
+  st.HandOut((1u << L) - 1, 0);
+  const __m512i one = _mm512_set1_epi64(1);
+  while (st.occupied) {
+    __m512i x = _mm512_load_si512(st.x), index = _mm512_load_si512(st.index);
+    __m512i dx = _mm512_load_si512(st.dx), dy = _mm512_load_si512(st.dy);
+    __m512i err = _mm512_load_si512(st.err);
+    const __m512i asq = _mm512_load_si512(st.asq), bsq = _mm512_load_si512(st.bsq);
+    const __m512i xStop = _mm512_load_si512(st.xStop), last = _mm512_load_si512(st.lastIndex);
+    unsigned done;
+    __mmask8 stepY;
+    for (;;) {
+      const __m512i e2 = _mm512_add_epi64(err, err);
+      const __mmask8 stepX = _mm512_cmpge_epi64_mask(e2, dx);
+      stepY = _mm512_cmple_epi64_mask(e2, dy);
+      x = _mm512_mask_sub_epi64(x, stepX, x, one);
+      dx = _mm512_mask_add_epi64(dx, stepX, dx, bsq);
+      err = _mm512_mask_add_epi64(err, stepX, err, dx);
+      dy = _mm512_mask_add_epi64(dy, stepY, dy, asq);
+      err = _mm512_mask_add_epi64(err, stepY, err, dy);
+      index = _mm512_mask_add_epi64(index, stepY, index, one);
+      const __mmask8 live =
+          _mm512_mask_cmple_epi64_mask(_mm512_cmpge_epi64_mask(x, xStop), index, last);
+      _mm512_mask_i64scatter_epi32(out, __mmask8(stepY & live), index,
+                                   _mm512_maskz_cvtepi64_epi32(0xFF, x), 4);
+      done = st.occupied & ~unsigned(live);
+      if (done) break;
+    }
+    _mm512_store_si512(st.x, x), _mm512_store_si512(st.index, index);
+    _mm512_store_si512(st.dx, dx), _mm512_store_si512(st.dy, dy);
+    _mm512_store_si512(st.err, err);
+    st.HandOut(done, stepY);
+  }
+}
+
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+bool HaveAvx512() {
+  static const bool have = __builtin_cpu_supports("avx512f");
+  return have;
+}
+
+#endif  // ZUN_TRACE_LANES
+
+}  // namespace
+
+bool EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out, TraceLanes lanes) {
+#if defined(ZUN_TRACE_LANES)
+  if (lanes == TraceLanes::Best) lanes = HaveAvx512() ? TraceLanes::Avx512
+                                         : HaveAvx2() ? TraceLanes::Avx2
+                                                      : TraceLanes::Scalar;
+  if ((lanes == TraceLanes::Avx2 && !HaveAvx2()) || (lanes == TraceLanes::Avx512 && !HaveAvx512()))
+    return false;
+  if (lanes != TraceLanes::Scalar) {
+    const std::vector<EllipseBox>& queue = LaneOrder(boxes, n);
+    if (!queue.empty()) {
+      if (lanes == TraceLanes::Avx512)
+        TraceAvx512(queue, out);
+      else
+        TraceAvx2(queue, out);
+    }
+    // What the lanes cannot take, one at a time.
+    for (size_t i = 0; i < n; ++i)
+      if (!LaneBox(boxes[i])) TraceScalar(boxes + i, 1, out);
+    return true;
+  }
+#else
+  if (lanes == TraceLanes::Avx2 || lanes == TraceLanes::Avx512) return false;
+#endif
+  TraceScalar(boxes, n, out);
+  return true;
+}
+
+void EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out) {
+  EllipseLowerExtents(boxes, n, out, TraceLanes::Best);
+}
+
+}  // namespace zun::platform::raster
