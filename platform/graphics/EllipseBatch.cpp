@@ -4,7 +4,6 @@
 // takes the next box at once, so that lanes of different lengths waste nothing.
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <vector>
 
 #include "platform/graphics/Raster.h"
@@ -65,8 +64,8 @@ const std::vector<EllipseBox>& LaneOrder(const EllipseBox* boxes, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (LaneBox(boxes[i])) queue.push_back(boxes[i]);
   auto steps = [](const EllipseBox& b) { return (b.w - 1 - b.w / 2) + (b.h - 1 - b.h / 2); };
-  std::stable_sort(queue.begin(), queue.end(),
-                   [&](const EllipseBox& p, const EllipseBox& q) { return steps(p) > steps(q); });
+  std::sort(queue.begin(), queue.end(),
+            [&](const EllipseBox& p, const EllipseBox& q) { return steps(p) > steps(q); });
   return queue;
 }
 
@@ -121,12 +120,11 @@ __attribute__((target("avx2"))) void TraceAvx2(const std::vector<EllipseBox>& qu
   constexpr int L = 4;
   LaneState<L> st(queue, out);
   alignas(32) int64_t put[L];
-  const unsigned first = st.HandOut((1u << L) - 1, 0);
-  for (int lane = 0; lane < L; ++lane) {
-    // A lane without a box rewrites the first box's first extent, which is in place.
-    const EllipseBox& b = first >> lane & 1 ? queue[size_t(lane)] : queue[0];
-    put[lane] = int64_t(uint64_t(b.at) << 32 | uint64_t(b.w - 1));
-  }
+  st.HandOut((1u << L) - 1, 0);
+  // Until a lane first steps into a row it rewrites the first box's first extent, which is in
+  // place; a lane given a new box goes on rewriting the last row of its old one.
+  for (int lane = 0; lane < L; ++lane)
+    put[lane] = int64_t(uint64_t(queue[0].at) << 32 | uint64_t(queue[0].w - 1));
 #define ZUN_LOAD(p) _mm256_load_si256(reinterpret_cast<const __m256i*>(p))
 #define ZUN_SAVE(p, v) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v)
   const __m256i ones = _mm256_set1_epi64x(-1);
@@ -165,33 +163,57 @@ __attribute__((target("avx2"))) void TraceAvx2(const std::vector<EllipseBox>& qu
     ZUN_SAVE(st.x, x), ZUN_SAVE(st.index, index), ZUN_SAVE(st.dx, dx), ZUN_SAVE(st.dy, dy);
     ZUN_SAVE(st.err, err), ZUN_SAVE(put, pv);
     const unsigned steppedY = ~unsigned(_mm256_movemask_pd(_mm256_castsi256_pd(keepY)));
-    const size_t from = st.next;
-    const unsigned taken = st.HandOut(done, steppedY);
-    for (int lane = 0, k = 0; lane < L; ++lane)
-      if (taken >> lane & 1) {
-        const EllipseBox& b = queue[from + size_t(k++)];
-        put[lane] = int64_t(uint64_t(b.at) << 32 | uint64_t(b.w - 1));
-      }
+    st.HandOut(done, steppedY);
   }
 #undef ZUN_LOAD
 #undef ZUN_SAVE
 }
 
 // AVX-512: eight lanes, and a lane that steps into a row writes its extent with a masked scatter.
+// The lanes' state stays in registers; a box is handed to a lane with masked broadcasts.
 __attribute__((target("avx512f"))) void TraceAvx512(const std::vector<EllipseBox>& queue,
                                                     int32_t* out) {
   constexpr int L = 8;
-  LaneState<L> st(queue, out);
-  st.HandOut((1u << L) - 1, 0);
   const __m512i one = _mm512_set1_epi64(1);
-  while (st.occupied) {
-    __m512i x = _mm512_load_si512(st.x), index = _mm512_load_si512(st.index);
-    __m512i dx = _mm512_load_si512(st.dx), dy = _mm512_load_si512(st.dy);
-    __m512i err = _mm512_load_si512(st.err);
-    const __m512i asq = _mm512_load_si512(st.asq), bsq = _mm512_load_si512(st.bsq);
-    const __m512i xStop = _mm512_load_si512(st.xStop), last = _mm512_load_si512(st.lastIndex);
-    unsigned done;
-    __mmask8 stepY;
+  __m512i x = _mm512_setzero_si512(), index = x, dx = x, dy = x, err = x, asq = x, bsq = x;
+  __m512i xStop = _mm512_set1_epi64(kIdle.xStop), last = _mm512_set1_epi64(kIdle.lastIndex);
+  alignas(64) int64_t lastIndex[L], stopIndex[L];
+  size_t next = 0;
+  unsigned occupied = 0, done = (1u << L) - 1;
+  __mmask8 stepY = 0;
+  for (;;) {
+    // Hand the next boxes to the lanes `done`, after marking the rows they never reached: from
+    // the row they stopped on, or the one after when they wrote it.
+    _mm512_store_si512(stopIndex, index);
+    for (unsigned d = done; d; d &= d - 1) {
+      const int lane = __builtin_ctz(d);
+      const __mmask8 m = __mmask8(1u << lane);
+      if (occupied & m) {
+        const int64_t from = stopIndex[lane] + ((stepY & m) ? 0 : 1);
+        for (int64_t i = from; i <= lastIndex[lane]; ++i) out[i] = -1;
+      }
+      if (next == queue.size()) {
+        xStop = _mm512_mask_set1_epi64(xStop, m, kIdle.xStop);
+        last = _mm512_mask_set1_epi64(last, m, kIdle.lastIndex);
+        occupied &= ~unsigned(m);
+        continue;
+      }
+      const EllipseBox& b = queue[next++];
+      const LaneStart s = StartOf(b);
+      out[b.at] = int32_t(s.x);
+      x = _mm512_mask_set1_epi64(x, m, s.x);
+      index = _mm512_mask_set1_epi64(index, m, s.index);
+      dx = _mm512_mask_set1_epi64(dx, m, s.dx);
+      dy = _mm512_mask_set1_epi64(dy, m, s.dy);
+      err = _mm512_mask_set1_epi64(err, m, s.err);
+      asq = _mm512_mask_set1_epi64(asq, m, s.asq);
+      bsq = _mm512_mask_set1_epi64(bsq, m, s.bsq);
+      xStop = _mm512_mask_set1_epi64(xStop, m, s.xStop);
+      last = _mm512_mask_set1_epi64(last, m, s.lastIndex);
+      lastIndex[lane] = s.lastIndex;
+      occupied |= m;
+    }
+    if (!occupied) return;
     for (;;) {
       const __m512i e2 = _mm512_add_epi64(err, err);
       const __mmask8 stepX = _mm512_cmpge_epi64_mask(e2, dx);
@@ -206,13 +228,9 @@ __attribute__((target("avx512f"))) void TraceAvx512(const std::vector<EllipseBox
           _mm512_mask_cmple_epi64_mask(_mm512_cmpge_epi64_mask(x, xStop), index, last);
       _mm512_mask_i64scatter_epi32(out, __mmask8(stepY & live), index,
                                    _mm512_maskz_cvtepi64_epi32(0xFF, x), 4);
-      done = st.occupied & ~unsigned(live);
+      done = occupied & ~unsigned(live);
       if (done) break;
     }
-    _mm512_store_si512(st.x, x), _mm512_store_si512(st.index, index);
-    _mm512_store_si512(st.dx, dx), _mm512_store_si512(st.dy, dy);
-    _mm512_store_si512(st.err, err);
-    st.HandOut(done, stepY);
   }
 }
 
