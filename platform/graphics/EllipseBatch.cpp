@@ -17,6 +17,12 @@ namespace zun::platform::raster {
 
 namespace {
 
+void TraceScalar(const EllipseBox* boxes, size_t n, int32_t* out) {
+  for (size_t i = 0; i < n; ++i) EllipseLowerExtents(boxes[i].w, boxes[i].h, out + boxes[i].at);
+}
+
+#if defined(ZUN_TRACE_LANES)
+
 // Boxes the lanes take: more than two columns (the trace proper) and below 2^13 both ways, where
 // the error term stays below 16 a^2 b^2 < 2^57, so 64-bit lanes hold it exactly.
 constexpr int64_t kLaneLimit = int64_t(1) << 13;
@@ -25,11 +31,12 @@ bool LaneBox(const EllipseBox& b) {
   return b.w > 2 && b.w < kLaneLimit && b.h >= 1 && b.h < kLaneLimit;
 }
 
-void TraceScalar(const EllipseBox* boxes, size_t n, int32_t* out) {
-  for (size_t i = 0; i < n; ++i) EllipseLowerExtents(boxes[i].w, boxes[i].h, out + boxes[i].at);
-}
+// About how many steps a box's trace takes: one per column or row it moves, some both.
+int64_t StepsOf(const EllipseBox& b) { return (b.w - 1 - b.w / 2) + (b.h - 1 - b.h / 2); }
 
-#if defined(ZUN_TRACE_LANES)
+// The longest batch (in steps, all lanes together) that the 512-bit lanes take when the choice is
+// free: a dialog's 64 discs take about 9000 steps, a full-HD screen's 48000.
+constexpr int64_t kWideSteps = 16384;
 
 // The state of one lane at its box's first point, as EllipseLowerExtents starts it: the widest
 // row h/2 at column a. A lane is live while x >= w/2 and its row is within the box; `index` is
@@ -63,9 +70,8 @@ const std::vector<EllipseBox>& LaneOrder(const EllipseBox* boxes, size_t n) {
   queue.clear();
   for (size_t i = 0; i < n; ++i)
     if (LaneBox(boxes[i])) queue.push_back(boxes[i]);
-  auto steps = [](const EllipseBox& b) { return (b.w - 1 - b.w / 2) + (b.h - 1 - b.h / 2); };
   std::sort(queue.begin(), queue.end(),
-            [&](const EllipseBox& p, const EllipseBox& q) { return steps(p) > steps(q); });
+            [](const EllipseBox& p, const EllipseBox& q) { return StepsOf(p) > StepsOf(q); });
   return queue;
 }
 
@@ -87,10 +93,8 @@ struct alignas(64) LaneState {
     asq[lane] = s.asq, bsq[lane] = s.bsq, xStop[lane] = s.xStop, lastIndex[lane] = s.lastIndex;
   }
   // The lanes `done` have just stopped, those of `steppedY` with a step into a row they did not
-  // write; each takes the next box, or none when there is none left. Returns the lanes that took
-  // a box.
-  unsigned HandOut(unsigned done, unsigned steppedY) {
-    unsigned taken = 0;
+  // write; each takes the next box, or none when there is none left.
+  void HandOut(unsigned done, unsigned steppedY) {
     for (int lane = 0; lane < L; ++lane) {
       if (!(done >> lane & 1)) continue;
       if (occupied >> lane & 1) {
@@ -102,19 +106,17 @@ struct alignas(64) LaneState {
         Set(lane, StartOf(b));
         out[b.at] = int32_t(b.w - 1);
         occupied |= 1u << lane;
-        taken |= 1u << lane;
       } else {
         Set(lane, kIdle);
         occupied &= ~(1u << lane);
       }
     }
-    return taken;
   }
 };
 
 // AVX2: four lanes. Without a scatter, each lane stores every step: `put` holds, per lane, the
-// index of the row last stepped into (high half) and its extent (low half), and rewrites that
-// same value until the lane steps into the next row.
+// index of the row last stepped into (high half; a batch's array is far below 2^32 entries) and
+// its extent (low half), and rewrites that same value until the lane steps into the next row.
 __attribute__((target("avx2"))) void TraceAvx2(const std::vector<EllipseBox>& queue,
                                                int32_t* out) {
   constexpr int L = 4;
@@ -249,9 +251,18 @@ bool HaveAvx512() {
 
 bool EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out, TraceLanes lanes) {
 #if defined(ZUN_TRACE_LANES)
-  if (lanes == TraceLanes::Best) lanes = HaveAvx512() ? TraceLanes::Avx512
-                                         : HaveAvx2() ? TraceLanes::Avx2
-                                                      : TraceLanes::Scalar;
+  if (lanes == TraceLanes::Best) {
+    // Processors that lower their clock for 512-bit work keep it low for a while after, which
+    // slows what follows a long trace by more than the wider lanes save (measured at 1920 x 1080
+    // with 64 discs: the trace a third as long, the whole picture a few percent slower); short
+    // batches, a dialog's discs, gain on the whole.
+    int64_t steps = 0;
+    for (size_t i = 0; i < n; ++i)
+      if (LaneBox(boxes[i])) steps += StepsOf(boxes[i]);
+    lanes = HaveAvx512() && (steps <= kWideSteps || !HaveAvx2()) ? TraceLanes::Avx512
+            : HaveAvx2()                                         ? TraceLanes::Avx2
+                                                                 : TraceLanes::Scalar;
+  }
   if ((lanes == TraceLanes::Avx2 && !HaveAvx2()) || (lanes == TraceLanes::Avx512 && !HaveAvx512()))
     return false;
   if (lanes != TraceLanes::Scalar) {
