@@ -34,10 +34,6 @@ bool LaneBox(const EllipseBox& b) {
 // About how many steps a box's trace takes: one per column or row it moves, some both.
 int64_t StepsOf(const EllipseBox& b) { return (b.w - 1 - b.w / 2) + (b.h - 1 - b.h / 2); }
 
-// The longest batch (in steps, all lanes together) that the 512-bit lanes take when the choice is
-// free: a dialog's 64 discs take about 9000 steps, a full-HD screen's 48000.
-constexpr int64_t kWideSteps = 16384;
-
 // The state of one lane at its box's first point, as EllipseLowerExtents starts it: the widest
 // row h/2 at column a. A lane is live while x >= w/2 and its row is within the box; `index` is
 // where the current row's extent goes in the batch's array.
@@ -171,22 +167,24 @@ __attribute__((target("avx2"))) void TraceAvx2(const std::vector<EllipseBox>& qu
 #undef ZUN_SAVE
 }
 
-// AVX-512: eight lanes, and a lane that steps into a row writes its extent with a masked scatter.
+// AVX-512: four lanes, with masks, and a lane that steps into a row writes its extent with a
+// masked scatter. The vectors are 256-bit: 512-bit ones traced twice as fast, but slowed the code
+// after them by about as much again (measured on a processor that lowers its clock for them).
 // The lanes' state stays in registers; a box is handed to a lane with masked broadcasts.
-__attribute__((target("avx512f"))) void TraceAvx512(const std::vector<EllipseBox>& queue,
+__attribute__((target("avx512f,avx512vl"))) void TraceAvx512(const std::vector<EllipseBox>& queue,
                                                     int32_t* out) {
-  constexpr int L = 8;
-  const __m512i one = _mm512_set1_epi64(1);
-  __m512i x = _mm512_setzero_si512(), index = x, dx = x, dy = x, err = x, asq = x, bsq = x;
-  __m512i xStop = _mm512_set1_epi64(kIdle.xStop), last = _mm512_set1_epi64(kIdle.lastIndex);
-  alignas(64) int64_t lastIndex[L], stopIndex[L];
+  constexpr int L = 4;
+  const __m256i one = _mm256_set1_epi64x(1);
+  __m256i x = _mm256_setzero_si256(), index = x, dx = x, dy = x, err = x, asq = x, bsq = x;
+  __m256i xStop = _mm256_set1_epi64x(kIdle.xStop), last = _mm256_set1_epi64x(kIdle.lastIndex);
+  alignas(32) int64_t lastIndex[L], stopIndex[L];
   size_t next = 0;
   unsigned occupied = 0, done = (1u << L) - 1;
   __mmask8 stepY = 0;
   for (;;) {
     // Hand the next boxes to the lanes `done`, after marking the rows they never reached: from
     // the row they stopped on, or the one after when they wrote it.
-    _mm512_store_si512(stopIndex, index);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(stopIndex), index);
     for (unsigned d = done; d; d &= d - 1) {
       const int lane = __builtin_ctz(d);
       const __mmask8 m = __mmask8(1u << lane);
@@ -195,41 +193,41 @@ __attribute__((target("avx512f"))) void TraceAvx512(const std::vector<EllipseBox
         for (int64_t i = from; i <= lastIndex[lane]; ++i) out[i] = -1;
       }
       if (next == queue.size()) {
-        xStop = _mm512_mask_set1_epi64(xStop, m, kIdle.xStop);
-        last = _mm512_mask_set1_epi64(last, m, kIdle.lastIndex);
+        xStop = _mm256_mask_set1_epi64(xStop, m, kIdle.xStop);
+        last = _mm256_mask_set1_epi64(last, m, kIdle.lastIndex);
         occupied &= ~unsigned(m);
         continue;
       }
       const EllipseBox& b = queue[next++];
       const LaneStart s = StartOf(b);
       out[b.at] = int32_t(s.x);
-      x = _mm512_mask_set1_epi64(x, m, s.x);
-      index = _mm512_mask_set1_epi64(index, m, s.index);
-      dx = _mm512_mask_set1_epi64(dx, m, s.dx);
-      dy = _mm512_mask_set1_epi64(dy, m, s.dy);
-      err = _mm512_mask_set1_epi64(err, m, s.err);
-      asq = _mm512_mask_set1_epi64(asq, m, s.asq);
-      bsq = _mm512_mask_set1_epi64(bsq, m, s.bsq);
-      xStop = _mm512_mask_set1_epi64(xStop, m, s.xStop);
-      last = _mm512_mask_set1_epi64(last, m, s.lastIndex);
+      x = _mm256_mask_set1_epi64(x, m, s.x);
+      index = _mm256_mask_set1_epi64(index, m, s.index);
+      dx = _mm256_mask_set1_epi64(dx, m, s.dx);
+      dy = _mm256_mask_set1_epi64(dy, m, s.dy);
+      err = _mm256_mask_set1_epi64(err, m, s.err);
+      asq = _mm256_mask_set1_epi64(asq, m, s.asq);
+      bsq = _mm256_mask_set1_epi64(bsq, m, s.bsq);
+      xStop = _mm256_mask_set1_epi64(xStop, m, s.xStop);
+      last = _mm256_mask_set1_epi64(last, m, s.lastIndex);
       lastIndex[lane] = s.lastIndex;
       occupied |= m;
     }
     if (!occupied) return;
     for (;;) {
-      const __m512i e2 = _mm512_add_epi64(err, err);
-      const __mmask8 stepX = _mm512_cmpge_epi64_mask(e2, dx);
-      stepY = _mm512_cmple_epi64_mask(e2, dy);
-      x = _mm512_mask_sub_epi64(x, stepX, x, one);
-      dx = _mm512_mask_add_epi64(dx, stepX, dx, bsq);
-      err = _mm512_mask_add_epi64(err, stepX, err, dx);
-      dy = _mm512_mask_add_epi64(dy, stepY, dy, asq);
-      err = _mm512_mask_add_epi64(err, stepY, err, dy);
-      index = _mm512_mask_add_epi64(index, stepY, index, one);
+      const __m256i e2 = _mm256_add_epi64(err, err);
+      const __mmask8 stepX = _mm256_cmpge_epi64_mask(e2, dx);
+      stepY = _mm256_cmple_epi64_mask(e2, dy);
+      x = _mm256_mask_sub_epi64(x, stepX, x, one);
+      dx = _mm256_mask_add_epi64(dx, stepX, dx, bsq);
+      err = _mm256_mask_add_epi64(err, stepX, err, dx);
+      dy = _mm256_mask_add_epi64(dy, stepY, dy, asq);
+      err = _mm256_mask_add_epi64(err, stepY, err, dy);
+      index = _mm256_mask_add_epi64(index, stepY, index, one);
       const __mmask8 live =
-          _mm512_mask_cmple_epi64_mask(_mm512_cmpge_epi64_mask(x, xStop), index, last);
-      _mm512_mask_i64scatter_epi32(out, __mmask8(stepY & live), index,
-                                   _mm512_maskz_cvtepi64_epi32(0xFF, x), 4);
+          _mm256_mask_cmple_epi64_mask(_mm256_cmpge_epi64_mask(x, xStop), index, last);
+      _mm256_mask_i64scatter_epi32(out, __mmask8(stepY & live), index,
+                                   _mm256_maskz_cvtepi64_epi32(0xF, x), 4);
       done = occupied & ~unsigned(live);
       if (done) break;
     }
@@ -241,7 +239,7 @@ bool HaveAvx2() {
   return have;
 }
 bool HaveAvx512() {
-  static const bool have = __builtin_cpu_supports("avx512f");
+  static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
   return have;
 }
 
@@ -251,18 +249,9 @@ bool HaveAvx512() {
 
 bool EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out, TraceLanes lanes) {
 #if defined(ZUN_TRACE_LANES)
-  if (lanes == TraceLanes::Best) {
-    // Processors that lower their clock for 512-bit work keep it low for a while after, which
-    // slows what follows a long trace by more than the wider lanes save (measured at 1920 x 1080
-    // with 64 discs: the trace a third as long, the whole picture a few percent slower); short
-    // batches, a dialog's discs, gain on the whole.
-    int64_t steps = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (LaneBox(boxes[i])) steps += StepsOf(boxes[i]);
-    lanes = HaveAvx512() && (steps <= kWideSteps || !HaveAvx2()) ? TraceLanes::Avx512
-            : HaveAvx2()                                         ? TraceLanes::Avx2
-                                                                 : TraceLanes::Scalar;
-  }
+  if (lanes == TraceLanes::Best) lanes = HaveAvx512() ? TraceLanes::Avx512
+                                         : HaveAvx2() ? TraceLanes::Avx2
+                                                      : TraceLanes::Scalar;
   if ((lanes == TraceLanes::Avx2 && !HaveAvx2()) || (lanes == TraceLanes::Avx512 && !HaveAvx512()))
     return false;
   if (lanes != TraceLanes::Scalar) {

@@ -46,8 +46,8 @@ struct EllipseBox {
   size_t at = 0;
 };
 
-// How a batch is traced: several ellipses at once, one per vector lane (64-bit lanes, 4 with
-// AVX2, 8 with AVX-512), or one after the other.
+// How a batch is traced: several ellipses at once, one per 64-bit vector lane (four to a 256-bit
+// vector, with AVX2 or with AVX-512's masks and scatters), or one after the other.
 enum class TraceLanes { Best, Scalar, Avx2, Avx512 };
 
 // EllipseLowerExtents for every box of a batch; the boxes' extents must not overlap. Many boxes,
