@@ -566,7 +566,8 @@ bool MirroredColumns(const std::vector<DiscShape>& discs, const Target& t) {
 struct DiscSpans {
   std::vector<int32_t> los, his, last, extents;
 
-  void List(const std::vector<DiscShape>& discs, const Target& t) {
+  // Only the visible rows before `listed` are listed (the others are left as they were).
+  void List(const std::vector<DiscShape>& discs, const Target& t, int64_t listed) {
     const size_t K = discs.size();
     const int64_t width = t.x1 - t.x0;
     const int64_t V = t.y1 - t.y0;
@@ -581,7 +582,7 @@ struct DiscSpans {
     size_t at = 0;
     for (size_t k = 0; k < K; ++k) {
       const DiscShape& d = discs[k];
-      const int64_t from = std::clamp(d.t, t.y0, t.y1), to = std::clamp(d.b, from, t.y1);
+      const int64_t from = std::clamp(d.t, t.y0, listed), to = std::clamp(d.b, from, listed);
       if (from >= to) continue;
       const int64_t w = d.r - d.l, h = d.b - d.t;
       if (boxes.empty() || boxes.back().w != w || boxes.back().h != h) {
@@ -597,11 +598,11 @@ struct DiscSpans {
       const DiscShape& d = discs[k];
       int32_t* lo = los.data() + k * size_t(V);
       int32_t* hi = his.data() + k * size_t(V);
-      const int64_t from = std::clamp(d.t, t.y0, t.y1), to = std::clamp(d.b, from, t.y1);
+      const int64_t from = std::clamp(d.t, t.y0, listed), to = std::clamp(d.b, from, listed);
       Fill(lo, from - t.y0, 0);
       Fill(hi, from - t.y0, 0);
-      Fill(lo + (to - t.y0), t.y1 - to, 0);
-      Fill(hi + (to - t.y0), t.y1 - to, 0);
+      Fill(lo + (to - t.y0), listed - to, 0);
+      Fill(hi + (to - t.y0), listed - to, 0);
       if (from >= to) continue;
       Fill(last.data() + (from - t.y0), to - from, int32_t(k));
       const int64_t h = d.b - d.t, half = h / 2;
@@ -621,7 +622,7 @@ struct DiscSpans {
  private:
   std::vector<raster::EllipseBox> boxes;
   std::vector<size_t> traceOf;  // disc k's box in `boxes`, for the visible discs
-  std::vector<int32_t> lower;    // the boxes' traced lower halves
+  std::vector<int32_t> lower;   // the boxes' traced lower halves
 
   static void Fill(int32_t* d, int64_t n, int32_t v) {
     if (n > 0) pixelops::Fill(reinterpret_cast<uint32_t*>(d), size_t(n), uint32_t(v));
@@ -698,10 +699,17 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
   const int64_t V = t.y1 - t.y0;
   // Kept from call to call.
   thread_local DiscSpans spans;
-  spans.List(discs, t);
+  const Symmetry sym = SymmetryOf(discs, t);
+  // Where the rows from the middle on to the last visible one all mirror rows before them, only
+  // the rows before the middle are composed, and only their spans listed.
+  int64_t listed = t.y1;
+  if (sym.kind != Symmetry::None) {
+    const int64_t middle = std::max(t.y0, (sym.rows + 1) >> 1);  // the first row y > rows - 1 - y
+    if (middle < t.y1 && sym.rows - 1 - (t.y1 - 1) >= t.y0) listed = middle;
+  }
+  spans.List(discs, t, listed);
   const std::vector<int32_t>&los = spans.los, &his = spans.his, &last = spans.last;
   const DiscShape* disc = discs.data();
-  const Symmetry sym = SymmetryOf(discs, t);
   const bool mirrored = MirroredColumns(discs, t);
   LastWins<Put> general(width, put);
   for (int64_t y = t.y0; y < t.y1; ++y) {
