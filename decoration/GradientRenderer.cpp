@@ -658,11 +658,11 @@ struct DiscSpans {
 
 // A row of discs that are each their own mirror image about the middle of the visible columns
 // (so that every span reaching the left half runs on to the middle), composed in its left half
-// only and mirrored. A pixel there belongs to the last disc whose span starts at or before it;
-// while the spans start further right from disc to disc (discs that nest), the row is a run of
-// pieces from one start to the next, written first to last, each as two 8-pixel stores reaching
-// right into what later pieces or the mirror image overwrite. False, with the row to be composed
-// as any other, where the starts go back or the row is too narrow for the reach.
+// only, to be mirrored (MirrorRow). A pixel there belongs to the last disc whose span starts at or
+// before it; while the spans start further right from disc to disc (discs that nest), the row is a
+// run of pieces from one start to the next, written first to last, each as two 8-pixel stores
+// reaching right into what later pieces or the mirror image overwrite. False, with the row to be
+// composed as any other, where the starts go back or the row is too narrow for the reach.
 template <class Put>
 bool ComposeMirroredRow(uint32_t* row, int64_t width, const int32_t* los, const int32_t* his,
                         size_t stride, size_t count, const DiscShape* discs, uint32_t background,
@@ -681,8 +681,13 @@ bool ComposeMirroredRow(uint32_t* row, int64_t width, const int32_t* los, const 
     from = std::min<int64_t>(lo, half), c = discs[k].colour;
   }
   put(row, from, half, c);
-  pixelops::Reverse(row + half, row, size_t(width - half));
   return true;
+}
+
+// The right half of a row composed as above: its left half backwards.
+void MirrorRow(uint32_t* row, int64_t width) {
+  const int64_t half = (width + 1) / 2;
+  pixelops::Reverse(row + half, row, size_t(width - half));
 }
 
 // Discs over a background. Every row is composed from the discs' spans on it, offered from the
@@ -712,12 +717,14 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
   const DiscShape* disc = discs.data();
   const bool mirrored = MirroredColumns(discs, t);
   LastWins<Put> general(width, put);
+  uint32_t* unmirrored = nullptr;  // a row composed in its left half, still to be mirrored
   for (int64_t y = t.y0; y < t.y1; ++y) {
     uint32_t* row = t.At(t.x0, y);
     // A row that mirrors one composed already is a copy of it.
     if (sym.kind != Symmetry::None) {
       const int64_t mirror = sym.rows - 1 - y;
       if (mirror >= t.y0 && mirror < y) {
+        if (unmirrored) MirrorRow(unmirrored, width), unmirrored = nullptr;
         const uint32_t* from = t.At(t.x0, mirror);
         if (sym.kind == Symmetry::Rows)
           std::memcpy(row, from, size_t(width) * sizeof(uint32_t));
@@ -747,8 +754,13 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
     };
     if (mirrored &&
         ComposeMirroredRow(row, width, los.data() + size_t(y - t.y0), his.data() + size_t(y - t.y0),
-                           size_t(V), size_t(last[size_t(y - t.y0)] + 1), disc, background, put))
+                           size_t(V), size_t(last[size_t(y - t.y0)] + 1), disc, background, put)) {
+      // Mirrored once the next row is composed: read back at once, the left half would come
+      // from stores still on their way to the cache, which costs several times the copy.
+      if (unmirrored) MirrorRow(unmirrored, width);
+      unmirrored = row;
       continue;
+    }
     int64_t lo = 0, hi = 0;
     size_t k = size_t(last[size_t(y - t.y0)] + 1);
     bool apart = false;
@@ -814,6 +826,7 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
     }
     general.Offer(0, width, background);
   }
+  if (unmirrored) MirrorRow(unmirrored, width);
 }
 
 #if defined(ZUN_PIXELOPS_AVX)
