@@ -23,7 +23,6 @@ namespace {
 
 // Round to nearest, halves to even; the band geometry depends on exactly this rule.
 int R(double x) { return int(RoundHalfEven(x)); }
-int MD(int a, int b, int c) { return MulDiv(a, b, c); }
 constexpr double third = 1.0 / 3.0;
 
 // ---------------------------------------------------------------------------------------------
@@ -40,18 +39,18 @@ std::vector<COLORREF> ReadRamp(const std::vector<std::string>& ramp) {
 
 // The two colours of band i of n between c1 and c2, as pixels: `a` steps from c1 to c2 and has
 // no zero channel; `b` steps the other way (only the spectral fan uses it: without withB, it is
-// black).
+// black). byLast divides by n - 1.
 struct BandColours {
   uint32_t a, b;
 };
 
-BandColours ColoursOf(COLORREF c1, COLORREF c2, int i, int n, bool withB) {
+BandColours ColoursOf(COLORREF c1, COLORREF c2, int i, int n, const MulDivBy& byLast, bool withB) {
   const int from[3] = {GetRValue(c1), GetGValue(c1), GetBValue(c1)};
   const int to[3] = {GetRValue(c2), GetGValue(c2), GetBValue(c2)};
   int a[3], b[3] = {0, 0, 0};
-  for (int k = 0; k < 3; ++k) a[k] = std::max(from[k] + MD(i, to[k] - from[k], n - 1), 1);
-  if (withB)  // the divisions are a good part of a small picture's time
-    for (int k = 0; k < 3; ++k) b[k] = from[k] + MD(n - 1 - i, to[k] - from[k], n - 1);
+  for (int k = 0; k < 3; ++k) a[k] = std::max(from[k] + byLast(i, to[k] - from[k]), 1);
+  if (withB)
+    for (int k = 0; k < 3; ++k) b[k] = from[k] + byLast(n - 1 - i, to[k] - from[k]);
   return {ColorRefToPixel(RGB(uint8_t(a[0]), uint8_t(a[1]), uint8_t(a[2]))),
           ColorRefToPixel(RGB(uint8_t(b[0]), uint8_t(b[1]), uint8_t(b[2])))};
 }
@@ -126,11 +125,17 @@ class Shapes {
 struct Band {
   int seg, i, S, N, W, H;
   BandColours colours;
+  // What every band of the gradient shares, worked out once: the division by N, and the
+  // segments' shares of the width and the height.
+  const MulDivBy& byN;
+  int shareW, shareH;
 
   // One segment's share of an axis of `length` pixels.
-  int Share(int length) const { return R(double(length) / S); }
+  int Share(int length) const {
+    return length == W ? shareW : length == H ? shareH : R(double(length) / S);
+  }
   // How far band i + k reaches into a step of `step` pixels.
-  int Reach(int step, int k = 0) const { return MD(i + k, step, N); }
+  int Reach(int step, int k = 0) const { return byN(i + k, step); }
   // Where this segment starts when each segment advances by `fraction` of `step`.
   int Start(int step, double fraction) const { return R(step * fraction * seg); }
   // The lines j = Reach(0)..Reach(2) of this band of a fan whose segments are `step` apart,
@@ -950,11 +955,13 @@ void PaintGradientSettings(TFStyle fillStyle, TColor beginColor, TColor endColor
     shapes.rects.reserve(3 * size_t(S) * size_t(N));
     shapes.discs.reserve(2 * size_t(S) * size_t(N));
   }
+  const MulDivBy byN(N), byLast(N - 1);
+  const int shareW = R(double(W) / S), shareH = R(double(H) / S);
   for (int seg = 0; seg < S; ++seg)
     for (int i = 0; i < N; ++i) {
-      const BandColours colours =
-          ColoursOf(ramp[size_t(seg)], ramp[size_t(seg) + 1], i, N, fillStyle == TFStyle::Spectral);
-      AddBand(fillStyle, Band{seg, i, S, N, W, H, colours}, shapes);
+      const BandColours colours = ColoursOf(ramp[size_t(seg)], ramp[size_t(seg) + 1], i, N, byLast,
+                                            fillStyle == TFStyle::Spectral);
+      AddBand(fillStyle, Band{seg, i, S, N, W, H, colours, byN, shareW, shareH}, shapes);
     }
 
   // The first ramp colour covers the picture before any band.

@@ -58,6 +58,30 @@ inline int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   return negative ? int32_t(-int64_t(q)) : int32_t(q);
 }
 
+// MulDiv(a, b, c) for many a and b over one c, with the division by c done as a multiplication
+// by its reciprocal wherever the magnitude a * b + c / 2 fits 32 bits: the gradient renderer
+// divides by its band count several times for every band. For c of 2 or more, a 32-bit n
+// divided by c is the high half of n times floor((2^64 - 1) / c) + 1, exactly.
+class MulDivBy {
+ public:
+  explicit MulDivBy(int32_t c)
+      : c_(c), half_(c >= 2 ? uint64_t(c) / 2 : 0), m_(c >= 2 ? UINT64_MAX / uint64_t(c) + 1 : 0) {}
+
+  int32_t operator()(int32_t a, int32_t b) const {
+    if (m_ == 0) return MulDiv(a, b, c_);
+    const int64_t num = int64_t(a) * int64_t(b);
+    const uint64_t n = (num < 0 ? uint64_t(-(num + 1)) + 1 : uint64_t(num)) + half_;
+    if (n > UINT32_MAX) return MulDiv(a, b, c_);
+    __extension__ typedef unsigned __int128 Wide;
+    const uint32_t q = uint32_t((Wide(m_) * n) >> 64);
+    return num < 0 ? -int32_t(q) : int32_t(q);  // q < 2^31: n < 2^32 and c >= 2
+  }
+
+ private:
+  int32_t c_;
+  uint64_t half_, m_;
+};
+
 // Nearest integer, halves to the even neighbour. Inline, without a library call where the
 // magnitude allows: the gradient renderer rounds several times for every band. Adding and taking
 // away 1.5 * 2^52 leaves an x below 2^51 rounded to an integer as the default floating-point

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
+
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Types.h"
@@ -50,6 +53,31 @@ TEST(Color, SystemColoursResolveThroughTheCurrentTable) {
   EXPECT_EQ(ColorToRGB(clBtnFace), RGB(1, 2, 3));
   ResetSysColors();
   EXPECT_EQ(ColorToRGB(clBtnFace), RGB(0xC0, 0xC0, 0xC0));
+}
+
+TEST(Rounding, MulDivByOneDivisorEqualsMulDiv) {
+  // Divisors from the band counts to the largest, numerators of both signs up to where the
+  // multiplication hands over to the division (a * b + c / 2 beyond 32 bits), and beyond.
+  std::mt19937 rng(42);
+  const int32_t divisors[] = {-7, -1, 0, 1, 2, 3, 63, 64, 254, 255, 65537, 1000003, INT32_MAX};
+  for (int32_t c : divisors) {
+    const MulDivBy by(c);
+    auto check = [&](int32_t a, int32_t b) {
+      ASSERT_EQ(by(a, b), MulDiv(a, b, c)) << a << " * " << b << " / " << c;
+    };
+    for (int32_t a : {0, 1, -1, 2, 255, -255, 65535, 65536, INT32_MAX, INT32_MIN})
+      for (int32_t b : {0, 1, -1, 3, 367, -367, 65535, 65536, -65536, INT32_MAX, INT32_MIN})
+        check(a, b);
+    // a * b + c / 2 on either side of 2^32.
+    for (int64_t n : {int64_t(UINT32_MAX) - c / 2 - 1, int64_t(UINT32_MAX) - c / 2,
+                      int64_t(UINT32_MAX) - c / 2 + 1})
+      if (n >= 0 && n <= INT32_MAX) check(int32_t(n), 1), check(1, -int32_t(n));
+    check(65536, 65535);
+    check(65536, 65536);
+    std::uniform_int_distribution<int32_t> small(-70000, 70000), any(INT32_MIN, INT32_MAX);
+    for (int round = 0; round < 20000; ++round)
+      check(small(rng), small(rng)), check(any(rng), small(rng));
+  }
 }
 
 TEST(Rounding, MulDivAndHalfEven) {
