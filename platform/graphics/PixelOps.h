@@ -56,13 +56,18 @@ inline void Fill(uint32_t* d, size_t n, uint32_t v) {
 }
 
 #if defined(ZUN_PIXELOPS_AVX)
-// Eight pixels at a time: reversed within each half, then the halves swapped.
-__attribute__((target("avx"))) inline void ReverseAvx(uint32_t* d, const uint32_t* s, size_t n) {
+inline bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+// Eight pixels at a time, with one shuffle across the whole vector.
+__attribute__((target("avx2"))) inline void ReverseAvx2(uint32_t* d, const uint32_t* s, size_t n) {
+  const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    const __m256 v = _mm256_loadu_ps(reinterpret_cast<const float*>(s + n - 8 - i));
-    const __m256 r = _mm256_permute_ps(v, 0x1B);
-    _mm256_storeu_ps(reinterpret_cast<float*>(d + i), _mm256_permute2f128_ps(r, r, 0x01));
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 8 - i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        _mm256_permutevar8x32_epi32(v, backwards));
   }
   for (; i < n; ++i) d[i] = s[n - 1 - i];
 }
@@ -71,7 +76,7 @@ __attribute__((target("avx"))) inline void ReverseAvx(uint32_t* d, const uint32_
 // d[i] = s[n - 1 - i]; the two must not overlap.
 inline void Reverse(uint32_t* d, const uint32_t* s, size_t n) {
 #if defined(ZUN_PIXELOPS_AVX)
-  if (n >= 32 && HaveAvx()) return ReverseAvx(d, s, n);
+  if (n >= 32 && HaveAvx2()) return ReverseAvx2(d, s, n);
 #endif
   size_t i = 0;
 #if defined(__SSE2__)
