@@ -239,29 +239,22 @@ inline void RunOfPixels(uint32_t* d, int64_t m, uint32_t v) {
     std::fill(d, d + m, v);
 }
 
-// The same for C <= m <= 2 C, C a power of two up to 8: C pixels from each end, overlapping
-// in the middle, so that the runs of a line, q or q + 1 pixels long, all take the same stores
-// and no branch depends on their length.
+// The same for C <= m <= 2 C, C 4 or 8: C pixels from each end, overlapping in the middle, so
+// that the runs of a line, q or q + 1 pixels long, all take the same stores and no branch
+// depends on their length. (Lines with shorter runs are stepped pixel by pixel.)
 template <int C>
 inline void RunOfAboutC(uint32_t* d, int64_t m, uint32_t v) {
-  static_assert(C == 1 || C == 2 || C == 4 || C == 8);
+  static_assert(C == 4 || C == 8);
   uint32_t* e = d + (m - C);
-  if constexpr (C == 1) {
-    *d = v, *e = v;
-  } else if constexpr (C == 2) {
-    const uint64_t vv = uint64_t(v) * 0x100000001u;
-    std::memcpy(d, &vv, sizeof vv), std::memcpy(e, &vv, sizeof vv);
-  } else {
 #if defined(__SSE2__)
-    const __m128i vv = _mm_set1_epi32(int32_t(v));
-    for (int k = 0; k < C; k += 4) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), vv);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(e + k), vv);
-    }
-#else
-    for (int k = 0; k < C; ++k) d[k] = v, e[k] = v;
-#endif
+  const __m128i vv = _mm_set1_epi32(int32_t(v));
+  for (int k = 0; k < C; k += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), vv);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(e + k), vv);
   }
+#else
+  for (int k = 0; k < C; ++k) d[k] = v, e[k] = v;
+#endif
 }
 
 // A walk drawn a band of rows at a time, top band first: for composing many lines band by
