@@ -548,14 +548,6 @@ Symmetry SymmetryOf(const std::vector<DiscShape>& discs, const Target& t) {
   return {};
 }
 
-// Discs over a background. Each disc's boundary is traced once, and its spans on the visible
-// rows listed; then every row is composed
-// from the discs' spans on it, offered from the last disc to the first. While what is covered
-// stays one or two ranges (discs that nest or overlap in turn, or two such families), each disc
-// adds at most a piece on either side of a range; everything beyond the ranges is still to be
-// written, by earlier discs or the background, so a short piece is written as eight pixels
-// reaching away from its range, with no loop. A span apart from both ranges hands the rest of
-// the row to the general composer, which writes every pixel left uncovered.
 // Whether every disc is its own mirror image about the middle of the visible columns.
 bool MirroredColumns(const std::vector<DiscShape>& discs, const Target& t) {
   for (const DiscShape& d : discs)
