@@ -125,15 +125,11 @@ class Shapes {
 struct Band {
   int seg, i, S, N, W, H;
   BandColours colours;
-  // What every band of the gradient shares, worked out once: the division by N, and the
-  // segments' shares of the width and the height.
+  // What every band of the gradient shares, worked out once: the division by N, and one
+  // segment's share of the width and of the height.
   const MulDivBy& byN;
   int shareW, shareH;
 
-  // One segment's share of an axis of `length` pixels.
-  int Share(int length) const {
-    return length == W ? shareW : length == H ? shareH : R(double(length) / S);
-  }
   // How far band i + k reaches into a step of `step` pixels.
   int Reach(int step, int k = 0) const { return byN(i + k, step); }
   // Where this segment starts when each segment advances by `fraction` of `step`.
@@ -157,8 +153,8 @@ void AddBand(TFStyle style, const Band& b, Shapes& out) {
     case TFStyle::Circle:
     case TFStyle::Spectral: {
       // Lines through the centre, from the top edge to the bottom and from left to right.
-      const int rowStep = b.Share(H) + 1, top = rowStep * seg;
-      const int colStep = b.Share(W) + 1, left = colStep * seg;
+      const int rowStep = b.shareH + 1, top = rowStep * seg;
+      const int colStep = b.shareW + 1, left = colStep * seg;
       const bool spectral = style == TFStyle::Spectral;
       auto pen = [&](int n) { return !spectral || n % 2 != 0 ? b.colours.a : b.colours.b; };
       const Range cols = b.Undrawn(colStep), rows = b.Undrawn(rowStep);
@@ -169,45 +165,45 @@ void AddBand(TFStyle style, const Band& b, Shapes& out) {
       break;
     }
     case TFStyle::Horizontal: {
-      const int rowStep = b.Share(H) + 1, top = rowStep * seg;
+      const int rowStep = b.shareH + 1, top = rowStep * seg;
       const int from = b.Reach(rowStep), to = b.Reach(rowStep, 2);
       out.Fill(0, top + from, W, top + to - from);
       break;
     }
     case TFStyle::Vertical: {
-      const int colStep = b.Share(W) + 1, left = colStep * seg;
+      const int colStep = b.shareW + 1, left = colStep * seg;
       const int from = b.Reach(colStep), to = b.Reach(colStep, 2);
       out.Fill(left + from, 0, left + to - from, H);
       break;
     }
     case TFStyle::LeftBottom: {
       // Clipped at the right and bottom edges: the colour advances from the top-left corner.
-      const int rowStep = b.Share(H) + 1, top = rowStep * seg;
-      const int colStep = b.Share(W) + 1, left = colStep * seg;
+      const int rowStep = b.shareH + 1, top = rowStep * seg;
+      const int colStep = b.shareW + 1, left = colStep * seg;
       const int dx = b.Reach(colStep), dy = b.Reach(rowStep);
       out.Fill(left + dx, top + dy, W - dx, H - dy);
       break;
     }
     case TFStyle::RoundMiddle: {
       // Discs shrinking towards the centre.
-      const int rowStep = b.Share(H) + 1, top = b.Start(rowStep, 0.5) + 1;
-      const int colStep = b.Share(W) + 1, left = b.Start(colStep, 0.5) + 1;
+      const int rowStep = b.shareH + 1, top = b.Start(rowStep, 0.5) + 1;
+      const int colStep = b.shareW + 1, left = b.Start(colStep, 0.5) + 1;
       const int dx = b.Reach(R(colStep * 0.5) + 1), dy = b.Reach(R(rowStep * 0.5) + 1);
       out.Ellipse(left + dx, top + dy, W - dx - left, H - dy - top);
       break;
     }
     case TFStyle::SquareMiddle: {
       // Rectangles shrinking towards the centre; no + 1 on the steps and starts.
-      const int rowStep = b.Share(H), top = b.Start(rowStep, 0.5);
-      const int colStep = b.Share(W), left = b.Start(colStep, 0.5);
+      const int rowStep = b.shareH, top = b.Start(rowStep, 0.5);
+      const int colStep = b.shareW, left = b.Start(colStep, 0.5);
       const int dx = b.Reach(R(colStep * 0.5)), dy = b.Reach(R(rowStep * 0.5));
       out.Fill(left + dx, top + dy, W - 2 * dx - 2 * left, H - 2 * dy - 2 * top);
       break;
     }
     case TFStyle::DoppelFlash: {
       // Discs anchored at the bottom-right corner and at the top-left corner.
-      const int rowStep = b.Share(H) + 1, top = rowStep * seg + 1;
-      const int colStep = b.Share(W) + 1, left = colStep * seg + 1;
+      const int rowStep = b.shareH + 1, top = rowStep * seg + 1;
+      const int colStep = b.shareW + 1, left = colStep * seg + 1;
       const int dx = b.Reach(colStep), dy = b.Reach(rowStep);
       out.Ellipse(left + dx, top + dy, W, H);
       out.Ellipse(0, 0, W - dx - left, H - dy - top);
@@ -215,15 +211,15 @@ void AddBand(TFStyle style, const Band& b, Shapes& out) {
     }
     case TFStyle::Singleflash: {
       // Discs anchored at the bottom-right corner; no + 1 on the steps and starts.
-      const int rowStep = b.Share(H), top = rowStep * seg;
-      const int colStep = b.Share(W), left = colStep * seg;
+      const int rowStep = b.shareH, top = rowStep * seg;
+      const int colStep = b.shareW, left = colStep * seg;
       const int dx = b.Reach(colStep), dy = b.Reach(rowStep);
       out.Ellipse(left + dx, top + dy, W, H);
       break;
     }
     case TFStyle::MiddleHBar: {
       // Bars coming in from the bottom edge (a fill of negative height) and from the top.
-      const int rowStep = b.Share(H) + 1, top = b.Start(rowStep, 0.5) + 1;
+      const int rowStep = b.shareH + 1, top = b.Start(rowStep, 0.5) + 1;
       const int outer = R(rowStep * 0.5) + 1, inner = R(rowStep * 0.5);
       const int lower = H - b.Reach(outer), upper = H - b.Reach(outer, 2);
       out.Fill(0, lower - 1 - top, W, upper - lower);
@@ -232,7 +228,7 @@ void AddBand(TFStyle style, const Band& b, Shapes& out) {
     }
     case TFStyle::MiddleVBar: {
       // The same with columns: from the right edge and from the left.
-      const int colStep = b.Share(W) + 1, left = b.Start(colStep, 0.5) + 1;
+      const int colStep = b.shareW + 1, left = b.Start(colStep, 0.5) + 1;
       const int outer = R(colStep * 0.5) + 1, inner = R(colStep * 0.5);
       const int right = W - b.Reach(outer), nearer = W - b.Reach(outer, 2);
       out.Fill(right - 1 - left, 0, nearer - right, H);
@@ -242,7 +238,7 @@ void AddBand(TFStyle style, const Band& b, Shapes& out) {
     case TFStyle::VerticalDoppelBar: {
       // Three ramps of bars: rightwards from the left edge, leftwards from two thirds of the
       // width, rightwards from there.
-      const int colStep = b.Share(W) + 1, left = b.Start(colStep, third) + 1;
+      const int colStep = b.shareW + 1, left = b.Start(colStep, third) + 1;
       const int reach = R(colStep * third) + 1, twoThirds = 2 * R(W * third);
       const int from = b.Reach(reach), to = b.Reach(reach, 1), width = to - from;
       out.Fill(left + from, 0, width, H);
@@ -251,7 +247,7 @@ void AddBand(TFStyle style, const Band& b, Shapes& out) {
       break;
     }
     case TFStyle::HorizontalDoppelBar: {
-      const int rowStep = b.Share(H) + 1, top = b.Start(rowStep, third) + 1;
+      const int rowStep = b.shareH + 1, top = b.Start(rowStep, third) + 1;
       const int reach = R(rowStep * third) + 1, twoThirds = 2 * R(H * third);
       const int from = b.Reach(reach), to = b.Reach(reach, 1), height = to - from;
       out.Fill(0, top + from, W, height);
@@ -561,7 +557,7 @@ bool MirroredColumns(const std::vector<DiscShape>& discs, const Target& t) {
 // that reaches each visible row (-1: none). Each disc's boundary is traced once; discs of the
 // same size share one trace.
 struct DiscSpans {
-  std::vector<int32_t> los, his, last, extents;
+  std::vector<int32_t> los, his, last;
 
   // Only the visible rows before `listed` are listed (the others are left as they were).
   void List(const std::vector<DiscShape>& discs, const Target& t, int64_t listed) {
@@ -618,8 +614,9 @@ struct DiscSpans {
 
  private:
   std::vector<raster::EllipseBox> boxes;
-  std::vector<size_t> traceOf;  // disc k's box in `boxes`, for the visible discs
-  std::vector<int32_t> lower;   // the boxes' traced lower halves
+  std::vector<size_t> traceOf;   // disc k's box in `boxes`, for the visible discs
+  std::vector<int32_t> lower;    // the boxes' traced lower halves
+  std::vector<int32_t> extents;  // every row's extent of the disc being listed
 
   static void Fill(int32_t* d, int64_t n, int32_t v) {
     if (n > 0) pixelops::Fill(reinterpret_cast<uint32_t*>(d), size_t(n), uint32_t(v));

@@ -46,9 +46,9 @@ void PaintGradientSettings(TFStyle fillStyle, platform::TColor beginColor,
                            int H, platform::TColor background, bool forward);
 
 namespace detail {
-// Which composer paints the disc styles: the fastest this processor runs (the default), or a
-// narrower one, so that tests can check every path on one machine. Not for concurrent use.
-enum class DiscComposer { Fastest, Avx, Plain };
+// Which composer paints the disc styles: the fastest this processor runs (the default), or the
+// plain one, so that tests can check both paths on one machine. Not for concurrent use.
+enum class DiscComposer { Fastest, Plain };
 void UseDiscComposer(DiscComposer composer);
 }  // namespace detail
 

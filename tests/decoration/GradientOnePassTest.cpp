@@ -192,8 +192,7 @@ TEST(GradientOnePass, EveryDiscComposerEqualsThePerBandPainter) {
       {{TFStyle::Singleflash, 367, 187, 64, clNavy, clYellow, {}, false}, {367, 187}},
       {{TFStyle::Singleflash, 90, 300, 255, clNavy, clYellow, {}, true}, {90, 300, false, {-5, 3}}},
   };
-  for (auto composer :
-       {detail::DiscComposer::Fastest, detail::DiscComposer::Avx, detail::DiscComposer::Plain}) {
+  for (auto composer : {detail::DiscComposer::Fastest, detail::DiscComposer::Plain}) {
     detail::UseDiscComposer(composer);
     for (const auto& [c, d] : cases)
       EXPECT_TRUE(SameAsPerBand(c, d)) << "composer " << int(composer);
