@@ -294,6 +294,7 @@ struct Target {
 // Writers of the columns lo..hi-1 (hi > lo) of a row, exactly: nothing beside them changes, so
 // the pieces of a row may be written in any order.
 struct PlainPut {
+  static constexpr bool kVector = false;  // whether the composer around it may use AVX2
   void operator()(uint32_t* row, int64_t lo, int64_t hi, uint32_t v) const {
     SmallFill(row + lo, size_t(hi - lo), v);
   }
@@ -314,6 +315,7 @@ struct PlainPut {
 // whose length the processor would have to guess; longer ones are written eight pixels at a
 // time, the last eight overlapping the ones before.
 struct AvxPut {
+  static constexpr bool kVector = true;
   __attribute__((target("avx"))) void operator()(uint32_t* row, int64_t lo, int64_t hi,
                                                  uint32_t v) const {
     alignas(32) static constexpr int32_t kMask[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
@@ -557,6 +559,7 @@ bool MirroredColumns(const std::vector<DiscShape>& discs, const Target& t) {
 // that reaches each visible row (-1: none). Each disc's boundary is traced once; discs of the
 // same size share one trace.
 struct DiscSpans {
+  static constexpr size_t kBlockRows = 16;
   std::vector<int32_t> los, his, last;
 
   // Only the visible rows before `listed` are listed (the others are left as they were).
@@ -564,8 +567,9 @@ struct DiscSpans {
     const size_t K = discs.size();
     const int64_t width = t.x1 - t.x0;
     const int64_t V = t.y1 - t.y0;
-    los.resize(K * size_t(V));
-    his.resize(K * size_t(V));
+    // With room past the last row for reading a whole block of rows (Nesting::Of).
+    los.resize(K * size_t(V) + kBlockRows);
+    his.resize(K * size_t(V) + kBlockRows);
     last.resize(size_t(V));
     Fill(last.data(), V, -1);
     // The boundaries of all visible discs first, in one batch (discs of the same size in a row
@@ -650,6 +654,109 @@ struct DiscSpans {
   }
 };
 
+// What the discs cover on each of kRows consecutive rows, offered from the last disc to the
+// first, while that stays one range: on row j, the discs from k on cover the columns
+// lo[k kRows + j] .. hi[k kRows + j] - 1. A row is nested when every disc's span there touches
+// what the later ones cover (or is the first); `top` is the last disc with a span there (-1:
+// none).
+struct Nesting {
+  static constexpr int64_t kRows = int64_t(DiscSpans::kBlockRows);
+  std::vector<int32_t> lo, hi;
+  int32_t top[kRows];
+  bool nested[kRows];
+
+  // From the spans of discs 0..last on the rows from `los` and `his` on, `stride` apart from disc
+  // to disc; `width` columns. `vector`: with AVX2 where the processor has it.
+  void Of(const int32_t* los, const int32_t* his, size_t stride, int64_t last, int64_t width,
+          bool vector) {
+    lo.resize(size_t(last + 1) * kRows);
+    hi.resize(size_t(last + 1) * kRows);
+#if defined(ZUN_PIXELOPS_AVX)
+    if (vector && pixelops::HaveAvx2()) return OfAvx2(los, his, stride, last, width);
+#endif
+    (void)vector;
+    for (int64_t j = 0; j < kRows; ++j) {
+      int32_t l = int32_t(width), h = 0, t = -1;
+      bool apart = false;
+      for (int64_t k = last; k >= 0; --k) {
+        const int32_t a = los[size_t(k) * stride + size_t(j)],
+                      b = his[size_t(k) * stride + size_t(j)];
+        if (b > a) {
+          apart = apart || (t >= 0 && (a > h || b < l));
+          l = std::min(l, a), h = std::max(h, b), t = std::max(t, int32_t(k));
+        }
+        lo[size_t(k * kRows + j)] = l, hi[size_t(k * kRows + j)] = h;
+      }
+      top[j] = t, nested[j] = !apart;
+    }
+  }
+
+ private:
+#if defined(ZUN_PIXELOPS_AVX)
+  // The same, eight rows to a vector.
+  __attribute__((target("avx2"))) void OfAvx2(const int32_t* los, const int32_t* his, size_t stride,
+                                              int64_t last, int64_t width) {
+    static_assert(kRows == 16);
+    __m256i l[2], h[2], t[2], apart[2];
+    for (int v = 0; v < 2; ++v) {
+      l[v] = _mm256_set1_epi32(int32_t(width)), h[v] = _mm256_setzero_si256();
+      t[v] = _mm256_setzero_si256(), apart[v] = _mm256_setzero_si256();  // t: top + 1
+    }
+    for (int64_t k = last; k >= 0; --k) {
+      const __m256i k1 = _mm256_set1_epi32(int32_t(k + 1));
+      for (int v = 0; v < 2; ++v) {
+        const size_t at = size_t(k) * stride + size_t(8 * v);
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(los + at));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(his + at));
+        const __m256i span = _mm256_cmpgt_epi32(b, a),
+                      any = _mm256_cmpgt_epi32(t[v], _mm256_setzero_si256());
+        const __m256i away =
+            _mm256_or_si256(_mm256_cmpgt_epi32(a, h[v]), _mm256_cmpgt_epi32(l[v], b));
+        apart[v] = _mm256_or_si256(apart[v], _mm256_and_si256(_mm256_and_si256(span, any), away));
+        l[v] = _mm256_blendv_epi8(l[v], _mm256_min_epi32(l[v], a), span);
+        h[v] = _mm256_blendv_epi8(h[v], _mm256_max_epi32(h[v], b), span);
+        t[v] = _mm256_max_epi32(t[v], _mm256_and_si256(span, k1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(lo.data() + k * kRows + 8 * v), l[v]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(hi.data() + k * kRows + 8 * v), h[v]);
+      }
+    }
+    alignas(32) int32_t tops[kRows], aparts[kRows];
+    for (int v = 0; v < 2; ++v) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(tops + 8 * v), t[v]);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(aparts + 8 * v), apart[v]);
+    }
+    for (int64_t j = 0; j < kRows; ++j) top[j] = tops[j] - 1, nested[j] = aparts[j] == 0;
+  }
+#endif
+};
+
+// A nested row (see Nesting), from its ranges: the discs from k on cover lo_k..hi_k - 1, ranges
+// that shrink as k grows, so that a pixel belongs to the last k whose range holds it. From left
+// to right, the row is the background, then disc k from lo_k to lo_k+1 for k up to the top disc,
+// the top disc's own span, disc k from hi_k+1 to hi_k for k back down, and the background. Written
+// in that order, each piece as two 8-pixel stores that reach into the pieces after it, unless it
+// is longer or would reach past the row. Where one family of discs takes over from another, every
+// other piece is empty, and skipping those is cheaper than storing them.
+template <class Put>
+void ComposeNestedRow(uint32_t* row, int64_t width, const int32_t* lo, const int32_t* hi,
+                      int64_t top, const uint32_t* colours, uint32_t background, Put put) {
+  constexpr int64_t S = Nesting::kRows;
+  auto piece = [&](int64_t from, int64_t to, uint32_t c) {
+    if (to == from) return;
+    if (to - from <= 16 && from + 16 <= width) {
+      put.Store8(row + from, c);
+      put.Store8(row + from + 8, c);
+    } else {
+      put(row, from, to, c);
+    }
+  };
+  if (lo[0] > 0) put(row, 0, lo[0], background);
+  for (int64_t k = 0; k < top; ++k) piece(lo[k * S], lo[(k + 1) * S], colours[k]);
+  piece(lo[top * S], hi[top * S], colours[top]);
+  for (int64_t k = top; k-- > 0;) piece(hi[(k + 1) * S], hi[k * S], colours[k]);
+  if (hi[0] < width) put(row, hi[0], width, background);
+}
+
 // A row of discs that are each their own mirror image about the middle of the visible columns
 // (so that every span reaching the left half runs on to the middle), composed in its left half
 // only, to be mirrored (MirrorRow). A pixel there belongs to the last disc whose span starts at or
@@ -710,6 +817,11 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
   const std::vector<int32_t>&los = spans.los, &his = spans.his, &last = spans.last;
   const DiscShape* disc = discs.data();
   const bool mirrored = MirroredColumns(discs, t);
+  thread_local Nesting nesting;
+  thread_local std::vector<uint32_t> colours;
+  colours.resize(discs.size());
+  for (size_t k = 0; k < discs.size(); ++k) colours[k] = discs[k].colour;
+  int64_t block = -1;  // the first row that `nesting` holds
   LastWins<Put> general(width, put);
   uint32_t* unmirrored = nullptr;  // a row composed in its left half, still to be mirrored
   for (int64_t y = t.y0; y < t.y1; ++y) {
@@ -754,6 +866,22 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
       if (unmirrored) MirrorRow(unmirrored, width);
       unmirrored = row;
       continue;
+    }
+    if (!mirrored) {
+      if (block < 0 || y >= block + Nesting::kRows) {
+        block = y;
+        int64_t top = -1;
+        for (int64_t r = block; r < std::min(block + Nesting::kRows, listed); ++r)
+          top = std::max<int64_t>(top, last[size_t(r - t.y0)]);
+        nesting.Of(los.data() + size_t(block - t.y0), his.data() + size_t(block - t.y0), size_t(V),
+                   top, width, Put::kVector);
+      }
+      const int64_t j = y - block;
+      if (nesting.nested[j] && nesting.top[j] >= 0) {
+        ComposeNestedRow(row, width, nesting.lo.data() + j, nesting.hi.data() + j, nesting.top[j],
+                         colours.data(), background, put);
+        continue;
+      }
     }
     int64_t lo = 0, hi = 0;
     size_t k = size_t(last[size_t(y - t.y0)] + 1);
