@@ -609,7 +609,8 @@ struct DiscSpans {
         extents.resize(size_t(h));
         const int32_t* traced = lower.data() + boxes[mirrored].at;
         std::copy(traced, traced + (h - half), extents.data() + half);
-        for (int64_t j = 0; j < half; ++j) extents[size_t(j)] = extents[size_t(h - 1 - j)];
+        pixelops::Reverse(reinterpret_cast<uint32_t*>(extents.data()),
+                          reinterpret_cast<const uint32_t*>(traced + (h - 2 * half)), size_t(half));
       }
       SpansOf(d, extents.data() + (from - d.t), lo + (from - t.y0), hi + (from - t.y0), to - from,
               t.x0, width);
