@@ -1,10 +1,13 @@
 #include "tools/common/ToolSupport.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -41,24 +44,92 @@ std::string LayoutErrorText(const std::string& path, const platform::EReadError&
   return path + ": " + e.Detail();
 }
 
-// Writes next to the target and renames, so a failure leaves no half-written file.
-void WriteFileAtomically(const std::string& path, const std::string& data) {
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw InputError{path + ": cannot create"};
-    out.write(data.data(), std::streamsize(data.size()));
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      throw InputError{path + ": cannot write"};
-    }
+namespace {
+
+[[noreturn]] void Fail(int err) { throw WriteError{err}; }
+
+// The file that path names once every symbolic link is followed; a dangling link names the file
+// it points to.
+std::string FollowLinks(const std::string& file) {
+  std::string path = file;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+    if (n < 0 || std::size_t(n) >= sizeof buf) Fail(n < 0 ? errno : ENAMETOOLONG);
+    std::string target(buf, std::size_t(n));
+    const auto slash = path.rfind('/');
+    if (target.front() != '/' && slash != std::string::npos)
+      target = path.substr(0, slash + 1) + target;
+    path = target;
   }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    throw InputError{path + ": " + ec.message()};
+  Fail(ELOOP);
+}
+
+void WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail(n < 0 ? errno : EIO);
+    done += std::size_t(n);
+  }
+}
+
+}  // namespace
+
+void ReplaceFile(const std::string& file, const std::string& bytes) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) Fail(errno);
+    try {
+      WriteAll(fd, bytes);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    if (::close(fd) != 0) Fail(errno);
+    return;
+  }
+  const std::string target = FollowLinks(file);
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  std::string tmp;
+  int fd = -1;
+  // A name left behind by an earlier crash is skipped, never reused.
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) Fail(errno);
+  try {
+    if (exists) {
+      // Another owner stays only where the system lets it (root); the mode stays always.
+      if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+        (void)!::fchown(fd, st.st_uid, st.st_gid);
+      if (::fchmod(fd, st.st_mode & 07777) != 0) Fail(errno);
+    }
+    WriteAll(fd, bytes);
+    if (::fsync(fd) != 0) Fail(errno);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  if (::close(fd) != 0 || ::rename(tmp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    Fail(err);
+  }
+}
+
+void WriteFileAtomically(const std::string& path, const std::string& data) {
+  try {
+    ReplaceFile(path, data);
+  } catch (const WriteError& e) {
+    throw InputError{path + ": cannot write: " + std::strerror(e.error)};
   }
 }
 

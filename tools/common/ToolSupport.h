@@ -22,7 +22,16 @@ struct InputError {
 };
 // The whole file; InputError when it cannot be opened or read.
 std::string ReadInputFile(const std::string& path);
-// Writes beside the target and renames, so a failure leaves no half-written file (InputError).
+// A file that cannot be written, with the system's error number.
+struct WriteError {
+  int error;
+};
+// Writes beside the target and renames over it, so that an existing file is never left half
+// written. A link is written through (a dangling one makes the file it names), and a file that is
+// there keeps its mode and owner; what is not a regular file (a pipe, a terminal) is written to as
+// it is. WriteError when it cannot, with nothing left beside the target.
+void ReplaceFile(const std::string& path, const std::string& data);
+// The same, with InputError "PATH: cannot write: <the system's message>".
 void WriteFileAtomically(const std::string& path, const std::string& data);
 // A layout's read error as tools print it: "FILE:LINE: message", binary data naming the offset.
 std::string LayoutErrorText(const std::string& path, const platform::EReadError& e);

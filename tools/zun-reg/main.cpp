@@ -906,84 +906,6 @@ int Import(const Args& a) {
   throw Failure{"ERROR: Cannot write '" + file + "': " + std::strerror(err)};
 }
 
-// The file that path names once every symbolic link is followed; a dangling link names the file
-// it points to, which the export then makes.
-std::string FollowLinks(const std::string& file) {
-  std::string path = file;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
-    if (n < 0 || std::size_t(n) >= sizeof buf) CannotWrite(file, n < 0 ? errno : ENAMETOOLONG);
-    std::string target(buf, std::size_t(n));
-    const auto slash = path.rfind('/');
-    if (target.front() != '/' && slash != std::string::npos)
-      target = path.substr(0, slash + 1) + target;
-    path = target;
-  }
-  CannotWrite(file, ELOOP);
-}
-
-void WriteAll(int fd, const std::string& bytes, const std::string& file) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) CannotWrite(file, n < 0 ? errno : EIO);
-    done += std::size_t(n);
-  }
-}
-
-// Writes beside the target and renames over it, so an existing file is never left half written.
-// A link is written through, and a file that is there keeps its mode and owner; what is not a
-// regular file (a pipe, a terminal) is written to as it is.
-void WriteFileAtomically(const std::string& file, const std::string& bytes) {
-  struct stat st;
-  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) CannotWrite(file, errno);
-    try {
-      WriteAll(fd, bytes, file);
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    if (::close(fd) != 0) CannotWrite(file, errno);
-    return;
-  }
-  const std::string target = FollowLinks(file);
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  std::string tmp;
-  int fd = -1;
-  // A name left behind by an earlier crash is skipped, never reused.
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) CannotWrite(file, errno);
-  try {
-    if (exists) {
-      // Another owner stays only where the system lets it (root); the mode stays always.
-      if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-        (void)!::fchown(fd, st.st_uid, st.st_gid);
-      if (::fchmod(fd, st.st_mode & 07777) != 0) CannotWrite(file, errno);
-    }
-    WriteAll(fd, bytes, file);
-    if (::fsync(fd) != 0) CannotWrite(file, errno);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    throw;
-  }
-  if (::close(fd) != 0 || ::rename(tmp.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    CannotWrite(file, err);
-  }
-}
-
 int Export(const Args& a) {
   a.Only({"Y"});
   if (a.positional.size() != 2) SyntaxError(a.op);
@@ -998,7 +920,11 @@ int Export(const Args& a) {
     std::cout << kCanceled << kEol;
     return 1;
   }
-  WriteFileAtomically(file, bytes);
+  try {
+    zun::tools::ReplaceFile(file, bytes);
+  } catch (const zun::tools::WriteError& e) {
+    CannotWrite(file, e.error);
+  }
   std::cout << kSuccess << kEol;
   return 0;
 }

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +140,34 @@ TEST_F(ZunLayout, ConvertBothWaysAndLeaveNothingOnFailure) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, broken + ":2: 'end' expected\n");
   EXPECT_FALSE(fs::exists(target));
+}
+
+// The output is the file the user named: through a link, with its mode, or a pipe as it is.
+TEST_F(ZunLayout, ConvertWritesThroughALinkKeepsTheModeAndFeedsAPipe) {
+  std::string text = Write("a.dfm", kGood);
+  std::string file = Write("private.bin", "old"), link = (dir_ / "link.bin").string();
+  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  fs::create_symlink("private.bin", link);
+  Result r = RunTool(dir_, {"convert", "--to", "binary", text, link});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Slurp(file), zun::platform::LayoutTextToBinary(kGood));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  r = RunTool(dir_, {"convert", "--to", "text", link, fifo});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string got(kGood.size() + 16, '\0');
+  const ssize_t n = read(reader, got.data(), got.size());
+  close(reader);
+  EXPECT_EQ(got.substr(0, size_t(std::max<ssize_t>(n, 0))), kGood);
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(ZunLayout, UsageErrorsExitTwoAndHelpZero) {
