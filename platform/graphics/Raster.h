@@ -189,8 +189,9 @@ inline void StepPixels(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
 // pixel and 32-bit error terms, where those of every pixel fit (as they do for any bitmap's
 // lines). Fewer instructions where the pixels are in cache, as a band of a composed picture is;
 // where most stores miss, as a line across a large bitmap's memory, the plain chains do better.
+// `sse2`: the baseline instructions even where the processor has AVX (for tests).
 inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
-                              const PixelSteps& s, uint32_t v) {
+                              const PixelSteps& s, uint32_t v, bool sse2 = false) {
   const ptrdiff_t major = s.major, minor = s.minor;
   const int64_t inc = s.inc, den = s.den;
   const int64_t reach = (major < 0 ? -major : major) + (minor < 0 ? -minor : minor);
@@ -214,7 +215,7 @@ inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int
     alignas(16) int32_t e[4] = {int32_t(err), int32_t(e1), int32_t(e2), int32_t(e3)};
     const int64_t fours = m / 4;
 #if defined(ZUN_PIXELOPS_AVX)
-    if (pixelops::HaveAvx())
+    if (!sse2 && pixelops::HaveAvx())
       detail::StepFoursAvx(base, a, e, fours, s, v);
     else
 #endif
@@ -226,7 +227,7 @@ inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int
 }
 #else
 inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
-                              const PixelSteps& s, uint32_t v) {
+                              const PixelSteps& s, uint32_t v, bool = false) {
   StepPixels(origin, at, err, m, s, v);
 }
 #endif

@@ -121,4 +121,37 @@ TEST(LineStep, DrawnBandByBandTheWalkPutsTheSamePixels) {
   }
 }
 
+TEST(LineStep, StepsInVectorLanesPutThePlainStepsPixels) {
+  // Every slope and direction, on a bitmap of another stride, from several error terms, with
+  // lane counts that end on each remainder; the baseline lanes run even where AVX would.
+  constexpr ptrdiff_t kStride = 203;
+  const struct {
+    ptrdiff_t major, minor;
+    int64_t inc, den;
+  } steps[] = {{1, kStride, 0, 7},      {1, kStride, 3, 7},         {1, -kStride, 7, 7},
+               {-1, kStride, 5, 9},     {kStride, 1, 1, 2},         {kStride, -1, 64, 191},
+               {-kStride, 1, 190, 191}, {-kStride, -1, 1, 1000003}, {1, kStride, 999, 1000}};
+  for (const auto& st : steps)
+    for (int64_t m : {16, 17, 18, 19, 64, 101})
+      for (int64_t err0 : {int64_t(0), st.den / 2, st.den - 1}) {
+        const raster::PixelSteps s(st.major, st.minor, st.inc, st.den);
+        const ptrdiff_t start = 300 * kStride + 300;
+        std::vector<uint32_t> plain(size_t(600 * kStride)), lanes(plain.size()),
+            baseline(plain.size());
+        ptrdiff_t at[3] = {start, start, start};
+        int64_t err[3] = {err0, err0, err0};
+        raster::StepPixels(plain.data(), at[0], err[0], m, s, 0xABCDEF);
+        raster::StepPixelsInLanes(lanes.data(), at[1], err[1], m, s, 0xABCDEF);
+        raster::StepPixelsInLanes(baseline.data(), at[2], err[2], m, s, 0xABCDEF, true);
+        const auto where = ::testing::Message() << "steps " << st.major << "," << st.minor << " "
+                                                << st.inc << "/" << st.den << " m " << m;
+        EXPECT_EQ(plain, lanes) << where;
+        EXPECT_EQ(plain, baseline) << where;
+        for (int k : {1, 2}) {
+          EXPECT_EQ(at[k], at[0]) << where;
+          EXPECT_EQ(err[k], err[0]) << where;
+        }
+      }
+}
+
 }  // namespace
