@@ -56,8 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TRect drawn = rect;
   const int ret = dc.DrawText(text, drawn, flags & ~DT_CALCRECT);
   Check(drawn == rect);
-  // With DT_TABSTOP the bits of DT_CALCRECT carry the tab length instead.
-  if (!(flags & DT_TABSTOP)) Check(ret == measured);
+  // With DT_TABSTOP the bits of DT_CALCRECT carry the tab length instead. Drawing that keeps to
+  // the rectangle lays lines out only down to the first one reaching past its bottom, and
+  // answers their height: the whole text's where it fits or is not clipped, never more.
+  if (!(flags & DT_TABSTOP)) {
+    const bool whole = (flags & DT_NOCLIP) || int64_t(rect.Top) + measured <= rect.Bottom;
+    Check(whole ? ret == measured : ret <= measured);
+  }
   Check(ret >= 0 || (flags & (DT_VCENTER | DT_BOTTOM)));
   return 0;
 }

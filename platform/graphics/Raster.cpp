@@ -356,11 +356,12 @@ void BandedWalk::Runs(uint32_t* origin, ptrdiff_t first, int64_t end, uint32_t v
     any(run);
     next();
   }
-  for (; row < whole; next()) {
+  while (row < whole) {
     if constexpr (C > 0)
       RunOfAboutC<C>(Back ? d - (run - 1) : d, run, v);
     else
       any(run);
+    next();  // steps row on
   }
   if (row == lastRow_ && row < end) {
     any(left);
