@@ -8,7 +8,7 @@ RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= fuzz-build
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test test-normal test-asan test-install demo bench format fuzz clean
+.PHONY: all deps configure build test test-normal test-asan test-install test-fuzz demo bench format fuzz fuzz-build clean
 
 all: build
 
@@ -41,8 +41,9 @@ test-install: deps
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	@tools/check-install.sh $(RELEASE_BUILD)
 
-# The whole suite, then the whole suite again under the sanitizers, then the installed package.
-test: test-normal test-asan test-install
+# The whole suite, then the whole suite again under the sanitizers, then the installed package,
+# then the fuzz targets over their kept inputs.
+test: test-normal test-asan test-install test-fuzz
 
 demo: build
 	@tools/demo.sh $(BUILD)
@@ -53,12 +54,24 @@ bench: build
 format:
 	@find platform decoration controls registry addin tools tests bench fuzz examples -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
 
-fuzz: deps
+fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZUN_FUZZ=ON -DZUN_BENCH=OFF -DZUN_WERROR=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
+	  -DZUN_FUZZ=ON -DZUN_TESTS=OFF -DZUN_BENCH=OFF -DZUN_WERROR=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Every fuzz target over the inputs of its kept corpus, once: they must build with clang and
+# none may fail.
+test-fuzz: fuzz-build
 	@for f in $(FUZZ_BUILD)/fuzz/*; do \
-	  [ -x "$$f" ] || continue; \
+	  [ -x "$$f" ] && [ -f "$$f" ] || continue; \
+	  n=$$(basename $$f); seeds=fuzz/corpus/$$n; [ -d $$seeds ] || continue; \
+	  $$f -runs=0 $$seeds 2>$(FUZZ_BUILD)/$$n.log || { cat $(FUZZ_BUILD)/$$n.log; exit 1; }; \
+	  echo "$$n: $$(ls $$seeds | wc -l) kept inputs pass"; done
+
+fuzz: fuzz-build
+	@for f in $(FUZZ_BUILD)/fuzz/*; do \
+	  [ -x "$$f" ] && [ -f "$$f" ] || continue; \
 	  n=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus/$$n $(FUZZ_BUILD)/artifacts/$$n; \
 	  seeds=fuzz/corpus/$$n; [ -d $$seeds ] || seeds=; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$n/ \
