@@ -1,7 +1,6 @@
 // zun-reg: the reg command over the per-user registry store (query, add, delete, copy, compare,
 // import, export).
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
