@@ -308,6 +308,11 @@ struct PlainPut {
     for (int k = 0; k < 8; ++k) d[k] = v;
 #endif
   }
+  // Sixteen pixels from d on, of the colour at v.
+  void Store16(uint32_t* d, const uint32_t* v) const {
+    Store8(d, *v);
+    Store8(d + 8, *v);
+  }
 };
 
 #if defined(ZUN_PIXELOPS_AVX)
@@ -333,6 +338,14 @@ struct AvxPut {
   }
   __attribute__((target("avx"))) void Store8(uint32_t* d, uint32_t v) const {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_set1_epi32(int32_t(v)));
+  }
+  // The colour is spread straight from memory, once: a colour in a register would go through
+  // the stack (AVX has no spread from a general register), and one read again after the first
+  // store may have to wait for it; either costs a piece about as much as its stores.
+  __attribute__((target("avx"))) void Store16(uint32_t* d, const uint32_t* v) const {
+    const __m256 vv = _mm256_broadcast_ss(reinterpret_cast<const float*>(v));
+    _mm256_storeu_ps(reinterpret_cast<float*>(d), vv);
+    _mm256_storeu_ps(reinterpret_cast<float*>(d + 8), vv);
   }
 };
 #endif
@@ -742,19 +755,20 @@ template <class Put>
 void ComposeNestedRow(uint32_t* row, int64_t width, const int32_t* lo, const int32_t* hi,
                       int64_t top, const uint32_t* colours, uint32_t background, Put put) {
   constexpr int64_t S = Nesting::kRows;
-  auto piece = [&](int64_t from, int64_t to, uint32_t c) {
+  // The colour stays where it is kept, to be spread into a vector from there (see AvxPut).
+  auto piece = [&](int64_t from, int64_t to, const uint32_t* c) {
     if (to == from) return;
     if (to - from <= 16 && from + 16 <= width) {
-      put.Store8(row + from, c);
-      put.Store8(row + from + 8, c);
+      put.Store8(row + from, *c);
+      put.Store8(row + from + 8, *c);
     } else {
-      put(row, from, to, c);
+      put(row, from, to, *c);
     }
   };
   if (lo[0] > 0) put(row, 0, lo[0], background);
-  for (int64_t k = 0; k < top; ++k) piece(lo[k * S], lo[(k + 1) * S], colours[k]);
-  piece(lo[top * S], hi[top * S], colours[top]);
-  for (int64_t k = top; k-- > 0;) piece(hi[(k + 1) * S], hi[k * S], colours[k]);
+  for (int64_t k = 0; k < top; ++k) piece(lo[k * S], lo[(k + 1) * S], colours + k);
+  piece(lo[top * S], hi[top * S], colours + top);
+  for (int64_t k = top; k-- > 0;) piece(hi[(k + 1) * S], hi[k * S], colours + k);
   if (hi[0] < width) put(row, hi[0], width, background);
 }
 
@@ -767,22 +781,21 @@ void ComposeNestedRow(uint32_t* row, int64_t width, const int32_t* lo, const int
 // composed as any other, where the starts go back or the row is too narrow for the reach.
 template <class Put>
 bool ComposeMirroredRow(uint32_t* row, int64_t width, const int32_t* los, const int32_t* his,
-                        size_t stride, size_t count, const DiscShape* discs, uint32_t background,
-                        Put put) {
+                        size_t stride, size_t count, const uint32_t* colours,
+                        const uint32_t* background, Put put) {
   const int64_t half = (width + 1) / 2;
   if (half + 16 > width) return false;
-  int64_t from = 0;  // where the piece of colour c starts
-  uint32_t c = background;
+  int64_t from = 0;  // where the piece of colour *c starts
+  const uint32_t* c = background;
   for (size_t k = 0; k < count; ++k, los += stride, his += stride) {
     const int64_t lo = *los;
     if (*his <= lo) continue;
     if (lo < from) return false;
-    put.Store8(row + from, c);
-    put.Store8(row + from + 8, c);
-    if (lo - from > 16) put(row, from + 16, lo, c);
-    from = std::min<int64_t>(lo, half), c = discs[k].colour;
+    put.Store16(row + from, c);
+    if (lo - from > 16) put(row, from + 16, lo, *c);
+    from = std::min<int64_t>(lo, half), c = colours + k;
   }
-  put(row, from, half, c);
+  put(row, from, half, *c);
   return true;
 }
 
@@ -861,7 +874,8 @@ void ComposeDiscsWith(const std::vector<DiscShape>& discs, uint32_t background, 
     };
     if (mirrored &&
         ComposeMirroredRow(row, width, los.data() + size_t(y - t.y0), his.data() + size_t(y - t.y0),
-                           size_t(V), size_t(last[size_t(y - t.y0)] + 1), disc, background, put)) {
+                           size_t(V), size_t(last[size_t(y - t.y0)] + 1), colours.data(),
+                           &background, put)) {
       // Mirrored once the next row is composed: read back at once, the left half would come
       // from stores still on their way to the cache, which costs several times the copy.
       if (unmirrored) MirrorRow(unmirrored, width);
