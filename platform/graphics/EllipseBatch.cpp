@@ -66,8 +66,10 @@ const std::vector<EllipseBox>& LaneOrder(const EllipseBox* boxes, size_t n) {
   queue.clear();
   for (size_t i = 0; i < n; ++i)
     if (LaneBox(boxes[i])) queue.push_back(boxes[i]);
-  std::sort(queue.begin(), queue.end(),
-            [](const EllipseBox& p, const EllipseBox& q) { return StepsOf(p) > StepsOf(q); });
+  // Shapes that shrink band by band come in this order already.
+  auto longer = [](const EllipseBox& p, const EllipseBox& q) { return StepsOf(p) > StepsOf(q); };
+  if (!std::is_sorted(queue.begin(), queue.end(), longer))
+    std::sort(queue.begin(), queue.end(), longer);
   return queue;
 }
 
