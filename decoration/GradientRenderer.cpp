@@ -748,9 +748,9 @@ struct Nesting {
 // that shrink as k grows, so that a pixel belongs to the last k whose range holds it. From left
 // to right, the row is the background, then disc k from lo_k to lo_k+1 for k up to the top disc,
 // the top disc's own span, disc k from hi_k+1 to hi_k for k back down, and the background. Written
-// in that order, each piece as two 8-pixel stores that reach into the pieces after it, unless it
-// is longer or would reach past the row. Where one family of discs takes over from another, every
-// other piece is empty, and skipping those is cheaper than storing them.
+// in that order, each piece as one or two 8-pixel stores that reach into the pieces after it,
+// unless it is longer or would reach past the row. Where one family of discs takes over from
+// another, every other piece is empty, and skipping those is cheaper than storing them.
 template <class Put>
 void ComposeNestedRow(uint32_t* row, int64_t width, const int32_t* lo, const int32_t* hi,
                       int64_t top, const uint32_t* colours, uint32_t background, Put put) {
@@ -758,7 +758,9 @@ void ComposeNestedRow(uint32_t* row, int64_t width, const int32_t* lo, const int
   // The colour stays where it is kept, to be spread into a vector from there (see AvxPut).
   auto piece = [&](int64_t from, int64_t to, const uint32_t* c) {
     if (to == from) return;
-    if (to - from <= 16 && from + 16 <= width) {
+    if (to - from <= 8 && from + 8 <= width) {
+      put.Store8(row + from, *c);
+    } else if (to - from <= 16 && from + 16 <= width) {
       put.Store8(row + from, *c);
       put.Store8(row + from + 8, *c);
     } else {
@@ -776,9 +778,9 @@ void ComposeNestedRow(uint32_t* row, int64_t width, const int32_t* lo, const int
 // (so that every span reaching the left half runs on to the middle), composed in its left half
 // only, to be mirrored (MirrorRow). A pixel there belongs to the last disc whose span starts at or
 // before it; while the spans start further right from disc to disc (discs that nest), the row is a
-// run of pieces from one start to the next, written first to last, each as two 8-pixel stores
-// reaching right into what later pieces or the mirror image overwrite. False, with the row to be
-// composed as any other, where the starts go back or the row is too narrow for the reach.
+// run of pieces from one start to the next, written first to last, each as one or two 8-pixel
+// stores reaching right into what later pieces or the mirror image overwrite. False, with the row
+// to be composed as any other, where the starts go back or the row is too narrow for the reach.
 template <class Put>
 bool ComposeMirroredRow(uint32_t* row, int64_t width, const int32_t* los, const int32_t* his,
                         size_t stride, size_t count, const uint32_t* colours,
@@ -791,8 +793,12 @@ bool ComposeMirroredRow(uint32_t* row, int64_t width, const int32_t* los, const 
     const int64_t lo = *los;
     if (*his <= lo) continue;
     if (lo < from) return false;
-    put.Store16(row + from, c);
-    if (lo - from > 16) put(row, from + 16, lo, *c);
+    if (lo - from <= 8) {
+      put.Store8(row + from, *c);
+    } else {
+      put.Store16(row + from, c);
+      if (lo - from > 16) put(row, from + 16, lo, *c);
+    }
     from = std::min<int64_t>(lo, half), c = colours + k;
   }
   put(row, from, half, *c);
