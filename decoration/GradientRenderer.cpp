@@ -609,9 +609,8 @@ struct DiscSpans {
       int32_t* lo = los.data() + k * size_t(V);
       int32_t* hi = his.data() + k * size_t(V);
       const int64_t from = std::clamp(d.t, t.y0, listed), to = std::clamp(d.b, from, listed);
-      Fill(lo, from - t.y0, 0);
+      // The rows it misses need only hi 0: no lo is ever below 0, so hi <= lo there.
       Fill(hi, from - t.y0, 0);
-      Fill(lo + (to - t.y0), listed - to, 0);
       Fill(hi + (to - t.y0), listed - to, 0);
       if (from >= to) continue;
       Fill(last.data() + (from - t.y0), to - from, int32_t(k));
