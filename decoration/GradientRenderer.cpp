@@ -754,7 +754,9 @@ template <class Put>
 void ComposeNestedRow(uint32_t* row, int64_t width, const int32_t* lo, const int32_t* hi,
                       int64_t top, const uint32_t* colours, uint32_t background, Put put) {
   constexpr int64_t S = Nesting::kRows;
-  // The colour stays where it is kept, to be spread into a vector from there (see AvxPut).
+  // The colour stays where it is kept, to be spread into a vector from there (see AvxPut). The
+  // two stores read it each, not once through Store16 as the mirrored rows do: that measured
+  // a tenth slower on DoppelFlash's rows, though the reason did not show.
   auto piece = [&](int64_t from, int64_t to, const uint32_t* c) {
     if (to == from) return;
     if (to - from <= 8 && from + 8 <= width) {
