@@ -34,6 +34,15 @@ int main(int argc, char** argv) {
     std::cerr << outdir << ": " << ec.message() << "\n";
     return 1;
   }
+  // Pictures and extra files alike are written beside their targets and renamed over them, as
+  // every tool writes its outputs.
+  paint::UseFileWriter([](const std::string& path, const std::string& data) {
+    try {
+      tools::WriteFileAtomically(path, data);
+    } catch (const tools::InputError& e) {
+      throw paint::CaseError(e.message);
+    }
+  });
   std::string line;
   int lineNo = 0, rendered = 0, failed = 0;
   std::set<std::string> unknown;
@@ -47,7 +56,9 @@ int main(int argc, char** argv) {
         continue;
       }
       platform::Bitmap out = paint::RenderCase(c, outdir);
-      platform::SavePNG(out, outdir + "/" + c.Str("name") + ".png");
+      const std::vector<uint8_t> png = platform::EncodePNG(out);
+      paint::WriteCaseFile(outdir + "/" + c.Str("name") + ".png",
+                           std::string(png.begin(), png.end()));
       ++rendered;
     } catch (const std::exception& e) {
       std::cerr << casesPath << ":" << lineNo << ": " << e.what() << "\n";

@@ -596,6 +596,19 @@ TEST(TextKind, CaseLineDrawsAndWritesTheHeightAndRectangle) {
   EXPECT_EQ(height, sz.cy);
   EXPECT_EQ(calc, (TRect{1, 2, 1 + sz.cx, 2 + sz.cy}));
 
+  // A height file that cannot be written whole raises, even where only the close fails.
+  if (std::filesystem::exists("/dev/full")) {
+    std::filesystem::remove(dir + "/k2.txt");
+    std::filesystem::create_symlink("/dev/full", dir + "/k2.txt");
+    try {
+      zun::paint::RenderCase(c, dir);
+      ADD_FAILURE() << "no error for a full device";
+    } catch (const zun::paint::CaseError& e) {
+      EXPECT_EQ(std::string(e.what()), dir + "/k2.txt: cannot write: No space left on device");
+    }
+    std::filesystem::remove(dir + "/k2.txt");
+  }
+
   for (const char* bad :
        {"flags=DT_BOGUS text=x", "flags=DT_LEFT text=%4", "flags=DT_LEFT text=%GG"}) {
     ASSERT_TRUE(zun::paint::ParseCaseLine(

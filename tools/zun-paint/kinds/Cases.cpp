@@ -1,6 +1,9 @@
 #include "tools/zun-paint/kinds/Cases.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace zun::paint {
@@ -126,6 +129,28 @@ const KindFn* FindKind(const std::string& kind) {
   auto it = Kinds().find(kind);
   return it == Kinds().end() ? nullptr : &it->second;
 }
+
+namespace {
+void WriteChecked(const std::string& path, const std::string& data) {
+  auto fail = [&](int error) { throw CaseError(path + ": cannot write: " + std::strerror(error)); };
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) fail(errno);
+  if (std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fflush(f) != 0) {
+    const int error = errno;
+    std::fclose(f);
+    fail(error);
+  }
+  if (std::fclose(f) != 0) fail(errno);
+}
+
+FileWriter& Writer() {
+  static FileWriter writer = WriteChecked;
+  return writer;
+}
+}  // namespace
+
+void WriteCaseFile(const std::string& path, const std::string& data) { Writer()(path, data); }
+void UseFileWriter(FileWriter writer) { Writer() = writer ? std::move(writer) : WriteChecked; }
 
 Bitmap RenderCase(const Case& c, const std::string& outdir) {
   const KindFn* fn = FindKind(c.Str("kind"));

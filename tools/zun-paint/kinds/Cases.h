@@ -66,4 +66,12 @@ E ParseName(const platform::TEnumNames<E, N>& names, const std::string& name, co
 // Renders one case: makes the destination and runs its kind. Raises CaseError for unknown kinds.
 platform::Bitmap RenderCase(const Case& c, const std::string& outdir);
 
+// Writes a file of a case's output (a picture, or a kind's extra file) with the writer in use,
+// which raises CaseError "PATH: cannot write: <the system's message>" when the file cannot be
+// written whole. The first writer checks every write and the close, since a write that fails
+// late (a full disk) must not pass for a written file; a tool may put its own in place.
+using FileWriter = std::function<void(const std::string& path, const std::string& data)>;
+void WriteCaseFile(const std::string& path, const std::string& data);
+void UseFileWriter(FileWriter writer);
+
 }  // namespace zun::paint

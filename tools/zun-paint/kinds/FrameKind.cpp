@@ -1,5 +1,5 @@
 // kind=frame: DrawFrame of the case's settings; the handed-back rectangle goes to <name>.rect.
-#include <fstream>
+#include <sstream>
 
 #include "decoration/FrameRenderer.h"
 #include "tools/zun-paint/kinds/Cases.h"
@@ -20,10 +20,9 @@ const KindRegistrar frameKind("frame", [](const Case& c, Bitmap& dest, const std
                             .solid = c.ColorOrNone("solid")};
   DrawFrameSettings(frame, ringsLeft, &dc, r);
   if (outdir.empty()) return;
-  const std::string path = outdir + "/" + c.Str("name") + ".rect";
-  std::ofstream out(path);
+  std::ostringstream out;
   out << r.Left << ' ' << r.Top << ' ' << r.Right << ' ' << r.Bottom << '\n';
-  if (!out) throw CaseError(path + ": cannot write");
+  WriteCaseFile(outdir + "/" + c.Str("name") + ".rect", out.str());
 });
 }  // namespace
 

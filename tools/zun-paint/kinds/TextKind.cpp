@@ -1,5 +1,4 @@
 // kind=text: one DrawText call on the destination, so text layout can be looked at.
-#include <fstream>
 #include <sstream>
 
 #include "platform/graphics/DC.h"
@@ -117,12 +116,11 @@ void DrawTextCase(const Case& c, Bitmap& dest, const std::string& outdir) {
   const uint32_t flags = ParseTextFlags(c.Str("flags"));
   const int height = dc.DrawText(PercentDecode(c.Str("text")), r, flags);
   if (outdir.empty()) return;
-  const std::string path = outdir + "/" + c.Str("name") + ".txt";
-  std::ofstream out(path);
+  std::ostringstream out;
   out << height << "\n";
   if (flags & DT_CALCRECT)
     out << r.Left << " " << r.Top << " " << r.Right << " " << r.Bottom << "\n";
-  if (!out) throw CaseError(path + ": cannot write");
+  WriteCaseFile(outdir + "/" + c.Str("name") + ".txt", out.str());
 }
 
 const KindRegistrar textKind("text", DrawTextCase);
