@@ -25,12 +25,7 @@ Result RunTool(const fs::path& dir, std::vector<std::string> args) {
 
 class ZunLayout : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zun-layout-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = zun::test::FreshTestDir("zun-layout"); }
   void TearDown() override { fs::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& data) {
     std::ofstream(dir_ / name, std::ios::binary) << data;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,10 +18,7 @@ const char* const kCase =
 class ZunPaint : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zun-paint-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = zun::test::FreshTestDir("zun-paint");
     fs::create_directories(dir_ / "out");
     std::ofstream(dir_ / "cases.txt") << kCase;
   }

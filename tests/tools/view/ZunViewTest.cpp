@@ -50,10 +50,7 @@ const char* const kForm =
 class ZunView : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zun_view_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    dir_ = zun::test::FreshTestDir("zun-view");
     setenv("ZUN_REGISTRY", (dir_ / "registry.db").c_str(), 1);
   }
   void TearDown() override {
