@@ -790,17 +790,20 @@ bool ComposeMirroredRow(uint32_t* row, int64_t width, const int32_t* los, const 
   if (half + 16 > width) return false;
   int64_t from = 0;  // where the piece of colour *c starts
   const uint32_t* c = background;
-  for (size_t k = 0; k < count; ++k, los += stride, his += stride) {
+  // Each span is its own mirror image (lo + hi = width), so one that is not empty starts before
+  // the middle, and every piece ends there at the latest.
+  for (const uint32_t *next = colours, *end = colours + count; next != end;
+       ++next, los += stride, his += stride) {
     const int64_t lo = *los;
     if (*his <= lo) continue;
     if (lo < from) return false;
-    if (lo - from <= 8) {
+    if (lo <= from + 8) {
       put.Store8(row + from, *c);
     } else {
       put.Store16(row + from, c);
-      if (lo - from > 16) put(row, from + 16, lo, *c);
+      if (lo > from + 16) put(row, from + 16, lo, *c);
     }
-    from = std::min<int64_t>(lo, half), c = colours + k;
+    from = lo, c = next;
   }
   put(row, from, half, *c);
   return true;
