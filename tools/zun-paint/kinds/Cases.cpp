@@ -135,12 +135,12 @@ void WriteChecked(const std::string& path, const std::string& data) {
   auto fail = [&](int error) { throw CaseError(path + ": cannot write: " + std::strerror(error)); };
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) fail(errno);
-  if (std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fflush(f) != 0) {
+  if (std::fwrite(data.data(), 1, data.size(), f) != data.size()) {
     const int error = errno;
     std::fclose(f);
     fail(error);
   }
-  if (std::fclose(f) != 0) fail(errno);
+  if (std::fclose(f) != 0) fail(errno);  // what was still buffered, written at the close
 }
 
 FileWriter& Writer() {
