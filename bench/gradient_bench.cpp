@@ -3,14 +3,27 @@
 // time / PatBlt time, both measured in the same iterations; `target` is the ratio the style is
 // meant to stay under (fills and ellipses 4, the line fans 40), and `ms` the gradient's mean
 // time, which at 1920x1080 should fit in one frame at 60 Hz (16 ms).
+//
+// BM_DiscRowsFloor asks how fast the rows of a disc picture could be written at all: the
+// picture is painted once, cut into its runs of one colour, and written again from those runs
+// with the cheapest exact writer we know (one 8-pixel store for a run of up to eight pixels),
+// rows that repeat an earlier one, as they are or backwards, being copied as the renderer
+// copies them. Nothing is worked out there: no trace, no spans. `ratio` is that writer against
+// PatBlt, `paint_ratio` the whole paint, and `one_store_ratio` a single 8-pixel store per run,
+// which is not the picture (long runs are cut short) but counts what the stores alone cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "decoration/GradientRenderer.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
+#include "platform/graphics/PixelOps.h"
 
 namespace {
 using namespace zun;
@@ -48,6 +61,175 @@ void BM_PaintGradient(benchmark::State& state) {
 BENCHMARK(BM_PaintGradient)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 12, 1), {0, 1, 2}})
     ->ArgNames({"style", "size"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A picture as its rows' runs: row y is a copy of row `source` (forwards or backwards) or the
+// runs first..last-1, run k covering the columns starts[k]..starts[k+1]-1 (the row's end for its
+// last run) in colours[k].
+struct RunPlan {
+  struct Row {
+    enum Kind { Runs, Copy, Reversed } kind = Runs;
+    int source = 0;
+    size_t first = 0, last = 0;
+  };
+  int width = 0;
+  std::vector<Row> rows;
+  std::vector<int32_t> starts;
+  std::vector<uint32_t> colours;
+
+  explicit RunPlan(const Bitmap& b) : width(b.Width()) {
+    const size_t w = size_t(width);
+    std::vector<uint32_t> back(w);
+    for (int y = 0; y < b.Height(); ++y) {
+      const uint32_t* row = b.Row(y);
+      Row r;
+      for (int j = 0; j < y && r.kind == Row::Runs; ++j) {
+        const uint32_t* other = b.Row(j);
+        for (size_t x = 0; x < w; ++x) back[x] = other[w - 1 - x];
+        if (std::memcmp(row, other, w * sizeof(uint32_t)) == 0)
+          r = Row{Row::Copy, j, 0, 0};
+        else if (std::memcmp(row, back.data(), w * sizeof(uint32_t)) == 0)
+          r = Row{Row::Reversed, j, 0, 0};
+      }
+      if (r.kind == Row::Runs) {
+        r.first = starts.size();
+        for (size_t x = 0; x < w; ++x) {
+          if (x > 0 && row[x] == row[x - 1]) continue;
+          starts.push_back(int32_t(x));
+          colours.push_back(row[x]);
+        }
+        r.last = starts.size();
+      }
+      rows.push_back(r);
+    }
+  }
+};
+
+// Eight pixels of the colour at v from d on (spread from memory: AVX cannot spread a register).
+struct PlainStore {
+  void operator()(uint32_t* d, const uint32_t* v) const {
+    for (int k = 0; k < 8; ++k) d[k] = *v;
+  }
+};
+#if defined(ZUN_PIXELOPS_AVX)
+struct AvxStore {
+  __attribute__((target("avx"))) void operator()(uint32_t* d, const uint32_t* v) const {
+    _mm256_storeu_ps(reinterpret_cast<float*>(d),
+                     _mm256_broadcast_ss(reinterpret_cast<const float*>(v)));
+  }
+};
+#endif
+
+// The rows of the plan into b. Exact: every run is written as one 8-pixel store reaching into
+// the runs after it, which overwrite it, or as 8-pixel stores with the last one ending at the
+// run's end; a run too near the row's end for that is written pixel by pixel. With `oneStore`,
+// every run is a single 8-pixel store instead, which cuts long runs short.
+template <class Store8>
+void WriteRuns(const RunPlan& plan, Bitmap& b, bool oneStore, Store8 store8) {
+  const int64_t w = plan.width;
+  for (size_t y = 0; y < plan.rows.size(); ++y) {
+    const RunPlan::Row& r = plan.rows[y];
+    uint32_t* row = b.Row(int32_t(y));
+    if (r.kind == RunPlan::Row::Copy) {
+      std::memcpy(row, b.Row(r.source), size_t(w) * sizeof(uint32_t));
+      continue;
+    }
+    if (r.kind == RunPlan::Row::Reversed) {
+      pixelops::Reverse(row, b.Row(r.source), size_t(w));
+      continue;
+    }
+    const int32_t* starts = plan.starts.data();
+    const uint32_t* colours = plan.colours.data();
+    for (size_t k = r.first; k < r.last; ++k) {
+      const int64_t from = starts[k], to = k + 1 < r.last ? starts[k + 1] : w;
+      const uint32_t* v = colours + k;
+      if (oneStore) {
+        store8(row + std::min<int64_t>(from, w - 8), v);
+      } else if (from + 8 > w) {
+        for (int64_t x = from; x < to; ++x) row[x] = *v;
+      } else if (to - from <= 8) {
+        store8(row + from, v);
+      } else {
+        for (int64_t x = from; x + 8 < to; x += 8) store8(row + x, v);
+        store8(row + to - 8, v);
+      }
+    }
+  }
+}
+
+#if defined(ZUN_PIXELOPS_AVX)
+__attribute__((target("avx"), flatten)) void WriteRunsAvx(const RunPlan& plan, Bitmap& b,
+                                                          bool oneStore) {
+  WriteRuns(plan, b, oneStore, AvxStore{});
+}
+#endif
+
+void WriteRunsBest(const RunPlan& plan, Bitmap& b, bool oneStore) {
+#if defined(ZUN_PIXELOPS_AVX)
+  if (pixelops::HaveAvx()) return WriteRunsAvx(plan, b, oneStore);
+#endif
+  WriteRuns(plan, b, oneStore, PlainStore{});
+}
+
+void BM_DiscRowsFloor(benchmark::State& state) {
+  static constexpr TFStyle kStyles[] = {TFStyle::RoundMiddle, TFStyle::Singleflash,
+                                        TFStyle::DoppelFlash};
+  const TFStyle style = kStyles[state.range(0)];
+  const auto [W, H] = kSizes[0];
+  state.SetLabel(std::string(EnumToName(kFStyleNames, style)) + " " + std::to_string(W) + "x" +
+                 std::to_string(H));
+  Bitmap dest(W, H);
+  DeviceContext dc(&dest);
+  dc.SelectBrush(LogBrush{BrushKind::Solid, clSilver, HS_HORIZONTAL});
+  const std::vector<std::string> between;
+  auto paint = [&] {
+    PaintGradientSettings(style, clSilver, clGray, kN, between, &dc, W, H, clBtnFace, true);
+  };
+  paint();
+  const Bitmap picture = dest;
+  const RunPlan plan(picture);
+  dest.Fill(0xFFFFFF);
+  WriteRunsBest(plan, dest, false);
+  if (!(dest == picture)) {
+    state.SkipWithError("the runs do not give the picture back");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  double rows = 0, whole = 0, stores = 0, patblt = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    WriteRunsBest(plan, dest, false);
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    paint();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    WriteRunsBest(plan, dest, true);
+    benchmark::ClobberMemory();
+    const auto t3 = Clock::now();
+    dc.PatBlt(0, 0, W, H, PATCOPY);
+    benchmark::ClobberMemory();
+    const auto t4 = Clock::now();
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double>(b - a).count();
+    };
+    rows += seconds(t0, t1), whole += seconds(t1, t2), stores += seconds(t2, t3);
+    patblt += seconds(t3, t4);
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  benchmark::DoNotOptimize(dest.Data());
+  if (patblt > 0) {
+    state.counters["ratio"] = rows / patblt;
+    state.counters["paint_ratio"] = whole / patblt;
+    state.counters["one_store_ratio"] = stores / patblt;
+  }
+  state.counters["runs"] = double(plan.starts.size());
+}
+
+BENCHMARK(BM_DiscRowsFloor)
+    ->DenseRange(0, 2)
+    ->ArgNames({"style"})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
