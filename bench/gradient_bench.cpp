@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,26 +33,41 @@ using namespace zun::platform;
 constexpr int kN = 64;
 constexpr struct { int w, h; } kSizes[] = {{367, 187}, {1920, 1080}, {3840, 2160}};
 
+// A W x H surface with one gradient style to paint on it, and the benchmark labelled with both.
+struct Surface {
+  TFStyle style;
+  int W, H;
+  Bitmap dest;
+  DeviceContext dc;
+  std::vector<std::string> between;
+
+  Surface(benchmark::State& state, TFStyle s, int w, int h)
+      : style(s), W(w), H(h), dest(w, h), dc(&dest) {
+    state.SetLabel(std::string(EnumToName(kFStyleNames, style)) + " " + std::to_string(W) + "x" +
+                   std::to_string(H));
+    dc.SelectBrush(LogBrush{BrushKind::Solid, clSilver, HS_HORIZONTAL});
+  }
+  void Paint() {
+    PaintGradientSettings(style, clSilver, clGray, kN, between, &dc, W, H, clBtnFace, true);
+  }
+  void PatBlt() { dc.PatBlt(0, 0, W, H, PATCOPY); }
+};
+
 void BM_PaintGradient(benchmark::State& state) {
   const TFStyle style = TFStyle(state.range(0));
   const auto [W, H] = kSizes[state.range(1)];
-  state.SetLabel(std::string(EnumToName(kFStyleNames, style)) + " " + std::to_string(W) + "x" +
-                 std::to_string(H));
-  Bitmap dest(W, H);
-  DeviceContext dc(&dest);
-  dc.SelectBrush(LogBrush{BrushKind::Solid, clSilver, HS_HORIZONTAL});
-  const std::vector<std::string> between;
+  Surface s(state, style, W, H);
   const auto [gradient, patblt] = bench::MeasureTotals(
       state,
       [&] {
-        PaintGradientSettings(style, clSilver, clGray, kN, between, &dc, W, H, clBtnFace, true);
+        s.Paint();
         benchmark::ClobberMemory();
       },
       [&] {
-        dc.PatBlt(0, 0, W, H, PATCOPY);
+        s.PatBlt();
         benchmark::ClobberMemory();
       });
-  benchmark::DoNotOptimize(dest.Data());
+  benchmark::DoNotOptimize(s.dest.Data());
   const bool fan = style == TFStyle::Circle || style == TFStyle::Spectral;
   state.counters["ratio"] = patblt > 0 ? gradient / patblt : 0;
   state.counters["target"] = fan ? 40 : 4;
@@ -175,18 +191,9 @@ void WriteRunsBest(const RunPlan& plan, Bitmap& b, bool oneStore) {
 void BM_DiscRowsFloor(benchmark::State& state) {
   static constexpr TFStyle kStyles[] = {TFStyle::RoundMiddle, TFStyle::Singleflash,
                                         TFStyle::DoppelFlash};
-  const TFStyle style = kStyles[state.range(0)];
-  const auto [W, H] = kSizes[0];
-  state.SetLabel(std::string(EnumToName(kFStyleNames, style)) + " " + std::to_string(W) + "x" +
-                 std::to_string(H));
-  Bitmap dest(W, H);
-  DeviceContext dc(&dest);
-  dc.SelectBrush(LogBrush{BrushKind::Solid, clSilver, HS_HORIZONTAL});
-  const std::vector<std::string> between;
-  auto paint = [&] {
-    PaintGradientSettings(style, clSilver, clGray, kN, between, &dc, W, H, clBtnFace, true);
-  };
-  paint();
+  Surface s(state, kStyles[state.range(0)], kSizes[0].w, kSizes[0].h);
+  Bitmap& dest = s.dest;
+  s.Paint();
   const Bitmap picture = dest;
   const RunPlan plan(picture);
   dest.Fill(0xFFFFFF);
@@ -195,34 +202,26 @@ void BM_DiscRowsFloor(benchmark::State& state) {
     state.SkipWithError("the runs do not give the picture back");
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  double rows = 0, whole = 0, stores = 0, patblt = 0;
+  // Run one after the other in every iteration; the benchmark's time is the first one's.
+  const std::function<void()> steps[] = {
+      [&] { WriteRunsBest(plan, dest, false); }, [&] { s.Paint(); },
+      [&] { WriteRunsBest(plan, dest, true); }, [&] { s.PatBlt(); }};
+  double seconds[4] = {};
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    WriteRunsBest(plan, dest, false);
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    paint();
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    WriteRunsBest(plan, dest, true);
-    benchmark::ClobberMemory();
-    const auto t3 = Clock::now();
-    dc.PatBlt(0, 0, W, H, PATCOPY);
-    benchmark::ClobberMemory();
-    const auto t4 = Clock::now();
-    auto seconds = [](Clock::time_point a, Clock::time_point b) {
-      return std::chrono::duration<double>(b - a).count();
-    };
-    rows += seconds(t0, t1), whole += seconds(t1, t2), stores += seconds(t2, t3);
-    patblt += seconds(t3, t4);
-    state.SetIterationTime(seconds(t0, t1));
+    for (size_t k = 0; k < 4; ++k) {
+      const auto t0 = std::chrono::steady_clock::now();
+      steps[k]();
+      benchmark::ClobberMemory();
+      const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      seconds[k] += t;
+      if (k == 0) state.SetIterationTime(t);
+    }
   }
   benchmark::DoNotOptimize(dest.Data());
-  if (patblt > 0) {
-    state.counters["ratio"] = rows / patblt;
-    state.counters["paint_ratio"] = whole / patblt;
-    state.counters["one_store_ratio"] = stores / patblt;
+  if (seconds[3] > 0) {
+    state.counters["ratio"] = seconds[0] / seconds[3];
+    state.counters["paint_ratio"] = seconds[1] / seconds[3];
+    state.counters["one_store_ratio"] = seconds[2] / seconds[3];
   }
   state.counters["runs"] = double(plan.starts.size());
 }
