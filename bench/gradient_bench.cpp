@@ -6,11 +6,11 @@
 //
 // BM_DiscRowsFloor asks how fast the rows of a disc picture could be written at all: the
 // picture is painted once, cut into its runs of one colour, and written again from those runs
-// with the cheapest exact writer we know (one 8-pixel store for a run of up to eight pixels),
-// rows that repeat an earlier one, as they are or backwards, being copied as the renderer
-// copies them. Nothing is worked out there: no trace, no spans. `ratio` is that writer against
-// PatBlt, `paint_ratio` the whole paint, and `one_store_ratio` a single 8-pixel store per run,
-// which is not the picture (long runs are cut short) but counts what the stores alone cost.
+// with a plain exact writer (one 8-pixel store for a run of up to eight pixels), rows that
+// repeat an earlier one, as they are or backwards, being copied as the renderer copies them.
+// Nothing is worked out there: no trace, no spans. `ratio` is that writer against PatBlt,
+// `paint_ratio` the whole paint, and `one_store_ratio` a single 8-pixel store per run, which is
+// not the picture (long runs are cut short) but counts what the stores alone cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
