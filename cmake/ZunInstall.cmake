@@ -94,3 +94,5 @@ install(FILES ${CMAKE_BINARY_DIR}/package/zun.pc DESTINATION ${CMAKE_INSTALL_LIB
 # share/zun/help/index.html and its pages.
 install(TARGETS zunexpert LIBRARY DESTINATION ${ZUN_ADDIN_INSTALL_DIR} COMPONENT addin)
 install(DIRECTORY ${ZUN_HELP_DIR}/ DESTINATION ${ZUN_HELP_INSTALL_DIR} COMPONENT addin)
+install(FILES ${CMAKE_SOURCE_DIR}/doc/drawing-cases.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zun-tools COMPONENT tools)
