@@ -20,7 +20,7 @@ for bench in "${programs[@]}"; do
   "$bench" --benchmark_out="$json" --benchmark_out_format=json "$@"
   rc=$?
   if [ -s "$json" ]; then
-    cmake -DJSON="$json" -DNAME="$name" -P "$marks" || rc=1
+    cmake -DJSON="$json" -DNAME="$name" -P "$marks" 2>&1 || rc=1
   fi
   [ $rc -eq 0 ] || { echo "$name: failed with status $rc"; failed+=("$name"); }
 done

@@ -37,9 +37,23 @@ void TPlaceholder::Paint() {
   canvas->SetFont(Font());
   TRect text = r;
   InflateRect(text, -3, -2);
-  const std::string label = (Name().empty() ? std::string("(unnamed)") : Name()) + ": " +
-                            (standsFor_.empty() ? std::string("?") : standsFor_);
-  canvas->Handle()->DrawText(label, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  std::string label = (Name().empty() ? std::string("(unnamed)") : Name()) + ": " +
+                      (standsFor_.empty() ? std::string("?") : standsFor_);
+  uint32_t align = DT_CENTER;
+  if (canvas->TextWidth(label) > text.Right - text.Left) {
+    // Too wide to centre, which would cut both ends: it starts at the left and its end gives
+    // way to an ellipsis, whole characters at a time.
+    align = DT_LEFT;
+    while (!label.empty() && canvas->TextWidth(label + "...") > text.Right - text.Left) {
+      unsigned char last;
+      do {  // the bytes that continue a character, then the one that starts it
+        last = static_cast<unsigned char>(label.back());
+        label.pop_back();
+      } while (!label.empty() && (last & 0xC0) == 0x80);
+    }
+    label += "...";
+  }
+  canvas->Handle()->DrawText(label, text, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 namespace {
