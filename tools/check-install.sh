@@ -80,6 +80,6 @@ if c++ -std=c++17 $(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cfl
      -c "$work/old.cpp" -o "$work/old.o" 2>"$work/old.log"; then
   echo "install: <zun/zun.h> compiled as C++17"; exit 1
 fi
-[ "$(grep -c 'error' "$work/old.log")" -eq 1 ] && grep -q 'needs C++20' "$work/old.log" \
+[ "$(grep -c ': error:' "$work/old.log")" -eq 1 ] && grep -q 'needs C++20' "$work/old.log" \
   || { cat "$work/old.log"; echo "install: C++17 was not stopped at once with 'needs C++20'"; exit 1; }
 echo "install ($kind): the package in a fresh prefix builds and runs the consumer (CMake and pkg-config)"

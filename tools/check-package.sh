@@ -18,7 +18,7 @@ for want in libzun0 libzun-dev zun-tools zun-addin; do
   ls "$build/${want}_"*.deb >/dev/null 2>&1 || { echo "package: $want was not built"; exit 1; }
 done
 # lintian refuses nothing as root, but says so on every run.
-lintian --no-tag-display-limit "${debs[@]}" >"$work/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 "${debs[@]}" >"$work/lintian.log" 2>&1 || true
 grep -v 'running with root privileges' "$work/lintian.log" || true
 if grep -q '^E:' "$work/lintian.log"; then echo "package: lintian reports errors"; exit 1; fi
 
