@@ -45,11 +45,4 @@ void PaintGradientSettings(TFStyle fillStyle, platform::TColor beginColor,
                            const std::vector<std::string>& inBetween, platform::HDC dest, int W,
                            int H, platform::TColor background, bool forward);
 
-namespace detail {
-// Which composer paints the disc styles: the fastest this processor runs (the default), or the
-// plain one, so that tests can check both paths on one machine. Not for concurrent use.
-enum class DiscComposer { Fastest, Plain };
-void UseDiscComposer(DiscComposer composer);
-}  // namespace detail
-
 }  // namespace zun

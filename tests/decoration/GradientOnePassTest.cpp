@@ -15,6 +15,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
 #include "support/PixelCompare.h"
+#include "support/SimdLevels.h"
 
 namespace {
 using namespace zun;
@@ -177,9 +178,9 @@ TEST(GradientOnePass, EqualsThePerBandPainterAtDialogAndScreenSizes) {
     }
 }
 
-TEST(GradientOnePass, EveryDiscComposerEqualsThePerBandPainter) {
-  // Each processor runs one of them; all are checked here, on rows composed half and mirrored
-  // (columns centred in what is shown), on rows too narrow for that, and on the general rows.
+TEST(GradientOnePass, EveryVectorLevelEqualsThePerBandPainter) {
+  // Each processor runs one level; every level this one has is checked here, on nested rows,
+  // on rows of several ranges, on rows that mirror others, and with the columns clipped.
   const std::vector<std::pair<Case, Destination>> cases{
       {{TFStyle::RoundMiddle, 367, 187, 64, clNavy, clYellow, {}, true}, {367, 187}},
       {{TFStyle::RoundMiddle, 368, 120, 255, clRed, clLime, {"clBlue"}, false}, {368, 120}},
@@ -191,13 +192,15 @@ TEST(GradientOnePass, EveryDiscComposerEqualsThePerBandPainter) {
       {{TFStyle::DoppelFlash, 367, 187, 64, clNavy, clYellow, {"clRed"}, true}, {367, 187}},
       {{TFStyle::Singleflash, 367, 187, 64, clNavy, clYellow, {}, false}, {367, 187}},
       {{TFStyle::Singleflash, 90, 300, 255, clNavy, clYellow, {}, true}, {90, 300, false, {-5, 3}}},
+      {{TFStyle::Circle, 200, 90, 64, clNavy, clYellow, {"clRed"}, true}, {200, 90}},
+      {{TFStyle::Spectral, 120, 200, 32, clNavy, clYellow, {}, false}, {120, 200, false, {3, -2}}},
+      {{TFStyle::SquareMiddle, 121, 77, 64, clNavy, clYellow, {"clRed"}, true}, {121, 77}},
+      {{TFStyle::Horizontal, 121, 77, 64, clNavy, clYellow, {}, true}, {121, 77, true}},
   };
-  for (auto composer : {detail::DiscComposer::Fastest, detail::DiscComposer::Plain}) {
-    detail::UseDiscComposer(composer);
-    for (const auto& [c, d] : cases)
-      EXPECT_TRUE(SameAsPerBand(c, d)) << "composer " << int(composer);
+  for (simd::Level level : zun::test::MachineSimdLevels()) {
+    const simd::ScopedLevel scoped(level);
+    for (const auto& [c, d] : cases) EXPECT_TRUE(SameAsPerBand(c, d)) << simd::Name(level);
   }
-  detail::UseDiscComposer(detail::DiscComposer::Fastest);
 }
 
 TEST(GradientOnePass, LineFansEqualThePerBandPainterAtScreenSizes) {
