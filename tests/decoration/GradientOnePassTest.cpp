@@ -2,7 +2,9 @@
 // is the reference it must equal, pixel for pixel, on every style, size, band count and
 // direction, and on destinations that are offset, clipped or monochrome.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -232,3 +234,31 @@ TEST(GradientOnePass, ABadEntryRaisesBeforeAnyPixelIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+// The process's resident memory in bytes, as the kernel counts it.
+int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * int64_t(sysconf(_SC_PAGESIZE));
+}
+}  // namespace
+
+TEST(GradientOnePass, LargeDiscPicturesGiveTheirScratchBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#else
+  // 32 segments of 255 bands: some 16,000 discs over 2160 rows, whose spans for every row
+  // would take about 280 MB.
+  const std::vector<std::string> between(31, "clRed");
+  const int64_t before = ResidentBytes();
+  {
+    Bitmap b(3840, 2160, false);
+    DeviceContext dc(&b);
+    PaintGradientSettings(TFStyle::RoundMiddle, clNavy, clYellow, 255, between, &dc, 3840, 2160,
+                          clFuchsia, true);
+  }
+  EXPECT_LT(ResidentBytes() - before, int64_t(24) << 20);
+#endif
+}
