@@ -23,13 +23,6 @@ namespace {
 
 using Range = ShapeRange;
 
-// A fill's extent along one axis by PatBlt's rule (a negative size covers pos + size + 1 ..
-// pos), clipped to 0..length-1.
-Range FillRange(int64_t pos, int64_t size, int64_t length) {
-  Range r = size >= 0 ? Range{pos, pos + size} : Range{pos + size + 1, pos + 1};
-  return Range{std::max<int64_t>(r.lo, 0), std::min<int64_t>(r.hi, length)};
-}
-
 // n pixels from d on; most runs here are short, and a plain loop beats the fill's set-up.
 void SmallFill(uint32_t* d, size_t n, uint32_t v) {
   if (n < 16) {
@@ -372,17 +365,17 @@ class DiscSpans {
       int32_t* hi = his_.data() + k * kBlockRows;
       const int64_t from = std::clamp(disc.t, first, end), to = std::clamp(disc.b, from, end);
       // The rows it misses need only hi 0: no lo is ever below 0, so hi <= lo there.
-      Fill(hi, from - first, 0);
-      Fill(hi + (to - first), kBlockRows - (to - first), 0);
+      for (int64_t j = 0; j < from - first; ++j) hi[j] = 0;
+      for (int64_t j = to - first; j < kBlockRows; ++j) hi[j] = 0;
       if (from >= to) continue;
-      // Each row's extent: the lower half as traced, the upper half its mirror.
+      // Each row's extent: the upper half mirrors the lower half, which is as traced.
       const int64_t h = disc.b - disc.t, half = h / 2;
       const int32_t* traced = lower_.data() + boxes_[traceOf_[size_t(k)]].at;
       int32_t extents[kBlockRows];
-      for (int64_t y = from; y < to; ++y) {
-        const int64_t row = y - disc.t;
-        extents[y - from] = traced[(row >= half ? row : h - 1 - row) - half];
-      }
+      const int64_t mirrorEnd = std::clamp(disc.t + half, from, to);
+      int32_t* x = extents;
+      for (int64_t y = from; y < mirrorEnd; ++y) *x++ = traced[h - 1 - half - (y - disc.t)];
+      for (int64_t y = mirrorEnd; y < to; ++y) *x++ = traced[y - disc.t - half];
       SpansOf(disc, extents, lo + (from - first), hi + (from - first), to - from, target_.x0,
               width);
     }
@@ -828,22 +821,6 @@ void ComposeLines(const std::vector<LineShape>& lines, uint32_t background, cons
 }
 
 }  // namespace
-
-void ShapeList::Fill(int x, int y, int w, int h) {
-  if (w == 0 || h == 0) return;
-  const RectShape s{FillRange(x, w, W_), FillRange(y, h, H_), colour_};
-  if (!s.cols.Empty() && !s.rows.Empty()) rects.push_back(s);
-}
-
-void ShapeList::Ellipse(int l, int t, int r, int b) {
-  if (l > r) std::swap(l, r);
-  if (t > b) std::swap(t, b);
-  for (int64_t v : {l, t, r, b})
-    if (v < -raster::kMaxCurveCoord || v > raster::kMaxCurveCoord) return;
-  if (r <= l || b <= t || (r - l == 1 && b - t == 1)) return;
-  if (r <= 0 || b <= 0 || l >= W_ || t >= H_) return;  // wholly outside the picture
-  discs.push_back(DiscShape{l, t, r, b, colour_});
-}
 
 void ComposeShapes(HDC dc, uint32_t background, ShapeList&& shapes) {
   const int W = shapes.Width(), H = shapes.Height();

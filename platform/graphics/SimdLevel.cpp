@@ -2,10 +2,6 @@
 
 namespace zun::platform::simd {
 
-namespace detail {
-thread_local Level tCap = Level::Avx512;
-}  // namespace detail
-
 namespace {
 Level Detect() {
 #if defined(ZUN_SIMD_X86)
@@ -21,6 +17,11 @@ Level Detect() {
 #endif
 }
 }  // namespace
+
+namespace detail {
+Level gMachine = Detect();
+constinit thread_local Level tCap __attribute__((tls_model("initial-exec"))) = Level::Avx512;
+}  // namespace detail
 
 Level MachineLevel() {
   static const Level level = Detect();

@@ -23,12 +23,16 @@ const char* Name(Level level);
 Level MachineLevel();
 
 namespace detail {
-extern thread_local Level tCap;
+// Read by every pixel loop, so neither takes a call: the machine's level is set while the
+// library starts (Scalar before that, which every loop runs correctly), and the cap is a
+// constant-initialised thread-local of the initial-exec model.
+extern Level gMachine;
+extern constinit thread_local Level tCap __attribute__((tls_model("initial-exec")));
 }  // namespace detail
 
 // The level in use on this thread: the machine's, lowered by a ScopedLevel.
 inline Level Active() {
-  const Level machine = MachineLevel();
+  const Level machine = detail::gMachine;
   return detail::tCap < machine ? detail::tCap : machine;
 }
 inline bool Has(Level level) { return Active() >= level; }
