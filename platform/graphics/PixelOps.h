@@ -53,6 +53,15 @@ inline void Fill(uint32_t* d, size_t n, uint32_t v) {
   for (; i < n; ++i) d[i] = v;
 }
 
+// n pixels from d on, where most runs are short: a plain loop beats the fill's set-up there.
+inline void FillShort(uint32_t* d, size_t n, uint32_t v) {
+  if (n < 16) {
+    for (size_t k = 0; k < n; ++k) d[k] = v;
+  } else {
+    Fill(d, n, v);
+  }
+}
+
 #if defined(ZUN_SIMD_X86)
 // Eight pixels at a time, with one shuffle across the whole vector.
 __attribute__((target("avx2"))) inline void ReverseAvx2(uint32_t* d, const uint32_t* s, size_t n) {

@@ -17,6 +17,13 @@
 
 namespace zun::platform::raster {
 
+// Floor division for a positive divisor.
+inline __int128 FloorDiv(__int128 a, __int128 b) {
+  __int128 q = a / b;
+  if ((a % b != 0) && (a < 0)) --q;
+  return q;
+}
+
 // Coordinates beyond this magnitude are rejected by the curve primitives, as the platform's
 // 28-bit device space does; it also bounds the trace to a sane number of steps.
 inline constexpr int64_t kMaxCurveCoord = int64_t(1) << 27;
@@ -227,14 +234,6 @@ inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int
   StepPixels(origin, at, err, m, s, v);
 }
 #endif
-
-// Writes v to the m pixels from d on.
-inline void RunOfPixels(uint32_t* d, int64_t m, uint32_t v) {
-  if (m < 16)
-    for (int64_t k = 0; k < m; ++k) d[k] = v;
-  else
-    std::fill(d, d + m, v);
-}
 
 // The same for C <= m <= 2 C, C 4 or 8: C pixels from each end, overlapping in the middle, so
 // that the runs of a line, q or q + 1 pixels long, all take the same stores and no branch

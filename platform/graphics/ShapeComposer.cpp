@@ -23,15 +23,6 @@ namespace {
 
 using Range = ShapeRange;
 
-// n pixels from d on; most runs here are short, and a plain loop beats the fill's set-up.
-void SmallFill(uint32_t* d, size_t n, uint32_t v) {
-  if (n < 16) {
-    for (size_t k = 0; k < n; ++k) d[k] = v;
-  } else {
-    pixelops::Fill(d, n, v);
-  }
-}
-
 // The part of the destination that the picture reaches: picture pixel (x, y) is device pixel
 // (x + dx, y + dy), and only the picture columns x0..x1-1 of the rows y0..y1-1 are visible.
 struct Target {
@@ -46,7 +37,7 @@ struct Target {
   void Fill(int64_t y, int64_t lo, int64_t hi, uint32_t v) const {
     lo = std::max(lo, x0), hi = std::min(hi, x1);
     if (lo >= hi) return;
-    SmallFill(At(lo, y), size_t(hi - lo), v);
+    pixelops::FillShort(At(lo, y), size_t(hi - lo), v);
   }
   void CopyRow(int64_t from, int64_t to) const {
     std::memcpy(At(x0, to), At(x0, from), size_t(x1 - x0) * sizeof(uint32_t));
@@ -60,7 +51,7 @@ template <bool kSse2>
 struct PlainPut {
   static constexpr bool kVector = false;  // whether the composer around it may use AVX2
   void operator()(uint32_t* row, int64_t lo, int64_t hi, uint32_t v) const {
-    SmallFill(row + lo, size_t(hi - lo), v);
+    pixelops::FillShort(row + lo, size_t(hi - lo), v);
   }
   // Eight pixels from d on.
   void Store8(uint32_t* d, uint32_t v) const {
