@@ -48,7 +48,7 @@ struct Surface {
     dc.SelectBrush(LogBrush{BrushKind::Solid, clSilver, HS_HORIZONTAL});
   }
   void Paint() {
-    PaintGradientSettings(style, clSilver, clGray, kN, between, &dc, W, H, clBtnFace, true);
+    PaintGradientSettings({style, clSilver, clGray, kN}, between, &dc, W, H, clBtnFace, true);
   }
   void PatBlt() { dc.PatBlt(0, 0, W, H, PATCOPY); }
 };

@@ -192,13 +192,15 @@ void AddBand(TFStyle style, const Band& b, ShapeList& out) {
 
 }  // namespace
 
-void PaintGradientSettings(TFStyle fillStyle, TColor beginColor, TColor endColor, int noOfColors,
+void PaintGradientSettings(const GradientSettings& gradient,
                            const std::vector<std::string>& inBetween, HDC dest, int W, int H,
                            TColor /*background: always covered by the first ramp colour*/,
                            bool forward) {
+  const TFStyle fillStyle = gradient.fillStyle;
+  const TColor beginColor = gradient.beginColor, endColor = gradient.endColor;
   // The gradient object keeps NoOfColors within 2..255; plain callers get the nearest valid
   // count, since fewer than two bands would divide by zero in the colour steps.
-  const int N = std::clamp(noOfColors, 2, 255);
+  const int N = std::clamp(gradient.noOfColors, 2, 255);
 
   std::vector<std::string> texts;
   texts.reserve(inBetween.size() + 2);

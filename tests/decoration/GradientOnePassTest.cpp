@@ -67,7 +67,7 @@ Bitmap PaintWith(const Painter& paint, const Case& c, const Destination& d) {
 }
 
 const Painter kOnePass = [](const Case& c, HDC dc) {
-  PaintGradientSettings(c.style, c.begin, c.end, c.N, c.between, dc, c.W, c.H, clFuchsia,
+  PaintGradientSettings({c.style, c.begin, c.end, c.N}, c.between, dc, c.W, c.H, clFuchsia,
                         c.forward);
 };
 const Painter kPerBand = [](const Case& c, HDC dc) {
@@ -226,8 +226,8 @@ TEST(GradientOnePass, ABadEntryRaisesBeforeAnyPixelIsWritten) {
     Bitmap dest = Noise(50, 40, false);
     const Bitmap before = dest;
     DeviceContext dc(&dest);
-    EXPECT_THROW(PaintGradientSettings(style, clRed, clBlue, 8, {"clLime", "clYellow", "blau"}, &dc,
-                                       50, 40, clBlack, true),
+    EXPECT_THROW(PaintGradientSettings({style, clRed, clBlue, 8}, {"clLime", "clYellow", "blau"},
+                                       &dc, 50, 40, clBlack, true),
                  EConvertError);
     EXPECT_TRUE(test::SamePixels(before, dest)) << platform::EnumToName(kFStyleNames, style);
   }
@@ -256,7 +256,7 @@ TEST(GradientOnePass, LargeDiscPicturesGiveTheirScratchBack) {
   {
     Bitmap b(3840, 2160, false);
     DeviceContext dc(&b);
-    PaintGradientSettings(TFStyle::RoundMiddle, clNavy, clYellow, 255, between, &dc, 3840, 2160,
+    PaintGradientSettings({TFStyle::RoundMiddle, clNavy, clYellow, 255}, between, &dc, 3840, 2160,
                           clFuchsia, true);
   }
   EXPECT_LT(ResidentBytes() - before, int64_t(24) << 20);
