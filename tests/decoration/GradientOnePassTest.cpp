@@ -235,6 +235,7 @@ TEST(GradientOnePass, ABadEntryRaisesBeforeAnyPixelIsWritten) {
 
 }  // namespace
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 // The process's resident memory in bytes, as the kernel counts it.
 int64_t ResidentBytes() {
@@ -244,6 +245,7 @@ int64_t ResidentBytes() {
   return resident * int64_t(sysconf(_SC_PAGESIZE));
 }
 }  // namespace
+#endif
 
 TEST(GradientOnePass, LargeDiscPicturesGiveTheirScratchBack) {
 #if defined(__SANITIZE_ADDRESS__)
