@@ -9,6 +9,7 @@
 set -euo pipefail
 build=${1:?usage: tools/check-install.sh BUILD}
 src=$(cd "$(dirname "$0")/.." && pwd)
+. "$src/tools/consumer-check.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zun-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -53,26 +54,8 @@ ZUN_HELP_VIEWER=$work/viewer "$prefix/bin/zun-host" --click HelpZunComponentsIte
 grep -q "^file://$prefix/share/zun/help/index.html" "$work/viewed" \
   || { echo "install: the help viewer was not shown the installed help"; cat "$work/viewed"; exit 1; }
 
-# Only the prefix: no path into the source or build tree may be needed. The targets carry
-# C++20 to a project that asks for less.
-cmake -S "$src/examples/consumer" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_STANDARD=17 -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
-  >"$work/cmake.log" || { cat "$work/cmake.log"; exit 1; }
-cmake --build "$work/cmake"
-mkdir -p "$work/pc"
-PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" make --no-print-directory -C "$src/examples/consumer" \
-  OUT="$work/pc" CXXFLAGS="-O2 -Wall -Wextra -Werror"
-
-"$work/cmake/gradient-card" "$work/cmake.png" >/dev/null
-"$work/pc/gradient-card" "$work/pc.png" >/dev/null
-"$work/cmake/panel-card" "$work/panel.png" >/dev/null
-"$work/cmake/layout-card" "$work/layout.png" >/dev/null
-"$work/cmake/first-form" "$work/first-form.png" >/dev/null
-cmp "$work/cmake.png" "$work/pc.png" || { echo "the two builds painted different cards"; exit 1; }
-for png in cmake.png panel.png layout.png first-form.png; do
-  [ "$(head -c 8 "$work/$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] \
-    || { echo "$png is not a PNG"; exit 1; }
-done
+# The targets carry C++20 to a project that asks for less.
+consumer_check "$src" "$prefix" "$prefix/$libdir/pkgconfig" "$work" -DCMAKE_CXX_STANDARD=17
 
 # The wrong standard is named at once, before any of the collection's own headers is read.
 printf '#include <zun/zun.h>\nint main() {}\n' >"$work/old.cpp"

@@ -7,6 +7,7 @@
 set -euo pipefail
 build=${1:?usage: tools/check-package.sh BUILD}
 src=$(cd "$(dirname "$0")/.." && pwd)
+. "$src/tools/consumer-check.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/zun-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 root=$work/root
@@ -32,15 +33,5 @@ for tool in "$src"/tools/zun-*/; do
   [ -s "$usr/share/man/man1/$tool.1.gz" ] || { echo "package: no manual page for $tool"; exit 1; }
 done
 
-cmake -S "$src/examples/consumer" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$usr" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/cmake.log" \
-  || { cat "$work/cmake.log"; exit 1; }
-cmake --build "$work/cmake" >"$work/build.log" || { cat "$work/build.log"; exit 1; }
-mkdir -p "$work/pc"
-PKG_CONFIG_PATH="$usr/lib/pkgconfig" make --no-print-directory -C "$src/examples/consumer" \
-  OUT="$work/pc" CXXFLAGS="-O2 -Wall -Wextra -Werror" >/dev/null
-"$work/cmake/gradient-card" "$work/cmake.png" >/dev/null
-"$work/pc/gradient-card" "$work/pc.png" >/dev/null
-"$work/cmake/first-form" "$work/form.png" >/dev/null
-cmp "$work/cmake.png" "$work/pc.png" || { echo "package: the two builds painted different cards"; exit 1; }
+consumer_check "$src" "$usr" "$usr/lib/pkgconfig" "$work"
 echo "package: ${#debs[@]} packages, no lintian errors; the consumer builds and runs against them"
