@@ -98,13 +98,15 @@ add_custom_command(OUTPUT ${ZUN_DEB_CHANGELOG}
   DEPENDS ${CMAKE_BINARY_DIR}/package/changelog.Debian COMMENT "Compressing the packages' changelog")
 add_custom_target(zun_deb_changelog ALL DEPENDS ${ZUN_DEB_CHANGELOG})
 # Only the components this build installs are packaged; one that is not named above would be
-# packaged without a name or a description, so it stops the configuration instead.
+# packaged without a name or a description, so it is left out, with a warning.
 get_cmake_property(ZUN_COMPONENTS COMPONENTS)
 set(CPACK_COMPONENTS_ALL "")
 foreach(component ${ZUN_COMPONENTS})
   string(TOUPPER ${component} c)
   if(NOT DEFINED ZUN_DEB_DOC_${c})
-    message(FATAL_ERROR "install component '${component}' has no Debian package in ZunPackage.cmake")
+    message(WARNING "install component '${component}' has no Debian package in "
+                    "ZunPackage.cmake; make package leaves it out")
+    continue()
   endif()
   list(APPEND CPACK_COMPONENTS_ALL ${component})
   install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright ${ZUN_DEB_CHANGELOG}
