@@ -41,8 +41,8 @@ const char* const kHelp =
     "                   ignoring its other properties and properties no class here publishes)\n"
     "                   instead of failing with FILE:LINE: Class TButton not found\n"
     "Event handlers the layout names are not provided; each is reported once and left\n"
-    "unbound. Exit status: 0 when shown or saved, 1 when the layout or the display failed,\n"
-    "2 on a usage error.\n";
+    "unbound. Exit status: 0 when shown or saved, 1 when the layout, its paint (nothing is\n"
+    "saved then) or the display failed, 2 on a usage error.\n";
 
 std::string Place(const std::string& path, int64_t pos, bool binary) {
   if (pos <= 0) return path + ": ";

@@ -107,3 +107,13 @@ TEST_F(ZunPaint, AFolderIsNoCasesFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, (dir_ / "out").string() + ": cannot read: Is a directory\n");
 }
+
+// The cases file is never one of the files a case writes.
+TEST_F(ZunPaint, ACaseNeverWritesOverTheCasesFile) {
+  const fs::path cases = dir_ / "out" / "t1.txt";  // where the text case writes its height
+  std::ofstream(cases) << kCase;
+  const auto r = zun::test::RunTool("zun-paint", dir_, {cases.string(), (dir_ / "out").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, cases.string() + ":1: " + cases.string() + ": would replace the cases file\n");
+  EXPECT_EQ(Slurp(cases), kCase);
+}
