@@ -163,9 +163,12 @@ int main(int argc, char** argv) {
                   << " with the form's frame gives a window of " << window << "\n";
         return 2;
       }
-      std::cerr << Place(layoutPath, view.PositionOf(view.Root()), view.Binary())
-                << "the form's window would be " << window
-                << "; give the layout a smaller ClientWidth and ClientHeight, or use --size\n";
+      std::cerr
+          << Place(layoutPath, view.PositionOf(view.Root()), view.Binary())
+          << "the form's window would be " << window
+          << (form == view.Root()
+                  ? "; give the layout a smaller ClientWidth and ClientHeight, or use --size\n"
+                  : "; the form fits the places of the controls, --size gives it another\n");
       return 1;
     }
     if (!png.empty()) {
