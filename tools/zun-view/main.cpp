@@ -79,7 +79,8 @@ struct LoopErrors {
     const int64_t pos = view->PositionOf(component);
     first = Place(layoutPath, pos, view->Binary());
     if (pos > 0)
-      first += component->Name() + " (" + component->ClassName() + ") could not be painted: ";
+      first += (component->Name().empty() ? "" : component->Name() + " ") + "(" +
+               component->ClassName() + ") could not be painted: ";
     first += e.what();
   }
 };
