@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "zun/Version.h"
 
@@ -52,7 +50,6 @@ std::string HelpEnding(unsigned env) {
 }
 
 std::string ReadInputFile(const std::string& path) {
-  // Opened here rather than by a stream, which keeps no reason for a failure.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw InputError{path + ": cannot open: " + std::strerror(errno)};
   std::string data;
@@ -61,6 +58,7 @@ std::string ReadInputFile(const std::string& path) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      // A folder opens, and says what it is at the first read.
       const int err = errno;
       ::close(fd);
       throw InputError{path + ": cannot read: " + std::strerror(err)};
@@ -70,6 +68,12 @@ std::string ReadInputFile(const std::string& path) {
   }
   ::close(fd);
   return data;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 std::string LayoutErrorText(const std::string& path, const platform::EReadError& e) {
