@@ -67,4 +67,8 @@ void ShowHelpTopic(TRegEntry* entry, const std::string& topic);
 void ShowHelpCommand();
 void ShowAboutCommand();
 
+// Links and registers the dialog's class, with the controls and registry components its
+// layout names.
+void RegisterAddinClasses();
+
 }  // namespace zun

@@ -64,5 +64,3 @@ void BM_DrawBackgroundText(benchmark::State& state) {
 BENCHMARK(BM_DrawBackgroundText)->UseManualTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -5,9 +5,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "LinkedClasses.h"
 #include "platform/classes/Streaming.h"
 
 using namespace zun::platform;
+
+// The layouts name classes of every library.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  RegisterLinkedClasses();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

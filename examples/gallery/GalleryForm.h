@@ -14,4 +14,7 @@ class TGalleryForm : public platform::TForm {
   void FormCreate(platform::TObject* sender);
 };
 
+// Links and registers the gallery's form class, with every class the gallery's layout names.
+void RegisterGalleryClasses();
+
 }  // namespace zun::examples

@@ -544,6 +544,13 @@ TClassFactory FactoryFor() {
     return info;                                                                                   \
   }
 
-// Registers the class with the class registry at start-up, so layouts can create it.
-#define ZUN_REGISTER_CLASS(Class) \
+// Registers the class with the class registry at start-up, so layouts can create it. The
+// anchor, named after the class and free of namespaces, registers it too: the library's
+// registration call (generated from the uses of this macro in its sources) calls every anchor,
+// so that a program calling it links each unit that registers a class, without linking the
+// whole archive. Registering a class twice is harmless.
+#define ZUN_REGISTER_CLASS(Class)                             \
+  extern "C" void zun_class_anchor_##Class() {                \
+    ::zun::platform::RegisterClass(Class::StaticClassInfo()); \
+  }                                                           \
   static const ::zun::platform::TClassRegistrar zunClassRegistrar_##Class(Class::StaticClassInfo());

@@ -7,8 +7,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "examples/gallery/GalleryForm.h"
 #include "platform/classes/Streaming.h"
 #include "tools/common/ToolSupport.h"
+#include "tools/zun-view/kit/LayoutView.h"
 
 using namespace zun::platform;
 
@@ -50,6 +52,9 @@ void Check(const std::string& data) {
 
 int main(int argc, char** argv) {
   if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
+  // Every class of the collection, as a layout may name any of them.
+  zun::view::RegisterViewKitClasses();
+  zun::examples::RegisterGalleryClasses();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage << "\n" << zun::tools::HelpEnding(0);

@@ -38,6 +38,7 @@ const char* const kHelp =
 
 int main(int argc, char** argv) {
   if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
+  zun::paint::RegisterKinds();
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
     std::cout << kUsage << kHelp << tools::HelpEnding(0);
     return 0;

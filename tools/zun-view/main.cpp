@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "examples/gallery/GalleryForm.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "platform/forms/SdlDisplay.h"
@@ -89,6 +90,9 @@ struct LoopErrors {
 
 int main(int argc, char** argv) {
   if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
+  // Every class of the collection, as a layout may name any of them.
+  zun::view::RegisterViewKitClasses();
+  zun::examples::RegisterGalleryClasses();
   TViewOptions options;
   std::string png, layoutPath;
   for (int i = 1; i < argc; ++i) {

@@ -17,7 +17,7 @@ int Flag(const Case& c, const std::string& key, int fallback) {
   return v;
 }
 
-const KindRegistrar brushKind("brush", [](const Case& c, Bitmap& dest, const std::string&) {
+ZUN_PAINT_KIND(brush, [](const Case& c, Bitmap& dest, const std::string&) {
   const std::string& mode = c.Str("mode");
   TBStyle style;
   if (mode == "UseCurrent")
@@ -70,7 +70,7 @@ void LoadBackground(const Case& c, TBackground& bg) {
   }
 }
 
-const KindRegistrar bgtextKind("bgtext", [](const Case& c, Bitmap& dest, const std::string&) {
+ZUN_PAINT_KIND(bgtext, [](const Case& c, Bitmap& dest, const std::string&) {
   TComponentPtr<TBackground> bg(new TBackground(nullptr));
   LoadBackground(c, *bg);
   TFont3D f3(nullptr);

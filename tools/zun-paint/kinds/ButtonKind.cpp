@@ -62,7 +62,7 @@ void PaintButtonCase(const Case& c, Bitmap& dest, const std::string&) {
   button.reset();
 }
 
-const KindRegistrar kRegistrar("button", PaintButtonCase);
+ZUN_PAINT_KIND(button, PaintButtonCase);
 
 }  // namespace
 }  // namespace zun::paint

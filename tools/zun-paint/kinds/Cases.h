@@ -51,9 +51,17 @@ using KindFn = std::function<void(const Case&, platform::Bitmap& dest, const std
 void RegisterKind(const std::string& kind, KindFn fn);
 const KindFn* FindKind(const std::string& kind);
 
-struct KindRegistrar {
-  KindRegistrar(const std::string& kind, KindFn fn) { RegisterKind(kind, std::move(fn)); }
-};
+// At namespace scope in a kind's unit: registers the kind at start-up. As with classes, the
+// anchor registers it too, and RegisterKinds (generated from the uses of this macro) calls
+// every anchor, so that a program calling it links every kind.
+#define ZUN_PAINT_KIND(Kind, ...)                   \
+  extern "C" void zun_paint_kind_anchor_##Kind() {  \
+    ::zun::paint::RegisterKind(#Kind, __VA_ARGS__); \
+  }                                                 \
+  [[maybe_unused]] const bool zunPaintKindRegistered_##Kind = (zun_paint_kind_anchor_##Kind(), true)
+
+// Registers every kind of this library, and the classes of the libraries beneath it.
+void RegisterKinds();
 
 // The value of a key whose values are an enumeration's names, spelt exactly; raises CaseError
 // naming what the key is for an unknown one.

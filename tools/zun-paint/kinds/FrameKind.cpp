@@ -8,7 +8,7 @@ namespace zun::paint {
 using namespace zun::platform;
 
 namespace {
-const KindRegistrar frameKind("frame", [](const Case& c, Bitmap& dest, const std::string& outdir) {
+ZUN_PAINT_KIND(frame, [](const Case& c, Bitmap& dest, const std::string& outdir) {
   DeviceContext dc(&dest);
   TRect r{c.Int("l"), c.Int("t"), c.Int("r"), c.Int("b")};
   int ringsLeft = 0;

@@ -17,7 +17,7 @@ void PaintGradientCase(const Case& c, platform::Bitmap& dest, const std::string&
                         c.Int("w"), c.Int("h"), c.ColorOrNone("bg"), c.Int("forward") != 0);
 }
 
-const KindRegistrar kRegistrar("gradient", PaintGradientCase);
+ZUN_PAINT_KIND(gradient, PaintGradientCase);
 
 }  // namespace
 }  // namespace zun::paint

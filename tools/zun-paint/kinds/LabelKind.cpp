@@ -88,7 +88,7 @@ void PaintLabelCase(const Case& c, Bitmap& dest, const std::string&) {
   label->PaintOn(dc);
 }
 
-const KindRegistrar kRegistrar("label", PaintLabelCase);
+ZUN_PAINT_KIND(label, PaintLabelCase);
 
 }  // namespace
 }  // namespace zun::paint

@@ -6,7 +6,7 @@ namespace zun::paint {
 using namespace zun::platform;
 
 namespace {
-const KindRegistrar ledKind("led", [](const Case& c, Bitmap& dest, const std::string&) {
+ZUN_PAINT_KIND(led, [](const Case& c, Bitmap& dest, const std::string&) {
   DeviceContext dc(&dest);
   DrawLed(&dc, c.Int("x"), c.Int("y"), c.Color("color"));
 });

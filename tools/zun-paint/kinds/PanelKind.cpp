@@ -43,7 +43,7 @@ void PaintPanelCase(const Case& c, Bitmap& dest, const std::string&) {
   p->PaintTo(dc, 0, 0);
 }
 
-const KindRegistrar kRegistrar("panel", PaintPanelCase);
+ZUN_PAINT_KIND(panel, PaintPanelCase);
 
 }  // namespace
 }  // namespace zun::paint

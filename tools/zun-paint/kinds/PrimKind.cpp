@@ -97,7 +97,7 @@ void DrawPrim(const Case& c, Bitmap& dest, const std::string&) {
   }
 }
 
-const KindRegistrar registrar("prim", DrawPrim);
+ZUN_PAINT_KIND(prim, DrawPrim);
 
 }  // namespace
 }  // namespace zun::paint

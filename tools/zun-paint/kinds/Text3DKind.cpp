@@ -9,7 +9,7 @@ using namespace zun::platform;
 
 namespace {
 
-const KindRegistrar text3dKind("text3d", [](const Case& c, Bitmap& dest, const std::string&) {
+ZUN_PAINT_KIND(text3d, [](const Case& c, Bitmap& dest, const std::string&) {
   DeviceContext dc(&dest);
   const TRect r{c.Int("l"), c.Int("t"), c.Int("r"), c.Int("b")};
   Draw3DTextSettings(ParseText3DSettings(c), CaseFont(c), &dc, r, PercentDecode(c.Str("text")),

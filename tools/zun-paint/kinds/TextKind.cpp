@@ -123,7 +123,7 @@ void DrawTextCase(const Case& c, Bitmap& dest, const std::string& outdir) {
   WriteCaseFile(outdir + "/" + c.Str("name") + ".txt", out.str());
 }
 
-const KindRegistrar textKind("text", DrawTextCase);
+ZUN_PAINT_KIND(text, DrawTextCase);
 
 }  // namespace
 }  // namespace zun::paint

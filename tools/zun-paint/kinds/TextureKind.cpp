@@ -6,7 +6,7 @@ namespace zun::paint {
 using namespace zun::platform;
 
 namespace {
-const KindRegistrar textureKind("texture", [](const Case& c, Bitmap& dest, const std::string&) {
+ZUN_PAINT_KIND(texture, [](const Case& c, Bitmap& dest, const std::string&) {
   const Bitmap image = MakeSourceImage(c);
   DeviceContext dc(&dest);
   if (c.Has("smode")) {
@@ -19,8 +19,7 @@ const KindRegistrar textureKind("texture", [](const Case& c, Bitmap& dest, const
                        &dc, c.Int("tw"), c.Int("th"), c.Color("solid"));
 });
 
-const KindRegistrar transparentKind("transparent", [](const Case& c, Bitmap& dest,
-                                                      const std::string&) {
+ZUN_PAINT_KIND(transparent, [](const Case& c, Bitmap& dest, const std::string&) {
   const Bitmap image = MakeSourceImage(c);
   DeviceContext dc(&dest);
   DrawTransparent(&dc, image, c.Int("x"), c.Int("y"), c.Color("key"));

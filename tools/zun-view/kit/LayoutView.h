@@ -83,4 +83,7 @@ class TLayoutView {
   std::map<std::string, int64_t> positions_;  // by component name in capitals; "" the root
 };
 
+// Links and registers the placeholder class, with every class of the libraries beneath.
+void RegisterViewKitClasses();
+
 }  // namespace zun::view
