@@ -161,35 +161,39 @@ class LineBreaker {
   }
 
   // Breaks the run [start, end) of which `fit` characters fit: the line keeps [start, lineEnd)
-  // and the next one starts at next.
+  // and the next one starts at next. Lines break after a blank or, where tabs are not expanded,
+  // after a tab; a word fits only with the blank after it, so when that blank is the first
+  // character that does not fit, the word goes to the next line too.
   void Break(size_t start, size_t end, size_t fit, size_t& lineEnd, size_t& next) const {
     const bool aligned = format_ & (DT_CENTER | DT_RIGHT);
     size_t p = start + fit;  // the first character that does not fit
     bool found = true;
-    if (fit == 0) {
-      // Not one character fits: the first one goes on the line all the same.
-    } else if (chars_[p] == U' ') {
-      --p;  // the word before it just fits
-    } else {
-      // Back to the blank before the word that does not fit.
-      while (p > start && chars_[--p] != U' ') {
+    if (fit > 0) {
+      // Back to the blank or tab before the word that does not fit.
+      while (p > start && !IsGap(chars_[--p])) {
       }
-      found = p != start || chars_[p] == U' ';
+      found = p != start || IsGap(chars_[p]);
     }
+    // With not one character fitting, the first one goes on the line all the same.
     if (found) {
       // A left-aligned line keeps the blank it breaks at; a centred or right-aligned one drops
-      // it. One blank after the break is swallowed.
+      // it. Every line keeps the tab it breaks at. One blank after the break is swallowed.
       if (!aligned || chars_[p] != U' ') ++p;
       lineEnd = p;
       next = p < end && chars_[p] == U' ' ? p + 1 : p;
     } else {
-      // A word longer than the line stays whole on it, and the blank after it is swallowed.
+      // A word longer than the line stays whole on it, with the tab after it; the blank after
+      // it is swallowed.
       p = start + fit;
-      while (p < end && chars_[p] != U' ') ++p;
+      while (p < end && !IsGap(chars_[p])) ++p;
+      if (p < end && chars_[p] == U'\t') ++p;
       lineEnd = p;
-      next = p < end ? p + 1 : p;
+      next = p < end && chars_[p] == U' ' ? p + 1 : p;
     }
   }
+
+  // Where a line may break. A tab reaches the breaker only when tabs are not expanded.
+  static bool IsGap(char32_t cp) { return cp == U' ' || cp == U'\t'; }
 
   FontInstance& font_;
   const std::u32string& chars_;
