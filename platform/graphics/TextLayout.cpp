@@ -1,6 +1,7 @@
 #include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/classes/Utf8.h"
 
@@ -201,21 +202,7 @@ class LineBreaker {
     size_t q = p + 1;
     while (q < end && chars_[q] == U' ') ++q;
     if (q >= end) return true;
-    switch (chars_[q]) {
-      case U')':
-      case U']':
-      case U'}':
-      case U'!':
-      case U'?':
-      case U',':
-      case U'.':
-      case U':':
-      case U';':
-      case U'/':
-        return false;
-      default:
-        return true;
-    }
+    return std::u32string_view(U")]}!?,.:;/").find(chars_[q]) == std::u32string_view::npos;
   }
 
   FontInstance& font_;
