@@ -146,16 +146,16 @@ void CopyBitmap(const FT_Bitmap& bm, Glyph& g) {
   }
 }
 
-// Scan-converts a glyph outline into a mask of every pixel its control box touches, kept to the
-// font's cell. FreeType's own renderer rounds that box in to pixel centres, so a thin stroke's
-// dropout pixels that lie beyond it (the bottoms of round italic letters) move one row in; the
-// platform keeps them where the scan converter puts them, as far as the cell's edge.
-bool RenderOutline(FT_Library lib, FT_Outline& outline, int32_t ascent, int32_t descent, Glyph& g) {
+// Scan-converts a glyph outline into a mask of every pixel its control box touches, down to no
+// lower than the font's cell. FreeType's own renderer rounds that box in to pixel centres, so a
+// thin stroke's dropout pixels that lie beyond it (the bottoms of round italic letters) move one
+// row in; the platform keeps them where the scan converter puts them, as far as the cell's foot.
+bool RenderOutline(FT_Library lib, FT_Outline& outline, int32_t descent, Glyph& g) {
   FT_BBox box;
   FT_Outline_Get_CBox(&outline, &box);
   const FT_Pos x0 = box.xMin & ~63, x1 = (box.xMax + 63) & ~63;
   const FT_Pos y0 = std::max<FT_Pos>(box.yMin & ~63, -FT_Pos(descent) * 64);
-  const FT_Pos y1 = std::max(y0, std::min<FT_Pos>((box.yMax + 63) & ~63, FT_Pos(ascent) * 64));
+  const FT_Pos y1 = std::max<FT_Pos>(y0, (box.yMax + 63) & ~63);
   g.left = int32_t(x0 >> 6);
   g.top = int32_t(y1 >> 6);
   g.width = int32_t((x1 - x0) >> 6);
@@ -498,9 +498,7 @@ Glyph FontInstance::RenderFresh(char32_t cp) const {
       FT_Matrix shear{0x10000, kObliqueShear, 0, 0x10000};
       FT_Outline_Transform(&slot->outline, &shear);
     }
-    if (!RenderOutline(impl_->library->lib, slot->outline, metrics_.tmAscent, metrics_.tmDescent,
-                       g))
-      return g;
+    if (!RenderOutline(impl_->library->lib, slot->outline, metrics_.tmDescent, g)) return g;
   } else {
     CopyBitmap(slot->bitmap, g);
     g.left = slot->bitmap_left;
