@@ -360,4 +360,89 @@ ZUN_REGISTER_CLASS(TForm)
 
 int32_t TCustomForm::TextHeight() const { return MeasuredTextHeight(*this); }
 
+// --- scrolling containers: frames and scroll boxes ---
+
+ZUN_PUBLISHED(TScrollingWinControl)
+
+TScrollingWinControl::TScrollingWinControl(TComponent* owner) : TCustomControl(owner) {
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
+}
+
+void TScrollingWinControl::Paint() {
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->FillRect(GetClientRect());
+}
+
+TCustomFrame::TCustomFrame(TComponent* owner) : TScrollingWinControl(owner) {
+  SetBounds(0, 0, 320, 240);
+}
+
+ZUN_PUBLISHED(TCustomFrame, controlprops::Align(),
+              BoolProp("AutoScroll", &TScrollingWinControl::AutoScroll,
+                       &TScrollingWinControl::SetAutoScroll)
+                  .Default(true),
+              controlprops::Color(), controlprops::Ctl3D(), controlprops::DragCursor(),
+              controlprops::DragMode(), controlprops::Enabled(), controlprops::Font(),
+              controlprops::ParentColor(), controlprops::ParentCtl3D(), controlprops::ParentFont(),
+              controlprops::ParentShowHint(), controlprops::PopupMenu(), controlprops::ShowHint(),
+              controlprops::TabOrder(), controlprops::TabStop(), controlprops::Visible(),
+              controlprops::OnClick(), controlprops::OnDblClick(), controlprops::OnDragDrop(),
+              controlprops::OnDragOver(), controlprops::OnEndDrag(), controlprops::OnEnter(),
+              controlprops::OnExit(), controlprops::OnMouseDown(), controlprops::OnMouseMove(),
+              controlprops::OnMouseUp(), controlprops::OnResize(), controlprops::OnStartDrag())
+ZUN_REGISTER_CLASS(TCustomFrame)
+
+TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner) {
+  SetBounds(0, 0, 185, 41);
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle v) {
+  if (borderStyle_ == v) return;
+  borderStyle_ = v;
+  Realign();
+  Invalidate();
+}
+
+int32_t TScrollBox::BorderWidth() const {
+  if (borderStyle_ == TBorderStyle::bsNone) return 0;
+  return Ctl3D() ? 2 : 1;
+}
+
+void TScrollBox::AdjustClientRect(TRect& rect) {
+  TScrollingWinControl::AdjustClientRect(rect);
+  InflateRect(rect, -BorderWidth(), -BorderWidth());
+}
+
+void TScrollBox::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect r = GetClientRect();
+  // The sunken client edge: shadow over highlight outside, dark shadow over light inside.
+  if (BorderWidth() == 2) {
+    Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
+  } else if (BorderWidth() == 1) {
+    Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
+  }
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(r);
+}
+
+ZUN_PUBLISHED(TScrollBox, controlprops::Align(),
+              BoolProp("AutoScroll", &TScrollingWinControl::AutoScroll,
+                       &TScrollingWinControl::SetAutoScroll)
+                  .Default(true),
+              EnumProp("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle,
+                       kBorderStyleNames)
+                  .Default(TBorderStyle::bsSingle),
+              controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
+              controlprops::Color(), controlprops::Ctl3D(), controlprops::Font(),
+              controlprops::ParentColor(), controlprops::ParentCtl3D(), controlprops::ParentFont(),
+              controlprops::ParentShowHint(), controlprops::PopupMenu(), controlprops::ShowHint(),
+              controlprops::TabOrder(), controlprops::TabStop(), controlprops::Visible(),
+              controlprops::OnClick(), controlprops::OnDblClick(), controlprops::OnDragDrop(),
+              controlprops::OnDragOver(), controlprops::OnEndDrag(), controlprops::OnEnter(),
+              controlprops::OnExit(), controlprops::OnMouseDown(), controlprops::OnMouseMove(),
+              controlprops::OnMouseUp(), controlprops::OnResize(), controlprops::OnStartDrag())
+ZUN_REGISTER_CLASS(TScrollBox)
+
 }  // namespace zun::platform

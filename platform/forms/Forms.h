@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/ExtCtrls.h"  // TBorderStyle
 
 namespace zun::platform {
 
@@ -177,6 +178,50 @@ class TForm : public TCustomForm {
   ZUN_CLASS(TForm, TCustomForm)
  public:
   explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+};
+
+// A windowed container of other controls. AutoScroll is kept and streamed; the area beyond the
+// control is not scrolled to (no scroll bars are shown).
+class TScrollingWinControl : public TCustomControl {
+  ZUN_CLASS(TScrollingWinControl, TCustomControl)
+ public:
+  explicit TScrollingWinControl(TComponent* owner);
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool v) { autoScroll_ = v; }
+
+ protected:
+  void Paint() override;  // the control's colour
+
+ private:
+  bool autoScroll_ = true;
+};
+
+// A frame: a designed group of controls with a layout of its own, placed on forms (and other
+// frames) by `inline` blocks that change what they need. 320 x 240. It publishes the frame's
+// properties itself: the name TFrame is the collection's frame style.
+class TCustomFrame : public TScrollingWinControl {
+  ZUN_CLASS(TCustomFrame, TScrollingWinControl)
+ public:
+  explicit TCustomFrame(TComponent* owner);
+};
+
+// A scroll box: a container with a border, sunken (two pixels) with Ctl3D, a black line
+// without. 185 x 41, bsSingle.
+class TScrollBox : public TScrollingWinControl {
+  ZUN_CLASS(TScrollBox, TScrollingWinControl)
+ public:
+  explicit TScrollBox(TComponent* owner);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
+  int32_t BorderWidth() const;  // of the border drawn: 0, 1 or 2
+  // Aligned children stay inside the border.
+  void AdjustClientRect(TRect& rect) override;
+
+ protected:
+  void Paint() override;
+
+ private:
+  TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
 };
 
 }  // namespace zun::platform
