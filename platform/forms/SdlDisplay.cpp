@@ -133,7 +133,7 @@ uint32_t WindowHints(HWND window) {
       default:
         break;
     }
-    if (form->FormStyle() == fsStayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (form->StaysOnTop()) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   }
   return flags;
 }
