@@ -25,20 +25,35 @@ inline constexpr auto kFormBorderStyleNames = EnumNames<TFormBorderStyle>(
 enum class TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
 using enum TBorderIcon;
 using TBorderIcons = TSet<TBorderIcon>;
-enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+// fsSplash and fsSystemStayOnTop, which other libraries' layouts hold, stay on top as
+// fsStayOnTop does.
+enum class TFormStyle : uint8_t {
+  fsNormal,
+  fsMDIChild,
+  fsMDIForm,
+  fsStayOnTop,
+  fsSplash,
+  fsSystemStayOnTop
+};
 using enum TFormStyle;
-inline constexpr auto kFormStyleNames =
-    EnumNames<TFormStyle>("fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
+inline constexpr auto kFormStyleNames = EnumNames<TFormStyle>(
+    "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop", "fsSplash", "fsSystemStayOnTop");
+// The desktop and the work area are the one screen here.
 enum class TPosition : uint8_t {
   poDesigned,
   poDefault,
   poDefaultPosOnly,
   poDefaultSizeOnly,
-  poScreenCenter
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter,
+  poWorkAreaCenter
 };
 using enum TPosition;
 inline constexpr auto kPositionNames = EnumNames<TPosition>(
-    "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter");
+    "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+    "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter", "poWorkAreaCenter");
 enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using enum TCloseAction;
 
@@ -48,6 +63,8 @@ inline constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, m
 
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+class TMainMenu;
 
 class TCustomForm : public TWinControl {
   ZUN_CLASS(TCustomForm, TWinControl)
@@ -61,8 +78,13 @@ class TCustomForm : public TWinControl {
   void SetBorderIcons(TBorderIcons v);
   TFormStyle FormStyle() const { return formStyle_; }
   void SetFormStyle(TFormStyle v);
-  // poScreenCenter centres the form on the screen each time it is shown; the other positions
-  // keep Left and Top.
+  bool StaysOnTop() const {
+    return formStyle_ == fsStayOnTop || formStyle_ == fsSplash || formStyle_ == fsSystemStayOnTop;
+  }
+  // poScreenCenter, poDesktopCenter and poWorkAreaCenter centre the form on the screen each
+  // time it is shown; poMainFormCenter over the application's main form, poOwnerFormCenter
+  // over the form that owns it (else the main form), either on the screen when there is none;
+  // the other positions keep Left and Top.
   TPosition Position() const { return position_; }
   void SetPosition(TPosition v) { position_ = v; }
   bool KeyPreview() const { return keyPreview_; }
@@ -79,6 +101,12 @@ class TCustomForm : public TWinControl {
   // The border and caption metrics of the border style.
   int32_t FrameWidth() const;
   int32_t CaptionHeight() const;
+  // The menu bar between the caption and the client area. Assigning a menu keeps the client
+  // size: the window grows by the bar.
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* v);
+  int32_t MenuHeight() const;
+  void Notification(TComponent* component, TOperation operation) override;
 
   TWinControl* ActiveControl() const { return activeControl_; }
   // Raises EInvalidOperation "Cannot focus a disabled or invisible window" for a control that
@@ -161,6 +189,7 @@ class TCustomForm : public TWinControl {
   bool keyPreview_ = false;
   std::string helpFile_;
   TWinControl* activeControl_ = nullptr;
+  TMainMenu* menu_ = nullptr;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
   bool active_ = false;
@@ -219,6 +248,7 @@ class TScrollBox : public TScrollingWinControl {
 
  protected:
   void Paint() override;
+  void Ctl3DChanged() override;
 
  private:
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
