@@ -294,6 +294,39 @@ TEST_F(ExtControlsTest, AFormsMainMenuIsReadAndDrawnAsItsMenuBar) {
   EXPECT_EQ(WindowImage(form->Handle()).Height(), form->Height());
 }
 
+TEST_F(ExtControlsTest, TheCentredPositionsCentreOverTheScreenTheOwnerOrTheMainForm) {
+  const TSize screen = display().ScreenSize();
+  TComponentPtr<TForm> owner(new TForm(nullptr));
+  owner->SetBounds(100, 100, 300, 200);
+  owner->Show();
+  struct Case {
+    TPosition position;
+    TComponent* owner;
+    TPoint at;
+  };
+  const TPoint onScreen{(screen.cx - 100) / 2, (screen.cy - 50) / 2};
+  const TCustomForm* main = Application().MainForm();
+  const TPoint onMain = main && main->Visible() ? TPoint{main->Left() + (main->Width() - 100) / 2,
+                                                         main->Top() + (main->Height() - 50) / 2}
+                                                : onScreen;
+  const std::vector<Case> cases = {
+      {poDesigned, nullptr, {5, 6}},
+      {poScreenCenter, owner.get(), onScreen},
+      {poDesktopCenter, owner.get(), onScreen},
+      {poWorkAreaCenter, owner.get(), onScreen},
+      {poOwnerFormCenter, owner.get(), {200, 175}},
+      {poOwnerFormCenter, nullptr, onMain},  // no owner form: over the main form, if shown
+      {poMainFormCenter, owner.get(), onMain},
+  };
+  for (const Case& c : cases) {
+    TComponentPtr<TForm> form(new TForm(c.owner));
+    form->SetBounds(5, 6, 100, 50);
+    form->SetPosition(c.position);
+    form->Show();
+    EXPECT_EQ(TPoint(form->Left(), form->Top()), c.at) << kPositionNames[size_t(c.position)];
+  }
+}
+
 TEST_F(ExtControlsTest, MenuItemsMoveBetweenParentsAndGoWithTheirOwner) {
   TComponentPtr<TMainMenu> menu(new TMainMenu(nullptr));
   auto* a = new TMenuItem(nullptr);
