@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ViewFixture.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
@@ -87,32 +88,9 @@ const char* const kHolder =
     "  end\n"
     "end\n";
 
-class InheritedLayout : public ::testing::Test {
+class InheritedLayout : public zun::test::ViewFixture {
  protected:
-  void SetUp() override {
-    dir_ = zun::test::FreshTestDir("zun-view-inherited");
-    setenv("ZUN_REGISTRY", (dir_ / "registry.db").c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("ZUN_REGISTRY");
-    fs::remove_all(dir_);
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-  ToolResult View(std::vector<std::string> args) {
-    return RunTool("zun-view", dir_, std::move(args));
-  }
   std::string Png() const { return (dir_ / "out.png").string(); }
-  static size_t Count(const std::string& s, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-    return n;
-  }
-  fs::path dir_;
 };
 
 template <class T>
