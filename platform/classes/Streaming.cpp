@@ -178,7 +178,15 @@ class ObjectReader {
     TComponent* frame = Create(node, *cls, owner);
     frames_->push_back(key);
     ObjectReader inner(frame, frameLayout.FromBinary, options_, created_, frames_);
-    inner.ReadRoot(frameLayout);
+    try {
+      inner.ReadRoot(frameLayout);
+    } catch (const EReadError& e) {
+      // Named at the inline block, with the place in the frame's own layout.
+      std::string where;
+      if (e.Line() > 0) where = " on line " + std::to_string(e.Line());
+      if (e.Line() <= 0 && e.Offset() >= 0) where = " at offset " + std::to_string(e.Offset());
+      Fail(e.Detail() + where + " of the layout of " + node.ClassName, node.Pos);
+    }
     frames_->pop_back();
     return frame;
   }

@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--ancestor" && (v = value())) {
       ancestors.push_back(v);
     } else if (arg == "--search" && (v = value())) {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(v, ec)) {
+        std::cerr << "zun-view: --search wants a folder, not '" << v << "'\n";
+        return 2;
+      }
       searches.push_back(v);
     } else if (arg == "--png" && (v = value())) {
       png = v;

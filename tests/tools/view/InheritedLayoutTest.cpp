@@ -151,6 +151,14 @@ TEST_F(InheritedLayout, AnAncestorIsReadFirstOrTheErrorStaysOrItsPartsAreNew) {
   EXPECT_EQ(body->Height(), 41);  // a new panel's
   ASSERT_NE(Find<TLabel>(view.Form(), "lblTitle"), nullptr);
 
+  // An error in an ancestor names that file.
+  const std::string broken =
+      Write("broken.dfm", "object BaseDlg: TBaseDlg\n  Colour = clRed\nend\n");
+  const ToolResult inAncestor = View({"--png", Png(), "--ancestor", broken, update});
+  EXPECT_EQ(inAncestor.status, 1);
+  EXPECT_EQ(inAncestor.err,
+            broken + ":2: Error reading BaseDlg.Colour: Property Colour does not exist\n");
+
   // A missing ancestor file is the tool's usual error for an input.
   const ToolResult missing =
       View({"--png", Png(), "--ancestor", (dir_ / "no.dfm").string(), update});
@@ -238,12 +246,39 @@ TEST_F(InheritedLayout, AnInlineFrameIsReadFromItsOwnLayoutBesideOrInASearchedFo
     EXPECT_EQ(label->Parent(), box);
     EXPECT_EQ(label->Caption(), "Category");
   }
+  EXPECT_EQ(View({"--png", Png(), "--search", (dir_ / "nowhere").string(), holder}).status, 2);
   const ToolResult searched =
       View({"--png", Png(), "--search", (dir_ / "frames").string(), holder});
   ASSERT_EQ(searched.status, 0) << searched.err;
   EXPECT_EQ(searched.err, "");
   options.frameDirs.push_back((dir_ / "frames").string());
   check(options);
+}
+
+TEST_F(InheritedLayout, AnErrorInAFramesOwnLayoutNamesTheInlineBlockAndTheFrame) {
+  Write("frame.dfm",
+        "object Frame1: TFrame1\n"
+        "  object Button1: TButton\n"
+        "    Left = 1\n"
+        "    Top = 1\n"
+        "    Width = 20\n"
+        "    Height = 20\n"
+        "  end\n"
+        "end\n");
+  const std::string holder = Write("holder.dfm",
+                                   "object Form1: TForm1\n"
+                                   "  inline Frame: TFrame1\n"
+                                   "  end\n"
+                                   "end\n");
+  const ToolResult strict = View({"--png", Png(), holder});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.err,
+            holder + ":2: Class TButton not found on line 2 of the layout of TFrame1\n");
+  // With placeholders the frame's own unknown classes are placeholders too, noted there.
+  const ToolResult lenient = View({"--png", Png(), "--placeholders", holder});
+  ASSERT_EQ(lenient.status, 0) << lenient.err;
+  EXPECT_EQ(lenient.err, (dir_ / "frame.dfm").string() +
+                             ":2: Class TButton not found; shown as a placeholder\n");
 }
 
 TEST_F(InheritedLayout, AFrameThatHoldsItselfIsAnErrorNotARunaway) {

@@ -400,7 +400,21 @@ TLayoutView::TLayoutView(std::string_view data, const TViewOptions& options,
   std::vector<const TLayoutObject*> layouts;
   for (const TLayoutObject& a : ancestors) layouts.push_back(&a);
   layouts.push_back(&layout);
-  ReadComponentLayouts(root_.get(), layouts, readOptions);
+  try {
+    ReadComponentLayouts(root_.get(), layouts, readOptions);
+  } catch (const EReadError&) {
+    // Which layout it is in: the first ancestor that cannot be read with those before it.
+    for (size_t i = 0; i < ancestors.size(); ++i) {
+      TComponentPtr<TComponent> trial(static_cast<TComponent*>(cls->Factory(nullptr)));
+      try {
+        ReadComponentLayouts(trial.get(), {layouts.begin(), layouts.begin() + long(i) + 1},
+                             readOptions);
+      } catch (const EReadError& e) {
+        throw TLayoutFileError{options.ancestors[i].file, e};
+      }
+    }
+    throw;
+  }
   reader.ApplyStandIns(root_.get());
 
   form_ = dynamic_cast<TCustomForm*>(root_.get());
