@@ -17,8 +17,6 @@ namespace zun::platform {
 enum class TMenuBreak : uint8_t { mbNone, mbBreak, mbBarBreak };
 inline constexpr auto kMenuBreakNames = EnumNames<TMenuBreak>("mbNone", "mbBreak", "mbBarBreak");
 
-using TShortCut = int32_t;
-
 // One item, and the items of its submenu. Items a layout makes are owned by its root; an item
 // without an owner goes with the item it was added to.
 class TMenuItem : public TComponent {
@@ -47,8 +45,9 @@ class TMenuItem : public TComponent {
   void SetImageIndex(int32_t v) { imageIndex_ = v; }
   bool RadioItem() const { return radioItem_; }
   void SetRadioItem(bool v) { radioItem_ = v; }
-  TShortCut ShortCut() const { return shortCut_; }
-  void SetShortCut(TShortCut v) { shortCut_ = v; }
+  // A key with its shift state, as the class library codes it (`ShortCut = 16463` is Ctrl+O).
+  uint16_t ShortCut() const { return shortCut_; }
+  void SetShortCut(uint16_t v) { shortCut_ = v; }
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
   TNotifyEvent OnClick() const { return onClick_; }
@@ -77,7 +76,7 @@ class TMenuItem : public TComponent {
   TMenuBreak break_ = TMenuBreak::mbNone;
   bool checked_ = false, default_ = false, enabled_ = true, radioItem_ = false, visible_ = true;
   int32_t groupIndex_ = 0, helpContext_ = 0, imageIndex_ = -1;
-  TShortCut shortCut_ = 0;
+  uint16_t shortCut_ = 0;
   TMenuItem* parent_ = nullptr;
   class TMenu* menu_ = nullptr;  // the menu whose top-level items these are (on the root item)
   std::vector<TMenuItem*> items_;

@@ -331,9 +331,11 @@ void TFrameFinder::Index() {
   for (const std::string& dir : dirs_) {
     std::vector<fs::path> files;
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec))
-      if (it->is_regular_file(ec) && it->file_size(ec) <= kMaxFrameFile)
+         it.increment(ec)) {
+      std::error_code entry;  // an entry that cannot be looked at is passed over
+      if (it->is_regular_file(entry) && it->file_size(entry) <= kMaxFrameFile && !entry)
         files.push_back(it->path());
+    }
     std::sort(files.begin(), files.end());  // the same frame whatever order the folder lists
     for (const fs::path& f : files) {
       if (!skip.empty() && fs::weakly_canonical(f, ec) == skip) continue;
