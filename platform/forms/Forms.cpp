@@ -142,16 +142,18 @@ TRect TCustomForm::GetClientRect() const {
 }
 
 void TCustomForm::SetClientWidth(int32_t v) {
-  SetBounds(Left(), Top(), v + 2 * FrameWidth(), Height());
+  SetBounds(Left(), Top(), ClampCoord(int64_t(v) + 2 * FrameWidth()), Height());
 }
 
 void TCustomForm::SetClientHeight(int32_t v) {
-  SetBounds(Left(), Top(), Width(), v + 2 * FrameWidth() + CaptionHeight() + MenuHeight());
+  SetBounds(Left(), Top(), Width(),
+            ClampCoord(int64_t(v) + 2 * FrameWidth() + CaptionHeight() + MenuHeight()));
 }
 
 TPoint TCustomForm::ClientOrigin() const {
   if (Parent()) return TWinControl::ClientOrigin();
-  return {Left() + FrameWidth(), Top() + FrameWidth() + CaptionHeight() + MenuHeight()};
+  return {ClampCoord(int64_t(Left()) + FrameWidth()),
+          ClampCoord(int64_t(Top()) + FrameWidth() + CaptionHeight() + MenuHeight())};
 }
 
 // --- showing, activation and focus ---
