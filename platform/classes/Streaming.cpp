@@ -118,6 +118,7 @@ class ObjectReader {
         Fail(e.what(), node.Pos);
       }
     }
+    lookup_ = root_;
     ReadProps(*root_, *root_, node.Props);
     for (const auto& child : node.Children) ReadChild(child, root_, root_);
     ResolveFixups();
@@ -204,9 +205,11 @@ class ObjectReader {
         c = CreateFrame(node, *frameLayout, lookup);
     if (!c) c = Create(node, *ComponentClass(node, node.ClassName), lookup);
     c->SetParentComponent(parent);
+    lookup_ = lookup;
     ReadProps(*c, *c, node.Props);
     TComponent* inner = (node.Flags & ffInline) ? c : lookup;
     for (const auto& child : node.Children) ReadChild(child, c, inner);
+    lookup_ = lookup;
   }
 
   void ReadProps(TComponent& comp, TPersistent& obj, const std::vector<TLayoutProperty>& props) {
@@ -332,7 +335,7 @@ class ObjectReader {
           return true;
         }
         if (v.Type != vaIdent) return false;
-        fixups_.push_back({&comp, &obj, &p, v.Str, lp.Pos, lp.Name});
+        fixups_.push_back({&comp, &obj, &p, v.Str, lp.Pos, lp.Name, lookup_});
         return true;
       case TTypeKind::Method: {
         if (v.Type == vaNil) return p.SetMethod(obj, TMethod{});
@@ -369,6 +372,7 @@ class ObjectReader {
     std::string name;
     int64_t pos;
     std::string path;
+    TComponent* lookup;  // the inline frame it was read in, or the root
   };
 
   void ResolveFixups() {
@@ -378,12 +382,19 @@ class ObjectReader {
             f.component->Name().empty() ? f.component->ClassName() : f.component->Name();
         Fail(Format(SPropertyException, {who, ".", f.path, msg}), f.pos);
       };
+      // A value the caller lets go stays as it is.
+      auto invalid = [&] {
+        TLayoutProperty lp{f.path, TLayoutValue::Ident(f.name), f.pos};
+        if (options_.InvalidValue && options_.InvalidValue(*f.component, lp)) return;
+        fail(SInvalidPropertyValue);
+      };
       std::vector<std::string> parts = SplitDots(f.name);
       TComponent* target = nullptr;
-      if (parts.size() > 1 && SameText(parts[0], root_->Name()))
-        target = FindNested(root_, parts, 1);
-      else
-        target = FindNested(root_, parts, 0);
+      // Inside an inline frame its own components come first, as the frame's layout names them.
+      if (f.lookup && f.lookup != root_) target = FindNested(f.lookup, parts, 0);
+      if (!target)
+        target =
+            FindNested(root_, parts, parts.size() > 1 && SameText(parts[0], root_->Name()) ? 1 : 0);
       if (!target && parts.size() == 1 && SameText(parts[0], root_->Name())) target = root_;
       if (!target) target = ResolveGlobal(parts);
       if (!target) {
@@ -392,10 +403,11 @@ class ObjectReader {
           GlobalFixups().push_back({f.component, f.instance, f.prop, f.name});
           continue;
         }
-        fail(SInvalidPropertyValue);
+        invalid();
+        continue;
       }
       try {
-        if (!ApplyReference(*f.instance, *f.prop, target)) fail(SInvalidPropertyValue);
+        if (!ApplyReference(*f.instance, *f.prop, target)) invalid();
       } catch (const EReadError&) {
         throw;
       } catch (const Exception& e) {
@@ -412,6 +424,7 @@ class ObjectReader {
   std::vector<std::string> ownFrames_;
   std::vector<std::string>* frames_ = &ownFrames_;  // the frame classes being read, outermost first
   std::vector<Fixup> fixups_;
+  TComponent* lookup_ = nullptr;  // where the component being read was looked up
   bool namedHere_ = false;
 };
 

@@ -281,6 +281,42 @@ TEST_F(InheritedLayout, AnErrorInAFramesOwnLayoutNamesTheInlineBlockAndTheFrame)
                              ":2: Class TButton not found; shown as a placeholder\n");
 }
 
+TEST_F(InheritedLayout, ReferencesInAnInlineBlockNameTheFramesPartsOrAreLetGo) {
+  Write("frame.dfm",
+        "object Frame1: TFrame1\n"
+        "  object Panel1: TPanel\n"
+        "  end\n"
+        "  object Label1: TLabel\n"
+        "  end\n"
+        "end\n");
+  const std::string holder = Write("holder.dfm",
+                                   "object Form1: TForm1\n"
+                                   "  PopupMenu = PopupActionBar1\n"
+                                   "  inline Frame: TFrame1\n"
+                                   "    inherited Label1: TLabel\n"
+                                   "      FocusControl = Panel1\n"
+                                   "    end\n"
+                                   "  end\n"
+                                   "  object PopupActionBar1: TPopupActionBar\n"
+                                   "  end\n"
+                                   "end\n");
+  // The menu's class is unknown and it has no place: left out, and so is the reference to it.
+  const ToolResult strict = View({"--png", Png(), holder});
+  EXPECT_EQ(strict.status, 1);
+  const ToolResult lenient = View({"--png", Png(), "--placeholders", holder});
+  ASSERT_EQ(lenient.status, 0) << lenient.err;
+  EXPECT_EQ(Count(lenient.err, "Value PopupActionBar1 of TForm.PopupMenu unknown"), 1u)
+      << lenient.err;
+  TViewOptions options;
+  options.placeholders = true;
+  options.frameDirs = {dir_.string()};
+  options.layoutFile = holder;
+  TLayoutView view(zun::test::Slurp(holder), options);
+  auto* label = Find<TLabel>(view.Form(), "Frame.Label1");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->FocusControl(), Find<TPanel>(view.Form(), "Frame.Panel1"));
+}
+
 TEST_F(InheritedLayout, AFrameThatHoldsItselfIsAnErrorNotARunaway) {
   Write("loop.dfm",
         "object Loop: TLoopFrame\n"
