@@ -190,32 +190,6 @@ TEST(DrawFrame, UsesItsOwnPenAndResolvesSystemColours) {
   EXPECT_EQ(b.Pixel(5, 5), 0x808080u);
 }
 
-TEST(DrawFrame, HugeWidthsFinishWithTheSamePixels) {
-  // Crossed inner rings keep drawing while they can reach the surface. The same frame drawn
-  // 40 rings wide into the middle of a big surface shows what every ring does.
-  Bitmap big(200, 200);
-  big.Fill(kBg);
-  DeviceContext bigDC(&big);
-  bigDC.SetViewportOrg(80, 80);
-  TRect r = Rect(3, 2, 13, 8);
-  int rings = 0;
-  DrawFrameSettings({.style = TFrameStyle::frameRaised,
-                     .frameWidth = 40,
-                     .highlight = PixelToColorRef(kHl),
-                     .shadow = PixelToColorRef(kSh)},
-                    rings, &bigDC, r);
-  Bitmap window(20, 12);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 20; ++x) window.Row(y)[x] = big.Pixel(80 + x, 80 + y);
-
-  Drawn d = Draw(TFrameStyle::frameRaised, INT_MAX, 0, Rect(3, 2, 13, 8), 20, 12);
-  EXPECT_TRUE(Drew(d.bitmap, window));
-  EXPECT_EQ(d.rect, Rect(INT_MAX, INT_MAX, 13 - INT_MAX, 8 - INT_MAX));  // held at the range
-  EXPECT_EQ(d.ringsLeft, 0);
-  Drawn framed = Draw(TFrameStyle::frameFramedUp, INT_MAX, INT_MAX, Rect(0, 0, 10, 6), 10, 6);
-  EXPECT_EQ(framed.rect, Rect(INT_MAX, INT_MAX, INT_MIN, INT_MIN));
-}
-
 // A frame drawn where every ring of it lies on the surface, seen through a 20 x 12 window at
 // (0, 0) of its coordinates.
 Bitmap WholeFrameWindow(TFrameStyle style, int fw, TRect r) {
@@ -234,6 +208,19 @@ Bitmap WholeFrameWindow(TFrameStyle style, int fw, TRect r) {
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 20; ++x) window.Row(y)[x] = all.Pixel(100 + x, 100 + y);
   return window;
+}
+
+TEST(DrawFrame, HugeWidthsFinishWithTheSamePixels) {
+  // Crossed inner rings keep drawing while they can reach the surface. The same frame drawn
+  // 40 rings wide into the middle of a big surface shows what every ring does.
+  const Bitmap window = WholeFrameWindow(TFrameStyle::frameRaised, 40, Rect(3, 2, 13, 8));
+
+  Drawn d = Draw(TFrameStyle::frameRaised, INT_MAX, 0, Rect(3, 2, 13, 8), 20, 12);
+  EXPECT_TRUE(Drew(d.bitmap, window));
+  EXPECT_EQ(d.rect, Rect(INT_MAX, INT_MAX, 13 - INT_MAX, 8 - INT_MAX));  // held at the range
+  EXPECT_EQ(d.ringsLeft, 0);
+  Drawn framed = Draw(TFrameStyle::frameFramedUp, INT_MAX, INT_MAX, Rect(0, 0, 10, 6), 10, 6);
+  EXPECT_EQ(framed.rect, Rect(INT_MAX, INT_MAX, INT_MIN, INT_MIN));
 }
 
 TEST(DrawFrame, OnlyTheRingsThatReachTheSurfaceAreDrawnWithTheSamePixels) {
