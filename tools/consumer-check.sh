@@ -18,6 +18,9 @@ consumer_check() {
   "$work/pc/gradient-card" "$work/pc.png" >/dev/null
   "$work/cmake/panel-card" "$work/panel.png" >/dev/null
   "$work/cmake/layout-card" "$work/layout.png" >/dev/null
+  "$work/cmake/layout-card-controls" "$work/layout-controls.png" >/dev/null
+  cmp "$work/layout.png" "$work/layout-controls.png" \
+    || { echo "the layout card linked with the controls alone painted a different card"; return 1; }
   "$work/cmake/first-form" "$work/first-form.png" >/dev/null
   cmp "$work/cmake.png" "$work/pc.png" || { echo "the two builds painted different cards"; return 1; }
   local png

@@ -1,6 +1,8 @@
 // layout-card [FILE]: reads a form layout of a multi panel on a gradient background, classes
 // the program's code never names, paints the panel and saves it as a PNG (default
-// layout.png). Zun::zun keeps every class of the collection for layouts to create.
+// layout.png). Zun::zun keeps every class of the collection for layouts to create; built
+// against Zun::controls alone (layout-card-controls), the program calls the controls'
+// registration call, which links and registers them and the classes beneath.
 #include <zun/zun.h>
 
 #include <cstdio>
@@ -28,6 +30,9 @@ const char* const kLayout =
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : "layout.png";
   try {
+#ifdef LAYOUT_CARD_REGISTERS_CLASSES
+    RegisterControlClasses();
+#endif
     TComponent card(nullptr);
     ReadComponentLayout(&card, kLayout);
     auto* panel = static_cast<TWinControl*>(card.FindComponent("Panel"));
