@@ -1,0 +1,472 @@
+#include "integrations/qt/QtDisplay.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <cstdlib>
+#include <string>
+
+#include "platform/classes/SysUtils.h"
+
+namespace zun::qt {
+
+using namespace zun::platform;
+using K = TInputEvent::Kind;
+
+namespace {
+
+const char kCannot[] = "Cannot use the Qt display: ";
+
+bool HasEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+TShiftState ModShift(Qt::KeyboardModifiers m) {
+  TShiftState s;
+  if (m & Qt::ShiftModifier) s.Include(ssShift);
+  if (m & Qt::ControlModifier) s.Include(ssCtrl);
+  if (m & Qt::AltModifier) s.Include(ssAlt);
+  return s;
+}
+
+TShiftState HeldButtons(Qt::MouseButtons b) {
+  TShiftState s;
+  if (b & Qt::LeftButton) s.Include(ssLeft);
+  if (b & Qt::RightButton) s.Include(ssRight);
+  if (b & Qt::MiddleButton) s.Include(ssMiddle);
+  return s;
+}
+
+bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
+  switch (b) {
+    case Qt::LeftButton:
+      out = mbLeft;
+      return true;
+    case Qt::RightButton:
+      out = mbRight;
+      return true;
+    case Qt::MiddleButton:
+      out = mbMiddle;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Letters, digits and the space bar share their codes with the virtual keys.
+uint16_t VirtualKey(int k) {
+  if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9) ||
+      k == Qt::Key_Space)
+    return uint16_t(k);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return uint16_t(0x70 + (k - Qt::Key_F1));
+  switch (k) {
+    case Qt::Key_Backspace:
+      return 0x08;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 0x0D;
+    case Qt::Key_Shift:
+      return 0x10;
+    case Qt::Key_Control:
+      return 0x11;
+    case Qt::Key_Alt:
+      return 0x12;
+    case Qt::Key_Pause:
+      return 0x13;
+    case Qt::Key_CapsLock:
+      return 0x14;
+    case Qt::Key_Escape:
+      return 0x1B;
+    case Qt::Key_PageUp:
+      return 0x21;
+    case Qt::Key_PageDown:
+      return 0x22;
+    case Qt::Key_End:
+      return 0x23;
+    case Qt::Key_Home:
+      return 0x24;
+    case Qt::Key_Left:
+      return 0x25;
+    case Qt::Key_Up:
+      return 0x26;
+    case Qt::Key_Right:
+      return 0x27;
+    case Qt::Key_Down:
+      return 0x28;
+    case Qt::Key_Insert:
+      return 0x2D;
+    case Qt::Key_Delete:
+      return 0x2E;
+    default:
+      return 0;
+  }
+}
+
+// What the form asks of the window manager.
+Qt::WindowFlags FlagsOf(const TWindowState& s) {
+  Qt::WindowFlags f = Qt::Window;
+  if (!s.form) return f | Qt::FramelessWindowHint;
+  switch (s.borderStyle) {
+    case bsNone:
+      f |= Qt::FramelessWindowHint;
+      break;
+    case bsToolWindow:
+    case bsSizeToolWin:
+      f = Qt::Tool;
+      break;
+    case bsDialog:
+      f = Qt::Dialog;
+      break;
+    default:
+      break;
+  }
+  if (s.formStyle == fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  return f;
+}
+
+bool Resizable(const TWindowState& s) {
+  return s.form && (s.borderStyle == bsSizeable || s.borderStyle == bsSizeToolWin);
+}
+
+// The damaged part of a picture, with the top byte Qt's RGB32 wants set on the way.
+void DrawPicture(QPainter& p, const QRect& r, const Bitmap& picture) {
+  const QRect area = r.intersected(QRect(0, 0, picture.Width(), picture.Height()));
+  if (area.isEmpty()) return;
+  QImage part(area.size(), QImage::Format_RGB32);
+  for (int y = 0; y < area.height(); ++y) {
+    const uint32_t* src = picture.Row(area.top() + y) + area.left();
+    auto* dst = reinterpret_cast<uint32_t*>(part.scanLine(y));
+    for (int x = 0; x < area.width(); ++x) dst[x] = src[x] | 0xFF000000u;
+  }
+  p.drawImage(area.topLeft(), part);
+}
+
+QRect ToQt(const TRect& r) { return QRect(r.Left, r.Top, int(r.Width()), int(r.Height())); }
+
+}  // namespace
+
+Qt::CursorShape CursorShape(TCursor cursor) {
+  switch (cursor) {
+    case crNone:
+      return Qt::BlankCursor;
+    case crCross:
+      return Qt::CrossCursor;
+    case crIBeam:
+      return Qt::IBeamCursor;
+    case crSizeNESW:
+      return Qt::SizeBDiagCursor;
+    case crSizeNS:
+      return Qt::SizeVerCursor;
+    case crVSplit:
+      return Qt::SplitVCursor;
+    case crSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case crSizeWE:
+      return Qt::SizeHorCursor;
+    case crHSplit:
+      return Qt::SplitHCursor;
+    case crUpArrow:
+      return Qt::UpArrowCursor;
+    case crHourGlass:
+    case crSQLWait:
+      return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag:
+      return Qt::DragCopyCursor;
+    case crNoDrop:
+    case crNo:
+      return Qt::ForbiddenCursor;
+    case crAppStart:
+      return Qt::BusyCursor;
+    case crHelp:
+      return Qt::WhatsThisCursor;
+    case crHandPoint:
+      return Qt::PointingHandCursor;
+    case crSizeAll:
+      return Qt::SizeAllCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
+// One framework window on the screen. Its input becomes the framework's events; it closes only
+// when the form says so.
+class TQtWindow : public QWidget {
+ public:
+  TQtWindow(TQtDisplay& display, HWND hwnd) : display_(display), hwnd_(hwnd) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  const Bitmap* picture = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!picture || picture->Empty()) return;
+    QPainter p(this);
+    for (const QRect& r : e->region()) DrawPicture(p, r, *picture);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint at = e->position().toPoint();
+    MoveTo(at.x(), at.y(), ModShift(e->modifiers()) + HeldButtons(e->buttons()));
+  }
+  void mousePressEvent(QMouseEvent* e) override { Button(e, K::ButtonDown); }
+  // The framework tells double clicks by itself, from the time and place of the presses.
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Button(e, K::ButtonDown); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Button(e, K::ButtonUp); }
+  void leaveEvent(QEvent*) override {
+    // Out of the window with no button held: over none of its controls any more. With a
+    // button held the capture keeps following the pointer.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+      MoveTo(-1, -1, ModShift(QGuiApplication::keyboardModifiers()));
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    Key(e, K::KeyDown);
+    // Tab, Enter, Escape and the other control characters are dialog keys on the key press;
+    // only printable text becomes characters.
+    Text(e->text());
+  }
+  void keyReleaseEvent(QKeyEvent* e) override { Key(e, K::KeyUp); }
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    Text(e->commitString());
+    e->accept();
+  }
+  bool focusNextPrevChild(bool) override { return false; }  // Tab belongs to the form
+  void closeEvent(QCloseEvent* e) override {
+    // The form decides: it may refuse, hide or free itself, or end its modal loop.
+    e->ignore();
+    TInputEvent c;
+    c.kind = K::Close;
+    c.window = hwnd_;
+    display_.Queue(c);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    if (!e->spontaneous()) return;
+    TInputEvent r;
+    r.kind = K::Resize;
+    r.x = e->size().width();
+    r.y = e->size().height();
+    display_.QueueGeometry(hwnd_, r);
+  }
+  void moveEvent(QMoveEvent* e) override {
+    if (!e->spontaneous()) return;
+    TInputEvent m;
+    m.kind = K::Move;
+    const QPoint at = geometry().topLeft();
+    m.x = at.x();
+    m.y = at.y();
+    display_.QueueGeometry(hwnd_, m);
+  }
+
+ private:
+  void MoveTo(int32_t x, int32_t y, TShiftState shift) {
+    if (pointer_ == TPoint{x, y}) return;
+    pointer_ = {x, y};
+    display_.Queue(PointerEvent(K::MouseMove, hwnd_, x, y, shift));
+  }
+  void Button(QMouseEvent* e, K kind) {
+    TMouseButton b;
+    if (!ButtonOf(e->button(), b)) return;
+    const QPoint at = e->position().toPoint();
+    const TShiftState shift = ModShift(e->modifiers());
+    // As a scripted press: the pointer gets there first.
+    MoveTo(at.x(), at.y(), shift);
+    display_.Queue(PointerEvent(kind, hwnd_, at.x(), at.y(), shift, b));
+  }
+  void Key(QKeyEvent* e, K kind) {
+    const uint16_t vk = VirtualKey(e->key());
+    if (!vk) return;
+    TInputEvent k;
+    k.kind = kind;
+    k.window = hwnd_;
+    k.key = vk;
+    k.shift = ModShift(e->modifiers());
+    display_.Queue(k);
+  }
+  void Text(const QString& text) {
+    for (const QChar ch : text) {
+      const char16_t u = ch.unicode();
+      if (u < 0x20 || u == 0x7F || u > 0xFF) continue;
+      TInputEvent c;
+      c.kind = K::Char;
+      c.window = hwnd_;
+      c.key = u;
+      display_.Queue(c);
+    }
+  }
+
+  TQtDisplay& display_;
+  HWND hwnd_;
+  TPoint pointer_{-1, -1};
+};
+
+QApplication& EnsureApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+  if (QCoreApplication::instance())
+    throw EInvalidOperation(std::string(kCannot) + "the program's application has no widgets");
+  // Without a display Qt would end the process; a platform named outright (offscreen) may
+  // need none.
+  if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY") && !HasEnv("QT_QPA_PLATFORM"))
+    throw EInvalidOperation(std::string(kCannot) +
+                            "no display is present (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  static int argc = 1;
+  static char name[] = "zun";
+  static char* argv[] = {name, nullptr};
+  // It lives as long as the process: windows of displays that go at exit are freed before it.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+TQtDisplay::TQtDisplay() {
+  EnsureApplication();
+  clock_.start();
+}
+
+TQtDisplay::~TQtDisplay() = default;
+
+TQtDisplay::Shown* TQtDisplay::Find(HWND window) {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+QWidget* TQtDisplay::Window(HWND window) const {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : it->second.widget.get();
+}
+
+void TQtDisplay::WindowState(HWND window, const TWindowState& state) {
+  if (Shown* s = Find(window)) {
+    s->state = state;
+    s->hasState = true;
+  } else {
+    pendingFor_ = window;
+    pendingState_ = state;
+  }
+}
+
+void TQtDisplay::WindowCreated(HWND window, const Bitmap& picture) {
+  if (Find(window)) return;
+  Shown& s = windows_[window];
+  s.widget = std::make_unique<TQtWindow>(*this, window);
+  if (pendingFor_ == window) {
+    s.state = pendingState_;
+    s.hasState = true;
+    pendingFor_ = nullptr;
+  }
+  Sync(window, s, picture);
+}
+
+void TQtDisplay::WindowChanged(HWND window, const Bitmap& picture) {
+  if (Shown* s = Find(window)) Sync(window, *s, picture);
+}
+
+void TQtDisplay::Sync(HWND, Shown& s, const Bitmap& picture) {
+  TQtWindow& w = *s.widget;
+  w.picture = &picture;
+  const TWindowState& st = s.state;
+  if (!s.hasState) return;  // a tree of a platform that tells no state: nothing to go by
+  const QString caption = QString::fromStdString(st.caption);
+  if (w.windowTitle() != caption) w.setWindowTitle(caption);
+  const Qt::WindowFlags flags = FlagsOf(st);
+  if (w.windowFlags() != flags) {
+    // New flags hide the window; it is shown again below when it should be.
+    w.setWindowFlags(flags);
+  }
+  // While the window manager's own resizes and moves wait in the queue, the form's older place
+  // is no order to move back.
+  const QSize size(std::max(1, picture.Width()), std::max(1, picture.Height()));
+  if (s.geometryPending == 0) {
+    const QRect want(QPoint(st.screen.Left, st.screen.Top), size);
+    if (w.geometry() != want) w.setGeometry(want);
+  }
+  if (Resizable(st)) {
+    w.setMinimumSize(1, 1);
+    w.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else if (s.geometryPending == 0) {
+    w.setFixedSize(size);
+  }
+  const Qt::WindowModality modality = st.modal ? Qt::ApplicationModal : Qt::NonModal;
+  if (st.visible && !w.isVisible()) {
+    w.setWindowModality(modality);
+    w.show();
+    w.raise();
+    w.activateWindow();
+  } else if (!st.visible && w.isVisible()) {
+    w.hide();
+  }
+  if (!w.isVisible()) w.setWindowModality(modality);
+  w.update();
+}
+
+void TQtDisplay::WindowDestroyed(HWND window) {
+  auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  windows_.erase(it);
+  std::erase_if(queue_, [&](const TInputEvent& e) { return e.window == window; });
+  if (pendingFor_ == window) pendingFor_ = nullptr;
+}
+
+void TQtDisplay::Present(HWND window, const TRect& area) {
+  if (Shown* s = Find(window)) s->widget->update(ToQt(area));
+}
+
+void TQtDisplay::CursorChanged(HWND window, TCursor cursor) {
+  if (Shown* s = Find(window)) s->widget->setCursor(QCursor(CursorShape(cursor)));
+}
+
+void TQtDisplay::Queue(TInputEvent e) {
+  e.time = Now();
+  queue_.push_back(e);
+}
+
+void TQtDisplay::QueueGeometry(HWND window, TInputEvent e) {
+  e.window = window;
+  if (Shown* s = Find(window)) ++s->geometryPending;
+  Queue(e);
+}
+
+bool TQtDisplay::PollEvent(TInputEvent& event) {
+  if (queue_.empty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (queue_.empty()) return false;
+  event = queue_.front();
+  queue_.pop_front();
+  if (event.kind == K::Resize || event.kind == K::Move)
+    if (Shown* s = Find(event.window)) s->geometryPending = std::max(0, s->geometryPending - 1);
+  return true;
+}
+
+bool TQtDisplay::WaitEvent() {
+  if (!queue_.empty()) return true;
+  bool anyShown = false;
+  for (QWidget* w : QApplication::topLevelWidgets()) anyShown = anyShown || w->isVisible();
+  if (!anyShown) return false;
+  // Whatever comes, the loop that waits looks again: a Qt window of the program may have
+  // changed what it waits for.
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return true;
+}
+
+uint32_t TQtDisplay::Now() const { return uint32_t(clock_.elapsed()); }
+
+TSize TQtDisplay::ScreenSize() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {1024, 768};
+  const QSize s = screen->geometry().size();
+  return {s.width(), s.height()};
+}
+
+void RegisterQtDisplay() {
+  RegisterDisplay("qt", [] { return std::unique_ptr<TDisplay>(std::make_unique<TQtDisplay>()); });
+}
+
+}  // namespace zun::qt
