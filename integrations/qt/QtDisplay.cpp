@@ -262,7 +262,7 @@ class TQtWindow : public QWidget {
     if (!e->spontaneous()) return;
     TInputEvent m;
     m.kind = K::Move;
-    const QPoint at = geometry().topLeft();
+    const QPoint at = pos();
     m.x = at.x();
     m.y = at.y();
     display_.QueueGeometry(hwnd_, m);
@@ -385,9 +385,12 @@ void TQtDisplay::Sync(HWND, Shown& s, const Bitmap& picture) {
   // While the window manager's own resizes and moves wait in the queue, the form's older place
   // is no order to move back.
   const QSize size(std::max(1, picture.Width()), std::max(1, picture.Height()));
+  // The window manager's frame stands where the form's own would: the window's corner is the
+  // form's Left and Top, its client area the form's.
   if (s.geometryPending == 0) {
-    const QRect want(QPoint(st.screen.Left, st.screen.Top), size);
-    if (w.geometry() != want) w.setGeometry(want);
+    const QPoint corner(st.origin.X, st.origin.Y);
+    if (w.pos() != corner) w.move(corner);
+    if (w.size() != size) w.resize(size);
   }
   if (Resizable(st)) {
     w.setMinimumSize(1, 1);

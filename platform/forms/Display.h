@@ -16,8 +16,8 @@
 namespace zun::platform {
 
 // One input event for a top-level window; positions are in its client coordinates. Resize
-// (x, y: the new client width and height) and Move (x, y: the client area's new place on the
-// screen) are what a window manager did to the window, which the form follows.
+// (x, y: the new client width and height) and Move (x, y: the window's new top-left corner on
+// the screen, frame included) are what a window manager did to the window; the form follows.
 struct TInputEvent {
   enum class Kind : uint8_t {
     MouseMove,
@@ -59,7 +59,8 @@ inline TInputEvent PointerEvent(TInputEvent::Kind kind, HWND window, int32_t x, 
 // by another copy of the platform (a host's, for an add-in) can show this copy's windows.
 struct TWindowState {
   std::string caption;
-  TRect screen;  // the client area on the screen
+  TRect screen;     // the client area on the screen
+  TPoint origin{};  // the window's top-left corner, frame included (a form's Left and Top)
   bool visible = false;
   bool form = false;  // a form: the rest holds
   TFormBorderStyle borderStyle = bsSizeable;

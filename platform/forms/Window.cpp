@@ -122,6 +122,7 @@ TWindowState WindowTree::StateOf(HWND w) const {
   s.caption = w->control->Caption();
   s.screen = WindowScreenRect(w);
   s.visible = ShowingWindow(w);
+  s.origin = {w->control->Left(), w->control->Top()};
   if (const auto* form = dynamic_cast<const TCustomForm*>(w->control)) {
     s.form = true;
     s.borderStyle = form->BorderStyle();
@@ -612,8 +613,7 @@ void WindowTree::Dispatch(const TInputEvent& e) {
     }
     case K::Move: {
       TWinControl* c = top->control;
-      const int32_t dx = e.x - top->bounds.Left, dy = e.y - top->bounds.Top;
-      if (dx || dy) c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+      if (e.x != c->Left() || e.y != c->Top()) c->SetBounds(e.x, e.y, c->Width(), c->Height());
       break;
     }
   }

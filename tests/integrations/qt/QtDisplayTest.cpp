@@ -1,0 +1,301 @@
+// The Qt window backend under Qt's offscreen platform (unless QT_QPA_PLATFORM names another), so
+// no display server is needed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "QtFixture.h"
+#include "controls/ZunTOffice97Btn.h"
+#include "integrations/qt/QtDisplay.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/HeadlessDisplay.h"
+#include "support/PixelCompare.h"
+#include "tools/zun-view/kit/LayoutView.h"
+
+using namespace zun::platform;
+using zun::qt::TQtDisplay;
+using zun::test::FromQt;
+using zun::test::SamePixels;
+
+namespace {
+
+// A form that notes what reaches it.
+class TNoteForm : public TForm {
+ public:
+  explicit TNoteForm(TComponent* owner) : TForm(owner) {}
+  void ButtonClick(TObject*) { ++clicks; }
+  int clicks = 0;
+  std::vector<uint16_t> keys;
+  std::string chars;
+
+ protected:
+  void KeyDown(uint16_t& key, TShiftState shift) override {
+    keys.push_back(key);
+    TForm::KeyDown(key, shift);
+  }
+  void KeyPress(char& ch) override {
+    chars += ch;
+    TForm::KeyPress(ch);
+  }
+};
+
+// A 200 x 100 client area with an LED button at (40, 30).
+TNoteForm* MakeButtonForm(zun::TOffice97Btn** button) {
+  auto* form = new TNoteForm(nullptr);
+  form->SetCaption("Buttons");
+  form->SetBounds(50, 60, 200, 100);
+  form->SetClientWidth(200);
+  form->SetClientHeight(100);
+  auto* b = new zun::TOffice97Btn(form);
+  b->SetName("Led");
+  b->SetParent(form);
+  b->SetBounds(40, 30, 100, 25);
+  b->SetCaption("Press");
+  b->SetCursor(crHandPoint);
+  b->SetOnClick(TNotifyEvent(form, &TNoteForm::ButtonClick));
+  *button = b;
+  return form;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class QtDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zun::qt::EnsureApplication();
+    previous_ = SetDisplay(std::make_unique<TQtDisplay>());
+    qt_ = dynamic_cast<TQtDisplay*>(&zun::platform::Display());
+    ASSERT_NE(qt_, nullptr);
+  }
+  void TearDown() override {
+    form_.reset();
+    Application().ProcessMessages();
+    SetDisplay(std::move(previous_));
+  }
+  QWidget* Window() const { return qt_->Window(form_->Handle()); }
+  // The framework's messages, then Qt's paints.
+  void Settle() {
+    Application().ProcessMessages();
+    QApplication::processEvents();
+    Application().ProcessMessages();
+  }
+
+  std::unique_ptr<TDisplay> previous_;
+  TQtDisplay* qt_ = nullptr;
+  TComponentPtr<TCustomForm> form_;
+};
+
+TEST_F(QtDisplayTest, BorderStylesAndStayOnTopBecomeWindowFlags) {
+  struct Row {
+    TFormBorderStyle style;
+    Qt::WindowType type;
+    bool frameless;
+    bool resizable;
+  } rows[] = {
+      {bsNone, Qt::Window, true, false},      {bsSingle, Qt::Window, false, false},
+      {bsSizeable, Qt::Window, false, true},  {bsDialog, Qt::Dialog, false, false},
+      {bsToolWindow, Qt::Tool, false, false}, {bsSizeToolWin, Qt::Tool, false, true},
+  };
+  for (const Row& r : rows) {
+    for (bool onTop : {false, true}) {
+      SCOPED_TRACE(std::string(EnumToName(kFormBorderStyleNames, r.style)) +
+                   (onTop ? " on top" : ""));
+      form_.reset(new TForm(nullptr));
+      form_->SetCaption("Style");
+      form_->SetBorderStyle(r.style);
+      form_->SetFormStyle(onTop ? fsStayOnTop : fsNormal);
+      form_->SetBounds(10, 20, 160, 90);
+      form_->Show();
+      Settle();
+      QWidget* w = Window();
+      ASSERT_NE(w, nullptr);
+      const Qt::WindowFlags f = w->windowFlags();
+      EXPECT_EQ(f & Qt::WindowType_Mask, r.type);
+      EXPECT_EQ(f.testFlag(Qt::FramelessWindowHint), r.frameless);
+      EXPECT_EQ(f.testFlag(Qt::WindowStaysOnTopHint), onTop);
+      EXPECT_EQ(w->minimumSize() != w->maximumSize(), r.resizable);
+      EXPECT_TRUE(w->isVisible());
+      EXPECT_EQ(w->windowTitle(), "Style");
+      // The window manager's frame in place of the form's: the corner is the form's, the
+      // client area too.
+      EXPECT_EQ(w->pos(), QPoint(10, 20));
+      EXPECT_EQ(w->size(), QSize(form_->ClientWidth(), form_->ClientHeight()));
+    }
+  }
+}
+
+TEST_F(QtDisplayTest, StayOnTopFollowsTheFormStyleWhileOpen) {
+  form_.reset(new TForm(nullptr));
+  form_->SetBounds(10, 20, 160, 90);
+  form_->Show();
+  Settle();
+  for (TFormStyle style : {fsStayOnTop, fsNormal, fsStayOnTop}) {
+    form_->SetFormStyle(style);
+    Settle();
+    EXPECT_EQ(Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), style == fsStayOnTop);
+    EXPECT_TRUE(Window()->isVisible());
+  }
+  form_->SetCaption("Renamed");
+  form_->SetBounds(30, 40, 200, 120);
+  Settle();
+  EXPECT_EQ(Window()->windowTitle(), "Renamed");
+  EXPECT_EQ(Window()->size(), QSize(form_->ClientWidth(), form_->ClientHeight()));
+  form_->Hide();
+  Settle();
+  EXPECT_FALSE(Window()->isVisible());
+}
+
+TEST_F(QtDisplayTest, TheWindowShowsTheHeadlessPicturePixelForPixel) {
+  const std::string data = ReadFile(std::string(ZUN_SOURCE_DIR) + "/examples/gallery.dfm");
+  ASSERT_FALSE(data.empty());
+  // The gallery under the headless display first.
+  Bitmap headless;
+  {
+    auto previous = SetDisplay(std::make_unique<THeadlessDisplay>());
+    zun::view::TLayoutView view(data, {});
+    view.Form()->Show();
+    Application().ProcessMessages();
+    headless = *WindowPicture(view.Form()->Handle());
+    SetDisplay(std::move(previous));
+  }
+  zun::view::TLayoutView view(data, {});
+  view.Form()->Show();
+  Settle();
+  QWidget* w = qt_->Window(view.Form()->Handle());
+  ASSERT_NE(w, nullptr);
+  bool opaque = false;
+  const Bitmap shown = FromQt(w->grab().toImage(), &opaque);
+  EXPECT_TRUE(SamePixels(headless, shown));
+  EXPECT_TRUE(opaque);
+}
+
+TEST_F(QtDisplayTest, TheWindowManagersCloseClosesTheFormAndEndsAModalOneWithCancel) {
+  form_.reset(new TForm(nullptr));
+  form_->SetBounds(10, 20, 160, 90);
+  form_->Show();
+  Settle();
+  Window()->close();
+  Settle();
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_FALSE(Window()->isVisible());
+
+  Qt::WindowModality modality = Qt::NonModal;
+  QTimer::singleShot(0, [&] {
+    modality = Window()->windowModality();
+    Window()->close();
+  });
+  EXPECT_EQ(form_->ShowModal(), mrCancel);
+  EXPECT_EQ(modality, Qt::ApplicationModal);
+  EXPECT_FALSE(Window()->isVisible());
+}
+
+TEST_F(QtDisplayTest, MouseAndKeysThroughQtReachTheFormAsTheHeadlessScriptsDo) {
+  // Hovered, the button shows the same pixels as when the headless script hovers it.
+  Bitmap hoveredHeadless;
+  {
+    auto previous = SetDisplay(std::make_unique<THeadlessDisplay>());
+    zun::TOffice97Btn* b = nullptr;
+    TComponentPtr<TNoteForm> f(MakeButtonForm(&b));
+    f->Show();
+    Application().ProcessMessages();
+    HeadlessDisplay()->MoveTo(f->Handle(), 60, 40);
+    Application().ProcessMessages();
+    ASSERT_TRUE(b->MouseInside());
+    hoveredHeadless = *WindowPicture(f->Handle());
+    f.reset();
+    SetDisplay(std::move(previous));
+  }
+  zun::TOffice97Btn* button = nullptr;
+  TNoteForm* form = MakeButtonForm(&button);
+  form_.reset(form);
+  form->Show();
+  Settle();
+  QWidget* w = Window();
+  QTest::mouseMove(w, QPoint(60, 40));
+  Settle();
+  EXPECT_TRUE(button->MouseInside());
+  EXPECT_TRUE(SamePixels(hoveredHeadless, FromQt(w->grab().toImage())));
+  EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor);
+
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(60, 40));
+  Settle();
+  EXPECT_EQ(form->clicks, 1);
+  // Pressed on the button, released off it: no click.
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(60, 40));
+  Settle();
+  EXPECT_TRUE(button->Pressed());
+  QTest::mouseMove(w, QPoint(5, 5));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(5, 5));
+  Settle();
+  EXPECT_EQ(form->clicks, 1);
+  EXPECT_FALSE(button->MouseInside());
+  EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+
+  // Keys as virtual keys, text as characters: Latin-1 beyond ASCII too, nothing above it.
+  QTest::keyClick(w, Qt::Key_A);
+  for (const char* text : {"\u00e9", "\u20ac"}) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(text));
+    QApplication::sendEvent(w, &key);
+  }
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("\u00fc!"));
+  QApplication::sendEvent(w, &composed);
+  QTest::keyClick(w, Qt::Key_Escape);
+  Settle();
+  ASSERT_GE(form->keys.size(), 2u);
+  EXPECT_EQ(form->keys.front(), 'A');
+  EXPECT_EQ(form->keys.back(), 0x1B);
+  EXPECT_EQ(form->chars, "a\xe9\xfc!");
+}
+
+TEST_F(QtDisplayTest, AResizeByTheWindowManagerResizesTheForm) {
+  form_.reset(new TForm(nullptr));
+  form_->SetBorderStyle(bsSizeable);
+  form_->SetBounds(10, 20, 160, 90);
+  form_->Show();
+  Settle();
+  const int32_t frameW = form_->Width() - form_->ClientWidth();
+  Window()->windowHandle()->resize(300, 200);
+  Settle();
+  EXPECT_EQ(form_->ClientWidth(), 300);
+  EXPECT_EQ(form_->ClientHeight(), 200);
+  EXPECT_EQ(form_->Width() - form_->ClientWidth(), frameW);
+  EXPECT_EQ(WindowPicture(form_->Handle())->Width(), 300);
+}
+
+TEST(QtDisplayChoice, TheToolsPreferQtWithADisplayAndHeadlessWithout) {
+  zun::qt::RegisterQtDisplay();
+  const char* had = std::getenv("DISPLAY");
+  const std::string saved = had ? had : "";
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  const std::string savedWl = wl ? wl : "";
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("DISPLAY", ":99", 1);
+  EXPECT_TRUE(DisplayAvailable("qt"));
+  EXPECT_EQ(PreferredWindowDisplay(), "qt");
+  unsetenv("DISPLAY");
+  EXPECT_EQ(PreferredWindowDisplay(), "headless");
+  if (had) setenv("DISPLAY", saved.c_str(), 1);
+  if (wl) setenv("WAYLAND_DISPLAY", savedWl.c_str(), 1);
+  try {
+    MakeDisplay("nosuch");
+    ADD_FAILURE() << "no error";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "Unknown display 'nosuch' in ZUN_DISPLAY (use headless or sdl or qt)");
+  }
+}
+
+}  // namespace
