@@ -85,6 +85,8 @@ bool Contains(const THostMenuNode& node, const THostMenuNode* wanted) {
   return false;
 }
 
+const std::string kReported = "The add-in reported an error: ";
+
 }  // namespace
 
 THostWindow::THostWindow(TSubstituteHost& host, QWidget* parent)
@@ -95,6 +97,12 @@ THostWindow::THostWindow(TSubstituteHost& host, QWidget* parent)
   info_->setMargin(24);
   setCentralWidget(info_);
   statusBar()->showMessage("Ready");
+  if (!host.Errors().empty()) Report(kReported + host.Errors().back());
+  hostOnError_ = host.OnError;
+  host.OnError = [this](const std::string& message) {
+    if (hostOnError_) hostOnError_(message);
+    Report(kReported + message);
+  };
   resize(640, 360);
   SyncMenu();
   // An add-in may change its items at any time; the bar follows while no menu is open, so an
@@ -105,6 +113,8 @@ THostWindow::THostWindow(TSubstituteHost& host, QWidget* parent)
   });
   timer_.start();
 }
+
+THostWindow::~THostWindow() { host_.OnError = hostOnError_; }
 
 bool THostWindow::SyncMenu() {
   std::string now;
@@ -191,6 +201,8 @@ bool THostWindow::OpenMenuOn(const std::string& name) {
   for (QObject* o = item->parent(); o; o = o->parent())
     if (auto* m = qobject_cast<QMenu*>(o)) chain.insert(chain.begin(), m);
   if (chain.empty()) return false;
+  // A menu opens from a bar on the screen.
+  if (!isVisible()) show();
   activateWindow();
   menuBar()->setActiveAction(chain.front()->menuAction());
   for (size_t i = 1; i < chain.size(); ++i) chain[i - 1]->setActiveAction(chain[i]->menuAction());

@@ -21,7 +21,10 @@ namespace zun::qt {
 
 class THostWindow : public QMainWindow {
  public:
+  // Takes the host's error reports over while it lives (the host's own handler still hears of
+  // each); the last report made before shows at once.
   explicit THostWindow(platform::TSubstituteHost& host, QWidget* parent = nullptr);
+  ~THostWindow() override;
 
   // Rebuilds the menu bar when the host's menu tree differs from what it shows; answers
   // whether it did. Runs by itself after each click and while no menu is open.
@@ -30,8 +33,8 @@ class THostWindow : public QMainWindow {
   QAction* Action(const std::string& name) const;
   // The top-level menu of the menu bar, by the host node's name; null for none.
   QMenu* Menu(const std::string& name) const;
-  // Opens the menu that holds the item of that name, with the item highlighted; false when no
-  // shown item has that name.
+  // Shows the window and opens the menu that holds the item of that name, with the item
+  // highlighted; false when no shown item has that name.
   bool OpenMenuOn(const std::string& name);
   // The window as it shows now, with its open menus drawn where they are.
   QImage Picture();
@@ -50,6 +53,7 @@ class THostWindow : public QMainWindow {
   bool Live(const platform::THostMenuNode* node) const;
 
   platform::TSubstituteHost& host_;
+  std::function<void(const std::string&)> hostOnError_;
   std::string shown_;  // the signature of the tree the menu bar shows
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;  // the bar's menus by name

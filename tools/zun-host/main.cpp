@@ -104,16 +104,6 @@ bool RunWindow(TSubstituteHost& host, const std::string& addinPath, const Window
   window.OnClickFailed = [](const std::string& name, const std::string& message) {
     std::cerr << "zun-host: " << name << ": " << message << "\n";
   };
-  const auto reported = host.OnError;
-  host.OnError = [&](const std::string& message) {
-    if (reported) reported(message);
-    window.Report("The add-in reported an error: " + message);
-  };
-  struct Restore {
-    TSubstituteHost& host;
-    std::function<void(const std::string&)> was;
-    ~Restore() { host.OnError = was; }
-  } restore{host, reported};
   window.show();
   QApplication::processEvents();
   bool ok = true;
