@@ -171,6 +171,10 @@ void THostWindow::Choose(THostMenuNode* node) {
   // The tree may have changed since the bar was built; a node that went is no item any more.
   if (!Live(node)) return;
   const std::string name = node->Name;
+  if (!node->OnClick && !name.empty() && name == quitItem_) {
+    close();
+    return;
+  }
   ++clicking_;
   try {
     host_.Click(*node);

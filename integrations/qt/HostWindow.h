@@ -40,6 +40,9 @@ class THostWindow : public QMainWindow {
   QImage Picture();
   // Shows a message in the status line (the host's error reports go there).
   void Report(const std::string& message);
+  // The item of that name closes the window when it has no click handler of its own (the
+  // host's File > Exit).
+  void SetQuitItem(const std::string& name) { quitItem_ = name; }
   // The text in the middle of the window.
   void SetInfo(const std::string& text);
 
@@ -54,6 +57,7 @@ class THostWindow : public QMainWindow {
 
   platform::TSubstituteHost& host_;
   std::function<void(const std::string&)> hostOnError_;
+  std::string quitItem_;
   std::string shown_;  // the signature of the tree the menu bar shows
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;  // the bar's menus by name

@@ -58,8 +58,8 @@ const char* const kHelp =
     "Then:\n"
     "  --window           opens the host's main window (Qt) with the menu bar as the add-in\n"
     "                     left it; choosing an item runs its click handler as --click does,\n"
-    "                     the status line shows the errors the add-in reports, and closing\n"
-    "                     the window goes on to the end. Dialogs show in Qt windows unless\n"
+    "                     the status line shows the errors the add-in reports; closing it\n"
+    "                     (or File > Exit) goes on to the end. Dialogs show in Qt windows unless\n"
     "                     ZUN_DISPLAY names another display. Needs DISPLAY or WAYLAND_DISPLAY,\n"
     "                     or QT_QPA_PLATFORM=offscreen to draw without a screen\n"
     "  --open-menu NAME   opens the menu that holds the item NAME, with the item highlighted\n"
@@ -99,6 +99,7 @@ struct WindowOptions {
 // false when it failed; the message has been printed.
 bool RunWindow(TSubstituteHost& host, const std::string& addinPath, const WindowOptions& o) {
   zun::qt::THostWindow window(host);
+  window.SetQuitItem("FileExitItem");
   window.SetInfo("Add-in: " + addinPath + "\n" + std::to_string(host.Experts().size()) +
                  " expert(s) registered");
   window.OnClickFailed = [](const std::string& name, const std::string& message) {

@@ -81,6 +81,9 @@ TEST_F(HostWindowTest, TheMenuBarFollowsTheHostsTreeAndShowsTheAddInsEntries) {
   EXPECT_TRUE(window.OpenMenuOn("HelpZunComponentsItem"));
   EXPECT_EQ(window.Menu("ComponentMenu")->activeAction(), window.Action("HelpZunComponentsItem"));
   EXPECT_FALSE(window.OpenMenuOn("NoSuchItem"));
+  window.SetQuitItem("FileExitItem");
+  window.Action("FileExitItem")->trigger();
+  EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(Release().empty());
 }
 
