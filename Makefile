@@ -52,7 +52,7 @@ bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 format:
-	@find platform decoration controls registry addin tools tests bench fuzz examples -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
+	@find platform decoration controls registry addin integrations tools tests bench fuzz examples -name '*.h' -o -name '*.cpp' 2>/dev/null | xargs -r clang-format -i
 
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -15,9 +15,20 @@ foreach(d ${ZUN_PUBLIC_DIRS})
   file(GLOB_RECURSE hs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.h)
   list(APPEND public_headers ${hs})
 endforeach()
+# The integrations' headers are staged too, but left out of the umbrella header zun/zun.h,
+# which must not need Qt.
+set(ZUN_OPTIONAL_PUBLIC_DIRS "")
+if(ZUN_WITH_QT)
+  list(APPEND ZUN_OPTIONAL_PUBLIC_DIRS integrations/qt)
+endif()
+foreach(d ${ZUN_OPTIONAL_PUBLIC_DIRS})
+  file(GLOB_RECURSE hs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.h)
+  list(APPEND public_headers ${hs})
+endforeach()
 add_custom_command(OUTPUT ${ZUN_STAGE_DIR}/zun.stamp
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAGE_DIR=${ZUN_STAGE_DIR}
-          "-DDIRS=${ZUN_PUBLIC_DIRS}" -P ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
+          "-DDIRS=${ZUN_PUBLIC_DIRS}" "-DOPTIONAL_DIRS=${ZUN_OPTIONAL_PUBLIC_DIRS}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
   DEPENDS ${public_headers} ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
   COMMENT "Staging the public headers" VERBATIM)
 add_custom_target(zun_public_headers ALL DEPENDS ${ZUN_STAGE_DIR}/zun.stamp)
@@ -43,7 +54,11 @@ add_library(Zun::zun ALIAS zun_all)
 install(DIRECTORY ${ZUN_STAGE_DIR}/zun DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${ZUN_GENERATED_INCLUDE_DIR}/zun/Version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zun)
-install(TARGETS zun_platform zun_decoration zun_controls zun_registry zun_all EXPORT ZunTargets
+# What a layout is read with for showing it (zun-view's and the Qt host widget's), without
+# headers of its own in the package.
+set_target_properties(zun_viewkit PROPERTIES EXPORT_NAME viewkit)
+install(TARGETS zun_platform zun_decoration zun_controls zun_registry zun_viewkit zun_all
+        EXPORT ZunTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -57,6 +72,18 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/ZunConfigVersion.cm
 install(FILES ${CMAKE_BINARY_DIR}/package/ZunConfig.cmake
               ${CMAKE_BINARY_DIR}/package/ZunConfigVersion.cmake
         DESTINATION ${ZUN_CMAKE_DIR})
+
+# The Qt integration is a component of its own, Zun::qt, in a file of targets of its own: only
+# find_package(Zun COMPONENTS qt) looks for Qt.
+if(ZUN_WITH_QT)
+  set_target_properties(zun_qt PROPERTIES EXPORT_NAME qt)
+  add_library(Zun::qt ALIAS zun_qt)
+  install(TARGETS zun_qt EXPORT ZunQtTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(EXPORT ZunQtTargets NAMESPACE Zun:: DESTINATION ${ZUN_CMAKE_DIR})
+endif()
 
 # pkg-config: the prefix is found from the file's own place, so the file stays right for
 # whatever --prefix the install is given. Static libraries need their dependencies on every
@@ -81,6 +108,16 @@ set(ZUN_PC_KEEP_ALL "${ZUN_KEEP_ALL} ")
 set(ZUN_PC_KEEP_END " -Wl,--pop-state")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/zun.pc.in ${CMAKE_BINARY_DIR}/package/zun.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/package/zun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(ZUN_WITH_QT)
+  if(BUILD_SHARED_LIBS)
+    set(ZUN_QT_PC_VIEWKIT "")
+  else()
+    set(ZUN_QT_PC_VIEWKIT " -lzun_viewkit")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/zun-qt.pc.in ${CMAKE_BINARY_DIR}/package/zun-qt.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/package/zun-qt.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
 
 # The add-in is loaded by a host, never linked: it goes to its own folder with its help.
 install(TARGETS zunexpert LIBRARY DESTINATION ${ZUN_ADDIN_INSTALL_DIR})
