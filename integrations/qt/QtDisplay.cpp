@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "integrations/qt/ZunQtPicture.h"
 #include "platform/classes/SysUtils.h"
 
 namespace zun::qt {
@@ -137,19 +138,6 @@ bool Resizable(const TWindowState& s) {
   return s.form && (s.borderStyle == bsSizeable || s.borderStyle == bsSizeToolWin);
 }
 
-// The damaged part of a picture, with the top byte Qt's RGB32 wants set on the way.
-void DrawPicture(QPainter& p, const QRect& r, const Bitmap& picture) {
-  const QRect area = r.intersected(QRect(0, 0, picture.Width(), picture.Height()));
-  if (area.isEmpty()) return;
-  QImage part(area.size(), QImage::Format_RGB32);
-  for (int y = 0; y < area.height(); ++y) {
-    const uint32_t* src = picture.Row(area.top() + y) + area.left();
-    auto* dst = reinterpret_cast<uint32_t*>(part.scanLine(y));
-    for (int x = 0; x < area.width(); ++x) dst[x] = src[x] | 0xFF000000u;
-  }
-  p.drawImage(area.topLeft(), part);
-}
-
 QRect ToQt(const TRect& r) { return QRect(r.Left, r.Top, int(r.Width()), int(r.Height())); }
 
 }  // namespace
@@ -214,7 +202,8 @@ class TQtWindow : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     if (!picture || picture->Empty()) return;
     QPainter p(this);
-    for (const QRect& r : e->region()) DrawPicture(p, r, *picture);
+    for (const QRect& r : e->region())
+      DrawPicture(p, *picture, Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     const QPoint at = e->position().toPoint();
