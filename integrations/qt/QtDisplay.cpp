@@ -5,14 +5,17 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <cstdlib>
 #include <string>
 
 #include "integrations/qt/ZunQtPicture.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/forms/Application.h"
 
 namespace zun::qt {
 
@@ -414,6 +417,60 @@ void TQtDisplay::Present(HWND window, const TRect& area) {
 
 void TQtDisplay::CursorChanged(HWND window, TCursor cursor) {
   if (Shown* s = Find(window)) s->widget->setCursor(QCursor(CursorShape(cursor)));
+}
+
+bool TQtDisplay::MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                            uint32_t flags, int& answer) {
+  using B = QMessageBox::StandardButton;
+  struct Set {
+    std::vector<std::pair<B, int>> buttons;  // in the box's order, with the answer of each
+  };
+  static const Set sets[6] = {
+      {{{B::Ok, IDOK}}},
+      {{{B::Ok, IDOK}, {B::Cancel, IDCANCEL}}},
+      {{{B::Abort, IDABORT}, {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}}},
+      {{{B::Yes, IDYES}, {B::No, IDNO}, {B::Cancel, IDCANCEL}}},
+      {{{B::Yes, IDYES}, {B::No, IDNO}}},
+      {{{B::Retry, IDRETRY}, {B::Cancel, IDCANCEL}}},
+  };
+  const uint32_t type = flags & 0xF;
+  if (type > 5) return false;
+  const Set& set = sets[type];
+  QMessageBox box(Window(owner));
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setText(QString::fromStdString(text));
+  switch (flags & 0xF0) {
+    case MB_ICONSTOP:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MB_ICONQUESTION:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MB_ICONEXCLAMATION:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MB_ICONINFORMATION:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
+  }
+  QMessageBox::StandardButtons buttons;
+  for (const auto& [b, id] : set.buttons) buttons |= b;
+  box.setStandardButtons(buttons);
+  const size_t def = std::min<size_t>((flags >> 8) & 0xF, set.buttons.size() - 1);
+  box.setDefaultButton(set.buttons[def].first);
+  // The window manager's close box answers as Escape would: Cancel where there is one, else
+  // the only button.
+  for (const auto& [b, id] : set.buttons)
+    if (id == IDCANCEL || set.buttons.size() == 1) box.setEscapeButton(b);
+  if (OnMessageBox) QTimer::singleShot(0, &box, [this, &box] { OnMessageBox(&box); });
+  box.exec();
+  const auto clicked = box.standardButton(box.clickedButton());
+  answer = DefaultMessageBoxAnswer(flags);
+  for (const auto& [b, id] : set.buttons)
+    if (b == clicked) answer = id;
+  return true;
 }
 
 void TQtDisplay::Queue(TInputEvent e) {

@@ -15,8 +15,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/forms/Display.h"
 
@@ -41,6 +43,9 @@ class TQtDisplay : public platform::TDisplay {
   void WindowDestroyed(platform::HWND window) override;
   void Present(platform::HWND window, const platform::TRect& area) override;
   void CursorChanged(platform::HWND window, platform::TCursor cursor) override;
+  // A QMessageBox, modal, over the owner's window when it is one of ours.
+  bool MessageBox(platform::HWND owner, const std::string& text, const std::string& caption,
+                  uint32_t flags, int& answer) override;
   bool PollEvent(platform::TInputEvent& event) override;
   // Runs Qt's loop until something happens; false when no Qt window is shown, as then no input
   // can come.
@@ -50,6 +55,8 @@ class TQtDisplay : public platform::TDisplay {
 
   // The Qt window that shows a top-level window; null for none.
   QWidget* Window(platform::HWND window) const;
+  // Called with each message box once it is shown (tests answer it from here).
+  std::function<void(QWidget* box)> OnMessageBox;
 
  private:
   friend class TQtWindow;

@@ -76,6 +76,12 @@ class TDisplay {
   virtual void WindowState(HWND /*window*/, const TWindowState& /*state*/) {}
   // The pointer over a top-level window of ours now shows this cursor.
   virtual void CursorChanged(HWND /*window*/, TCursor /*cursor*/) {}
+  // Shows a message box (MB_ flags) over owner, when this display has boxes of its own, and
+  // answers which button (ID*) closed it; false leaves the box to the message presenter alone.
+  virtual bool MessageBox(HWND /*owner*/, const std::string& /*text*/,
+                          const std::string& /*caption*/, uint32_t /*flags*/, int& /*answer*/) {
+    return false;
+  }
 
   // A top-level window came into being, changed (size, position, caption, visibility) or went.
   // The picture is the window's client area; it lives until WindowDestroyed.

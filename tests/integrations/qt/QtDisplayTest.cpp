@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -274,6 +276,40 @@ TEST_F(QtDisplayTest, AResizeByTheWindowManagerResizesTheForm) {
   EXPECT_EQ(form_->ClientHeight(), 200);
   EXPECT_EQ(form_->Width() - form_->ClientWidth(), frameW);
   EXPECT_EQ(WindowPicture(form_->Handle())->Width(), 300);
+}
+
+TEST_F(QtDisplayTest, MessageBoxesAreQtBoxesAndTheButtonChosenIsTheAnswer) {
+  struct Row {
+    uint32_t flags;
+    QMessageBox::StandardButton press;  // NoButton: the window manager's close box
+    int answer;
+    QMessageBox::Icon icon;
+  } rows[] = {
+      {MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO, QMessageBox::Question},
+      {MB_YESNOCANCEL, QMessageBox::NoButton, IDCANCEL, QMessageBox::NoIcon},
+      {MB_OK | MB_ICONSTOP, QMessageBox::NoButton, IDOK, QMessageBox::Critical},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, QMessageBox::Retry, IDRETRY, QMessageBox::NoIcon},
+  };
+  for (const Row& r : rows) {
+    std::string title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qt_->OnMessageBox = [&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle().toStdString();
+      text = box->text().toStdString();
+      icon = box->icon();
+      if (r.press == QMessageBox::NoButton)
+        box->close();
+      else
+        box->button(r.press)->click();
+    };
+    EXPECT_EQ(Application().MessageBox("Cannot find the help file.", "Help", r.flags), r.answer);
+    EXPECT_EQ(title, "Help");
+    EXPECT_EQ(text, "Cannot find the help file.");
+    EXPECT_EQ(icon, r.icon);
+  }
+  qt_->OnMessageBox = nullptr;
 }
 
 TEST(QtDisplayChoice, TheToolsPreferQtWithADisplayAndHeadlessWithout) {
