@@ -67,6 +67,15 @@ TNoteForm* MakeButtonForm(zun::TOffice97Btn** button) {
   return form;
 }
 
+// A plain Qt window that counts its paints.
+class TPaintCounter : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -194,14 +203,22 @@ TEST_F(QtDisplayTest, TheWindowManagersCloseClosesTheFormAndEndsAModalOneWithCan
   EXPECT_FALSE(form_->Visible());
   EXPECT_FALSE(Window()->isVisible());
 
+  // While the form is modal, Qt's loop runs: another Qt window of the program keeps painting.
+  TPaintCounter other;
+  other.resize(40, 30);
+  other.show();
+  QApplication::processEvents();
+  const int paintsBefore = other.paints;
   Qt::WindowModality modality = Qt::NonModal;
   QTimer::singleShot(0, [&] {
     modality = Window()->windowModality();
-    Window()->close();
+    other.update();
+    QTimer::singleShot(20, [&] { Window()->close(); });
   });
   EXPECT_EQ(form_->ShowModal(), mrCancel);
   EXPECT_EQ(modality, Qt::ApplicationModal);
   EXPECT_FALSE(Window()->isVisible());
+  EXPECT_GT(other.paints, paintsBefore);
 }
 
 TEST_F(QtDisplayTest, MouseAndKeysThroughQtReachTheFormAsTheHeadlessScriptsDo) {
