@@ -472,10 +472,7 @@ void FreeDeviceContexts() {
 void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc,
                      const std::function<void()>& paint) {
   canvas.FreeHandle();
-  struct Detach {
-    TControlCanvas& canvas;
-    ~Detach() { canvas.SetHandle(nullptr); }
-  } detach{canvas};
+  const ScopeExit detach([&canvas] { canvas.SetHandle(nullptr); });
   canvas.SetHandle(&dc);
   paint();
 }

@@ -248,10 +248,7 @@ bool TSubstituteHost::RegisterProc(TIExpert* expert) {
 
 bool TSubstituteHost::CallEntry(TExpertInitProc entry) {
   TSubstituteHost* const previous = std::exchange(registering_, this);
-  struct Restore {
-    TSubstituteHost* previous;
-    ~Restore() { registering_ = previous; }
-  } restore{previous};
+  const ScopeExit restore([previous] { registering_ = previous; });
   return entry(ToolServices(), &RegisterProc, &terminate_);
 }
 
@@ -276,10 +273,7 @@ void TSubstituteHost::Click(THostMenuNode& node) {
   TIMenuItem* sender = HandOutItem(&node, "Click");
   // The host hands the item back itself, also when the handler fails; the qualified call keeps
   // that release out of the record of the add-in's calls.
-  struct Back {
-    TIMenuItem* sender;
-    ~Back() { sender->TInterface::Release(); }
-  } back{sender};
+  const ScopeExit back([sender] { sender->TInterface::Release(); });
   node.OnClick(sender);
 }
 
