@@ -1,16 +1,25 @@
 #include "integrations/qt/QtDisplay.h"
 
+#include <netdb.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "integrations/qt/ZunQtPicture.h"
@@ -29,6 +38,71 @@ const char kCannot[] = "Cannot use the Qt display: ";
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+bool Connects(int family, const sockaddr* address, socklen_t length) {
+  const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool ok = ::connect(fd, address, length) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Whether an X server answers at DISPLAY ([host]:number[.screen]): on the local socket (the
+// abstract one, then the file), or over TCP for a host.
+bool XServerAnswers(const std::string& display) {
+  const size_t colon = display.rfind(':');
+  if (colon == std::string::npos) return false;
+  const std::string host = display.substr(0, colon);
+  const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+  if (number.empty() || number.size() > 5 ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  if (host.empty() || host == "unix") {
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (bool abstract : {true, false}) {
+      sockaddr_un a{};
+      a.sun_family = AF_UNIX;
+      std::memcpy(a.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+      const auto length =
+          socklen_t(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+      if (Connects(AF_UNIX, reinterpret_cast<const sockaddr*>(&a), length)) return true;
+    }
+    return false;
+  }
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const std::string port = std::to_string(6000 + std::stoi(number));
+  if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return false;
+  bool ok = false;
+  for (addrinfo* a = found; a && !ok; a = a->ai_next)
+    ok = Connects(a->ai_family, a->ai_addr, a->ai_addrlen);
+  ::freeaddrinfo(found);
+  return ok;
+}
+
+bool HasWaylandPlugin() {
+  const QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+  return !dir.entryList({"libqwayland*.so"}, QDir::Files).isEmpty();
+}
+
+// Qt ends the process when its platform cannot start; what can be foreseen of that is an error
+// here instead. A platform named in QT_QPA_PLATFORM other than X11's is Qt's to judge.
+void CheckPlatform() {
+  const char* named = std::getenv("QT_QPA_PLATFORM");
+  const std::string platform = named ? named : "";
+  if (!platform.empty() && !platform.starts_with("xcb")) return;
+  if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY"))
+    throw EInvalidOperation(std::string(kCannot) +
+                            "no display is present (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  if (platform.empty() && HasEnv("WAYLAND_DISPLAY") && HasWaylandPlugin()) return;
+  if (!HasEnv("DISPLAY"))
+    throw EInvalidOperation(std::string(kCannot) +
+                            "DISPLAY is not set and Qt has no Wayland platform here");
+  if (!XServerAnswers(std::getenv("DISPLAY")))
+    throw EInvalidOperation(std::string(kCannot) + "could not connect to display " +
+                            std::getenv("DISPLAY"));
 }
 
 TShiftState ModShift(Qt::KeyboardModifiers m) {
@@ -306,11 +380,7 @@ QApplication& EnsureApplication() {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
   if (QCoreApplication::instance())
     throw EInvalidOperation(std::string(kCannot) + "the program's application has no widgets");
-  // Without a display Qt would end the process; a platform named outright (offscreen) may
-  // need none.
-  if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY") && !HasEnv("QT_QPA_PLATFORM"))
-    throw EInvalidOperation(std::string(kCannot) +
-                            "no display is present (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  CheckPlatform();
   static int argc = 1;
   static char name[] = "zun";
   static char* argv[] = {name, nullptr};

@@ -19,7 +19,9 @@
 #include "integrations/qt/QtDisplay.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/HeadlessDisplay.h"
+#include "support/EnvScope.h"
 #include "support/PixelCompare.h"
+#include "support/RunTool.h"
 #include "tools/zun-view/kit/LayoutView.h"
 
 using namespace zun::platform;
@@ -329,20 +331,52 @@ TEST_F(QtDisplayTest, MessageBoxesAreQtBoxesAndTheButtonChosenIsTheAnswer) {
   qt_->OnMessageBox = nullptr;
 }
 
+// Qt ends a program whose platform cannot start; the tools say why and exit 1 instead.
+TEST(QtDisplayErrors, AToolAskedForQtWithoutAWorkingDisplaySaysWhy) {
+  struct Row {
+    const char* tool;
+    std::vector<std::string> args;
+    const char* display;
+    const char* message;
+  } rows[] = {
+      {"zun-view",
+       {"examples/gallery.dfm"},
+       ":65000",
+       "zun-view: Cannot use the Qt display: could not connect to display :65000\n"},
+      {"zun-view",
+       {"examples/gallery.dfm"},
+       nullptr,
+       "zun-view: Cannot use the Qt display: no display is present (neither DISPLAY nor "
+       "WAYLAND_DISPLAY is set)\n"},
+      {"zun-host", {"--window"}, "no display", "could not connect to display no display\n"},
+  };
+  const auto dir = zun::test::FreshTestDir("qt-errors");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.tool) + " " + (r.display ? r.display : "(none)"));
+    zun::test::EnvScope env;
+    env.Set("QT_QPA_PLATFORM", nullptr);
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    env.Set("DISPLAY", r.display);
+    env.Set("ZUN_DISPLAY", "qt");
+    std::vector<std::string> args = r.args;
+    if (args[0].ends_with(".dfm")) args[0] = std::string(ZUN_SOURCE_DIR) + "/" + args[0];
+    const auto run = zun::test::RunTool(r.tool, dir, args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(r.message), std::string::npos) << run.err;
+  }
+}
+
 TEST(QtDisplayChoice, TheToolsPreferQtWithADisplayAndHeadlessWithout) {
   zun::qt::RegisterQtDisplay();
-  const char* had = std::getenv("DISPLAY");
-  const std::string saved = had ? had : "";
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  const std::string savedWl = wl ? wl : "";
-  unsetenv("WAYLAND_DISPLAY");
-  setenv("DISPLAY", ":99", 1);
-  EXPECT_TRUE(DisplayAvailable("qt"));
-  EXPECT_EQ(PreferredWindowDisplay(), "qt");
-  unsetenv("DISPLAY");
-  EXPECT_EQ(PreferredWindowDisplay(), "headless");
-  if (had) setenv("DISPLAY", saved.c_str(), 1);
-  if (wl) setenv("WAYLAND_DISPLAY", savedWl.c_str(), 1);
+  {
+    zun::test::EnvScope env;
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    env.Set("DISPLAY", ":99");
+    EXPECT_TRUE(DisplayAvailable("qt"));
+    EXPECT_EQ(PreferredWindowDisplay(), "qt");
+    env.Set("DISPLAY", nullptr);
+    EXPECT_EQ(PreferredWindowDisplay(), "headless");
+  }
   try {
     MakeDisplay("nosuch");
     ADD_FAILURE() << "no error";

@@ -1,6 +1,4 @@
 // The SDL window backend under SDL's dummy video driver, so no display server is needed.
-#include "platform/forms/SdlDisplay.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -9,6 +7,8 @@
 
 #include "FormsFixture.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/forms/SdlDisplay.h"
+#include "support/EnvScope.h"
 
 #ifdef ZUN_HAVE_SDL2
 #include <SDL.h>
@@ -16,32 +16,9 @@
 
 using namespace zun::platform;
 using namespace formsfixture;
+using zun::test::EnvScope;
 
 namespace {
-
-// Sets or unsets environment variables for one scope.
-class EnvScope {
- public:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvScope() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 std::string ErrorOfMaking() {
   try {
@@ -184,9 +161,9 @@ TEST_F(SdlDisplayTest, PushedMouseEventsReachTheControlUnderThePointer) {
   PushButton(SDL_MOUSEBUTTONDOWN, 4, 110, 45);  // a button the framework has not
   PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
   Application().ProcessMessages();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"B enter", "Form enter from B", "B down left 10,5",
-                                             "B click", "B up left 10,5", "B leave",
-                                             "Form leave from B"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"B enter", "Form enter from B", "B down left 10,5", "B click",
+                                      "B up left 10,5", "B leave", "Form leave from B"}));
 }
 
 TEST_F(SdlDisplayTest, KeysAndTextGoToTheFocusedControl) {
