@@ -47,7 +47,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
   echo "On a desktop, open it live (choose Component > Zun About... or Zun Help...):"
 fi
-echo "  ZUN_REGISTRY=$ZUN_REGISTRY ZUN_HELP_VIEWER=xdg-open $build/bin/zun-host --window"
+echo "  ZUN_REGISTRY=$ZUN_REGISTRY $build/bin/zun-host --window"
 echo
 
 # The gallery: every component of the collection on one form, with a line its registry entry

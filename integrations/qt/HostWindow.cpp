@@ -96,7 +96,8 @@ THostWindow::THostWindow(TSubstituteHost& host, QWidget* parent)
   info_->setAlignment(Qt::AlignCenter);
   info_->setMargin(24);
   setCentralWidget(info_);
-  statusBar()->showMessage("Ready");
+  report_ = new QLabel("Ready", this);
+  statusBar()->addWidget(report_, 1);
   if (!host.Errors().empty()) Report(kReported + host.Errors().back());
   hostOnError_ = host.OnError;
   host.OnError = [this](const std::string& message) {
@@ -242,8 +243,10 @@ QImage THostWindow::Picture() {
 }
 
 void THostWindow::Report(const std::string& message) {
-  statusBar()->showMessage(QString::fromStdString(message));
+  report_->setText(QString::fromStdString(message));
 }
+
+std::string THostWindow::Reported() const { return report_->text().toStdString(); }
 
 void THostWindow::SetInfo(const std::string& text) { info_->setText(QString::fromStdString(text)); }
 

@@ -38,8 +38,10 @@ class THostWindow : public QMainWindow {
   bool OpenMenuOn(const std::string& name);
   // The window as it shows now, with its open menus drawn where they are.
   QImage Picture();
-  // Shows a message in the status line (the host's error reports go there).
+  // Shows a message in the status line (the host's error reports go there); it stays until the
+  // next one, while the items' hints come and go over it.
   void Report(const std::string& message);
+  std::string Reported() const;
   // The item of that name closes the window when it has no click handler of its own (the
   // host's File > Exit).
   void SetQuitItem(const std::string& name) { quitItem_ = name; }
@@ -63,6 +65,7 @@ class THostWindow : public QMainWindow {
   std::map<std::string, QMenu*> menus_;  // the bar's menus by name
   std::vector<QMenu*> ownMenus_;         // every menu made, to go at the next rebuild
   QLabel* info_;
+  QLabel* report_;
   QTimer timer_;
   int clicking_ = 0;  // click handlers running (a modal dialog's loop runs inside one)
 };

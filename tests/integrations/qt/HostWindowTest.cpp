@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QTimer>
 #include <fstream>
 
@@ -145,11 +144,9 @@ TEST_F(HostWindowTest, TheStatusLineShowsTheHostsErrorReports) {
   host_.CallEntry(library_.Entry());
   {
     THostWindow window(host_);
-    EXPECT_EQ(window.statusBar()->currentMessage().toStdString(),
-              "The add-in reported an error: boom");
+    EXPECT_EQ(window.Reported(), "The add-in reported an error: boom");
     host_.OnError("later");
-    EXPECT_EQ(window.statusBar()->currentMessage().toStdString(),
-              "The add-in reported an error: later");
+    EXPECT_EQ(window.Reported(), "The add-in reported an error: later");
   }
   // The host's own handler heard each, and has its place back.
   EXPECT_EQ(heard, (std::vector<std::string>{"boom", "later"}));
