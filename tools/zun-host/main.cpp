@@ -60,7 +60,8 @@ const char* const kHelp =
     "                     left it; choosing an item runs its click handler as --click does,\n"
     "                     the status line shows the errors the add-in reports; closing it\n"
     "                     (or File > Exit) goes on to the end. Dialogs show in Qt windows unless\n"
-    "                     ZUN_DISPLAY names another display. Needs DISPLAY or WAYLAND_DISPLAY,\n"
+    "                     ZUN_DISPLAY names another display (or --snapshot or --dialog-click\n"
+    "                     keep them headless). Needs DISPLAY or WAYLAND_DISPLAY,\n"
     "                     or QT_QPA_PLATFORM=offscreen to draw without a screen\n"
     "  --open-menu NAME   opens the menu that holds the item NAME, with the item highlighted\n"
     "  --window-png FILE  saves the window, open menus included, to FILE as PNG and closes\n"
@@ -261,9 +262,10 @@ int main(int argc, char** argv) {
       std::cerr << "zun-host: --window: " << e.what() << "\n";
       return 1;
     }
-    // The add-in's dialogs share the window's loop. Set before the add-in is loaded, whose
-    // own copy of the platform reads it too.
-    if (const char* d = std::getenv("ZUN_DISPLAY"); !d || !*d) ::setenv("ZUN_DISPLAY", "qt", 1);
+    // The add-in's dialogs share the window's loop, unless they are to be snapshot or clicked
+    // headless. Set before the add-in is loaded, whose own copy of the platform reads it too.
+    const char* d = std::getenv("ZUN_DISPLAY");
+    if ((!d || !*d) && snapshot.empty() && dialogClicks.empty()) ::setenv("ZUN_DISPLAY", "qt", 1);
   }
 #else
   if (window) {
