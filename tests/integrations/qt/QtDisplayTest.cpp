@@ -282,7 +282,7 @@ TEST_F(QtDisplayTest, MouseAndKeysThroughQtReachTheFormAsTheHeadlessScriptsDo) {
   EXPECT_EQ(form->chars, "a\xe9\xfc!");
 }
 
-TEST_F(QtDisplayTest, AResizeByTheWindowManagerResizesTheForm) {
+TEST_F(QtDisplayTest, AResizeOrMoveByTheWindowManagerResizesOrMovesTheForm) {
   form_.reset(new TForm(nullptr));
   form_->SetBorderStyle(bsSizeable);
   form_->SetBounds(10, 20, 160, 90);
@@ -295,6 +295,12 @@ TEST_F(QtDisplayTest, AResizeByTheWindowManagerResizesTheForm) {
   EXPECT_EQ(form_->ClientHeight(), 200);
   EXPECT_EQ(form_->Width() - form_->ClientWidth(), frameW);
   EXPECT_EQ(WindowPicture(form_->Handle())->Width(), 300);
+  // A move by the window manager places the form's corner where the window's now is.
+  Window()->windowHandle()->setFramePosition(QPoint(200, 150));
+  Settle();
+  EXPECT_EQ(form_->Left(), 200);
+  EXPECT_EQ(form_->Top(), 150);
+  EXPECT_EQ(Window()->pos(), QPoint(200, 150));
 }
 
 TEST_F(QtDisplayTest, MessageBoxesAreQtBoxesAndTheButtonChosenIsTheAnswer) {
