@@ -277,9 +277,12 @@ class TQtWindow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (!picture || picture->Empty()) return;
     QPainter p(this);
-    for (const QRect& r : e->region())
+    const QRect shown = picture ? QRect(0, 0, picture->Width(), picture->Height()) : QRect();
+    // Until the form has followed a resize, the window is larger than its picture.
+    for (const QRect& r : e->region() - shown) p.fillRect(r, palette().window());
+    if (shown.isEmpty()) return;
+    for (const QRect& r : e->region() & shown)
       DrawPicture(p, *picture, Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
   }
   void mouseMoveEvent(QMouseEvent* e) override {
@@ -436,7 +439,7 @@ void TQtDisplay::Sync(HWND, Shown& s, const Bitmap& picture) {
   TQtWindow& w = *s.widget;
   w.picture = &picture;
   const TWindowState& st = s.state;
-  if (!s.hasState) return;  // a tree of a platform that tells no state: nothing to go by
+  if (!s.hasState) return;  // told before every change; without it there is nothing to show
   const QString caption = QString::fromStdString(st.caption);
   if (w.windowTitle() != caption) w.setWindowTitle(caption);
   const Qt::WindowFlags flags = FlagsOf(st);

@@ -11,7 +11,6 @@
 // QApplication, or makes one when there is none (EnsureApplication). Characters are the framework's
 // single bytes: text input up to U+00FF arrives, anything above is dropped.
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <deque>
