@@ -3,10 +3,9 @@
 // Qt runs:
 //
 //   QApplication app(argc, argv);
-//   zun::qt::TZunHostWidget host = zun::qt::TZunHostWidget::FromFile("examples/gallery.dfm");
-//   auto* close = host.Find<zun::TOffice97Btn>("Button3");
-//   close->SetOnClick([&] { app.quit(); });
-//   host.show();
+//   auto host = zun::qt::TZunHostWidget::FromFile("examples/gallery.dfm");
+//   host->Find<zun::TOffice97Btn>("Button1")->SetOnClick([&] { app.quit(); });
+//   host->show();
 //   return app.exec();
 //
 // The hosted form's client area is the widget: resizing the widget resizes the form, so Align
