@@ -54,11 +54,7 @@ add_library(Zun::zun ALIAS zun_all)
 install(DIRECTORY ${ZUN_STAGE_DIR}/zun DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${ZUN_GENERATED_INCLUDE_DIR}/zun/Version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zun)
-# What a layout is read with for showing it (zun-view's and the Qt host widget's), without
-# headers of its own in the package.
-set_target_properties(zun_viewkit PROPERTIES EXPORT_NAME viewkit)
-install(TARGETS zun_platform zun_decoration zun_controls zun_registry zun_viewkit zun_all
-        EXPORT ZunTargets
+install(TARGETS zun_platform zun_decoration zun_controls zun_registry zun_all EXPORT ZunTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -109,11 +105,6 @@ set(ZUN_PC_KEEP_END " -Wl,--pop-state")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/zun.pc.in ${CMAKE_BINARY_DIR}/package/zun.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/package/zun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 if(ZUN_WITH_QT)
-  if(BUILD_SHARED_LIBS)
-    set(ZUN_QT_PC_VIEWKIT "")
-  else()
-    set(ZUN_QT_PC_VIEWKIT " -lzun_viewkit")
-  endif()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/zun-qt.pc.in ${CMAKE_BINARY_DIR}/package/zun-qt.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/package/zun-qt.pc
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

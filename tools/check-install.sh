@@ -44,3 +44,26 @@ for png in cmake.png panel.png layout.png; do
     || { echo "$png is not a PNG"; exit 1; }
 done
 echo "install: the package in a fresh prefix builds and runs the consumer (CMake and pkg-config)"
+
+# With the Qt integration in the package, the Qt example builds both ways too, and both draw
+# the same window (Qt's offscreen platform: no display needed).
+if [ -e "$prefix/lib/cmake/Zun/ZunQtTargets.cmake" ]; then
+  for f in lib/pkgconfig/zun-qt.pc include/zun/integrations/qt/ZunQtHost.h; do
+    [ -e "$prefix/$f" ] || { echo "install: $f is missing from the prefix"; exit 1; }
+  done
+  grep -q integrations "$prefix/include/zun/zun.h" && { echo "install: zun/zun.h needs Qt"; exit 1; }
+  cmake -S "$src/examples/qt" -B "$work/qt-cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/qt-cmake.log" \
+    || { cat "$work/qt-cmake.log"; exit 1; }
+  cmake --build "$work/qt-cmake"
+  mkdir -p "$work/qt-pc"
+  PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make --no-print-directory -C "$src/examples/qt" \
+    OUT="$work/qt-pc" CXXFLAGS="-O2 -Wall -Wextra -Werror"
+  for how in cmake pc; do
+    LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" QT_QPA_PLATFORM=offscreen \
+      "$work/qt-$how/zun-qt-example" --click Open --screenshot "$work/qt-$how.png" \
+      >/dev/null 2>"$work/qt-$how.log" || { cat "$work/qt-$how.log"; exit 1; }
+  done
+  cmp "$work/qt-cmake.png" "$work/qt-pc.png" || { echo "the two Qt builds drew different windows"; exit 1; }
+  echo "install: the Qt example builds against the package (CMake and pkg-config) and runs"
+fi
