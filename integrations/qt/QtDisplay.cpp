@@ -215,6 +215,15 @@ bool Resizable(const TWindowState& s) {
   return s.form && (s.borderStyle == bsSizeable || s.borderStyle == bsSizeToolWin);
 }
 
+// Counts the framework's loop in Qt's while it is there.
+struct Looping {
+  explicit Looping(int& n) : n_(n) { ++n_; }
+  ~Looping() { --n_; }
+  Looping(const Looping&) = delete;
+  Looping& operator=(const Looping&) = delete;
+  int& n_;
+};
+
 QRect ToQt(const TRect& r) { return QRect(r.Left, r.Top, int(r.Width()), int(r.Height())); }
 
 }  // namespace
@@ -392,7 +401,7 @@ QApplication& EnsureApplication() {
   return *app;
 }
 
-TQtDisplay::TQtDisplay() {
+TQtDisplay::TQtDisplay() : pumper_(std::make_unique<QObject>()) {
   EnsureApplication();
   clock_.start();
 }
@@ -549,6 +558,17 @@ bool TQtDisplay::MessageBox(HWND owner, const std::string& text, const std::stri
 void TQtDisplay::Queue(TInputEvent e) {
   e.time = Now();
   queue_.push_back(e);
+  SchedulePump();
+}
+
+void TQtDisplay::SchedulePump() {
+  if (!pump_ || pumpPosted_ || looping_) return;
+  pumpPosted_ = true;
+  QTimer::singleShot(0, pumper_.get(), [this] {
+    pumpPosted_ = false;
+    // The framework's own loop, where it runs, handles what is pending itself.
+    if (!looping_ && pump_) pump_();
+  });
 }
 
 void TQtDisplay::QueueGeometry(HWND window, TInputEvent e) {
@@ -558,7 +578,10 @@ void TQtDisplay::QueueGeometry(HWND window, TInputEvent e) {
 }
 
 bool TQtDisplay::PollEvent(TInputEvent& event) {
-  if (queue_.empty()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (queue_.empty()) {
+    const Looping looping(looping_);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
   if (queue_.empty()) return false;
   event = queue_.front();
   queue_.pop_front();
@@ -574,6 +597,7 @@ bool TQtDisplay::WaitEvent() {
   if (!anyShown) return false;
   // Whatever comes, the loop that waits looks again: a Qt window of the program may have
   // changed what it waits for.
+  const Looping looping(looping_);
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return true;
 }

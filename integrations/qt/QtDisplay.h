@@ -11,6 +11,7 @@
 // QApplication, or makes one when there is none (EnsureApplication). Characters are the framework's
 // single bytes: text input up to U+00FF arrives, anything above is dropped.
 #include <QElapsedTimer>
+#include <QObject>
 #include <QWidget>
 #include <cstdint>
 #include <deque>
@@ -42,6 +43,10 @@ class TQtDisplay : public platform::TDisplay {
   void WindowDestroyed(platform::HWND window) override;
   void Present(platform::HWND window, const platform::TRect& area) override;
   void CursorChanged(platform::HWND window, platform::TCursor cursor) override;
+  // Input and repaints that come while Qt's loop runs without the framework's (a Qt program's
+  // exec()) are handled from a queued call of the pump.
+  void PaintRequested() override { SchedulePump(); }
+  void SetMessagePump(void (*pump)()) override { pump_ = pump; }
   // A QMessageBox, modal, over the owner's window when it is one of ours.
   bool MessageBox(platform::HWND owner, const std::string& text, const std::string& caption,
                   uint32_t flags, int& answer) override;
@@ -69,12 +74,17 @@ class TQtDisplay : public platform::TDisplay {
   void Sync(platform::HWND window, Shown& s, const platform::Bitmap& picture);
   void Queue(platform::TInputEvent e);
   void QueueGeometry(platform::HWND window, platform::TInputEvent e);
+  void SchedulePump();
 
   QElapsedTimer clock_;
   std::map<platform::HWND, Shown> windows_;
   std::deque<platform::TInputEvent> queue_;
   platform::TWindowState pendingState_;
   platform::HWND pendingFor_ = nullptr;
+  void (*pump_)() = nullptr;
+  bool pumpPosted_ = false;
+  int looping_ = 0;                  // the framework's loop is in PollEvent or WaitEvent
+  std::unique_ptr<QObject> pumper_;  // the queued pump goes with the display
 };
 
 // The program's QApplication, made (for the rest of the process) when there is none;

@@ -103,6 +103,10 @@ class TDisplay {
   // A repaint is pending where none was: a backend whose program runs a loop of its own (not
   // the framework's) has it painted soon, by Application().ProcessMessages().
   virtual void PaintRequested() {}
+  // How this display's windows get their messages handled when the program runs a loop of its
+  // own: pump runs Application().ProcessMessages() of the tree that installed the display
+  // (which may be another copy of the platform than the display's).
+  virtual void SetMessagePump(void (* /*pump*/)()) {}
 };
 
 // The display in use. Unless one was installed, the first use makes the one ZUN_DISPLAY names:

@@ -101,10 +101,19 @@ std::unique_ptr<TDisplay> MakeDisplay(const std::string& name) {
   throw EInvalidOperation("Unknown display '" + name + "' in ZUN_DISPLAY (use " + known + ")");
 }
 
+namespace {
+
+void PumpMessages() { Application().ProcessMessages(); }
+
+}  // namespace
+
 TDisplay& Display() {
   WindowTree& t = WindowTree::Get();
   // Asked for outright, a backend that cannot start is an error, never a quiet fallback.
-  if (!t.display) t.display = MakeDisplay(RequestedDisplay());
+  if (!t.display) {
+    t.display = MakeDisplay(RequestedDisplay());
+    t.display->SetMessagePump(&PumpMessages);
+  }
   return *t.display;
 }
 
@@ -112,6 +121,7 @@ std::unique_ptr<TDisplay> SetDisplay(std::unique_ptr<TDisplay> display) {
   WindowTree& t = WindowTree::Get();
   if (!display) display = std::make_unique<THeadlessDisplay>();
   std::swap(display, t.display);
+  t.display->SetMessagePump(&PumpMessages);
   t.cursorWindow = nullptr;
   for (HWND w : t.topLevel) t.Announce(w, true);
   return display;

@@ -282,6 +282,28 @@ TEST_F(QtDisplayTest, MouseAndKeysThroughQtReachTheFormAsTheHeadlessScriptsDo) {
   EXPECT_EQ(form->chars, "a\xe9\xfc!");
 }
 
+TEST_F(QtDisplayTest, InAProgramWhoseLoopQtRunsInputAndRepaintsAreHandledToo) {
+  zun::TOffice97Btn* button = nullptr;
+  TNoteForm* form = MakeButtonForm(&button);
+  form_.reset(form);
+  form->Show();
+  Settle();
+  QWidget* w = Window();
+  const Bitmap before = FromQt(w->grab().toImage());
+  // Only Qt's loop runs from here on, as in a program's exec().
+  QTest::mouseMove(w, QPoint(8, 8));
+  QTest::mouseMove(w, QPoint(66, 42));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_TRUE(button->MouseInside());
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(66, 42));
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(form->clicks, 1);
+  button->SetCaption("Other");
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_FALSE(SamePixels(before, FromQt(w->grab().toImage())));
+  EXPECT_TRUE(SamePixels(*WindowPicture(form->Handle()), FromQt(w->grab().toImage())));
+}
+
 TEST_F(QtDisplayTest, AResizeOrMoveByTheWindowManagerResizesOrMovesTheForm) {
   form_.reset(new TForm(nullptr));
   form_->SetBorderStyle(bsSizeable);
