@@ -47,17 +47,34 @@ class THostDisplay : public TDisplay {
 
   void Host(HWND window, TZunHostWidget* widget) {
     hosted_[window] = widget;
-    if (behindKnows_.erase(window)) behind_->WindowDestroyed(window);
+    // The display behind may know the window from before this one came in front of it.
+    behind_->WindowDestroyed(window);
   }
   void Unhost(HWND window) {
     if (!hosted_.erase(window) || !IsWindow(window)) return;
+    if (auto it = states_.find(window); it != states_.end())
+      behind_->WindowState(window, it->second);
     if (const Bitmap* picture = WindowPicture(window)) WindowCreated(window, *picture);
   }
   void Queue(const TInputEvent& e) { queue_.push_back(e); }
 
+  // Kept for every window, so that one a widget gives up reaches the display behind whole.
+  void WindowState(HWND window, const TWindowState& state) override {
+    states_[window] = state;
+    if (!announcing_ && behind_ && !Hosted(window)) behind_->WindowState(window, state);
+  }
+  void CursorChanged(HWND window, TCursor cursor) override {
+    if (behind_ && !Hosted(window)) behind_->CursorChanged(window, cursor);
+  }
+  bool MessageBox(HWND owner, const std::string& text, const std::string& caption, uint32_t flags,
+                  int& answer) override {
+    return behind_ && behind_->MessageBox(owner, text, caption, flags, answer);
+  }
+  void SetMessagePump(void (*pump)()) override {
+    if (behind_) behind_->SetMessagePump(pump);
+  }
   void WindowCreated(HWND window, const Bitmap& picture) override {
     if (announcing_ || Hosted(window)) return;
-    behindKnows_.insert({window, true});
     behind_->WindowCreated(window, picture);
   }
   void WindowChanged(HWND window, const Bitmap& picture) override {
@@ -69,10 +86,11 @@ class THostDisplay : public TDisplay {
   void WindowDestroyed(HWND window) override {
     if (TZunHostWidget* w = Hosted(window)) {
       hosted_.erase(window);
+      states_.erase(window);
       w->FormGone();
       return;
     }
-    behindKnows_.erase(window);
+    states_.erase(window);
     behind_->WindowDestroyed(window);
   }
   void Present(HWND window, const TRect& area) override {
@@ -116,7 +134,7 @@ class THostDisplay : public TDisplay {
 
   std::unique_ptr<TDisplay> behind_;
   std::map<HWND, TZunHostWidget*> hosted_;
-  std::map<HWND, bool> behindKnows_;
+  std::map<HWND, TWindowState> states_;
   std::vector<TInputEvent> queue_;
   QObject context_;  // queued calls go with the display
   bool posted_ = false;

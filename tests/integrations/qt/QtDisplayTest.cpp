@@ -17,6 +17,7 @@
 #include "QtFixture.h"
 #include "controls/ZunTOffice97Btn.h"
 #include "integrations/qt/QtDisplay.h"
+#include "integrations/qt/ZunQtHost.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "support/EnvScope.h"
@@ -302,6 +303,27 @@ TEST_F(QtDisplayTest, InAProgramWhoseLoopQtRunsInputAndRepaintsAreHandledToo) {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   EXPECT_FALSE(SamePixels(before, FromQt(w->grab().toImage())));
   EXPECT_TRUE(SamePixels(*WindowPicture(form->Handle()), FromQt(w->grab().toImage())));
+}
+
+TEST_F(QtDisplayTest, BesideAHostWidgetOtherFormsStillGetQtWindows) {
+  TComponentPtr<TForm> hosted(new TForm(nullptr));
+  hosted->SetBounds(0, 0, 120, 80);
+  {
+    zun::qt::TZunHostWidget widget(hosted.get());
+    form_.reset(new TForm(nullptr));
+    form_->SetCaption("Beside");
+    form_->SetFormStyle(fsStayOnTop);
+    form_->SetBounds(10, 20, 160, 90);
+    form_->Show();
+    Settle();
+    QWidget* w = Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Beside");
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(qt_->Window(hosted->Handle()), nullptr);
+  }
+  hosted.reset();
 }
 
 TEST_F(QtDisplayTest, AResizeOrMoveByTheWindowManagerResizesOrMovesTheForm) {
