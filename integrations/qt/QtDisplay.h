@@ -8,8 +8,10 @@
 //
 // A program linked with this library calls RegisterQtDisplay() once; ZUN_DISPLAY=qt then makes
 // it, in the program and in an add-in it loads (see RegisterDisplay). It uses the program's
-// QApplication, or makes one when there is none (EnsureApplication). Characters are the framework's
-// single bytes: text input up to U+00FF arrives, anything above is dropped.
+// QApplication, or makes one when there is none (EnsureApplication). Characters are the
+// framework's single bytes: text input up to U+00FF arrives, anything above is dropped. At a
+// device pixel ratio above 1 Qt scales the picture, nearest neighbour, so a whole ratio gives
+// whole pixels.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QWidget>
