@@ -18,6 +18,7 @@ TEST(ZunHostWindow, DrawsTheWindowWithTheMenuOpenOnTheAddInsEntry) {
   const std::string png = (dir / "host.png").string();
   zun::test::EnvScope env;
   env.Set("QT_QPA_PLATFORM", "offscreen");
+  env.Set("LSAN_OPTIONS", zun::test::kToolLeakOptions);
   const auto run = zun::test::RunTool(
       "zun-host", dir, {"--window", "--open-menu", "AboutZunComponentsItem", "--window-png", png});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -55,6 +56,7 @@ TEST(ZunHostWindow, ItsOptionsAreCheckedAndAMissingItemIsAnError) {
   const auto dir = zun::test::FreshTestDir("host-window-options");
   zun::test::EnvScope env;
   env.Set("QT_QPA_PLATFORM", "offscreen");
+  env.Set("LSAN_OPTIONS", zun::test::kToolLeakOptions);
   for (const Row& r : rows) {
     std::vector<std::string> args = r.args;
     for (auto& a : args)
