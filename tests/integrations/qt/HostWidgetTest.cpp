@@ -287,4 +287,36 @@ TEST_F(HostWidget, AControlThatIsNoFormGetsAFormOfItsSize) {
   EXPECT_THROW(TZunHostWidget(static_cast<TWinControl*>(nullptr)), EInvalidOperation);
 }
 
+// Qt's pixel ratio is fixed when the application starts: the test runs itself again with
+// QT_SCALE_FACTOR=2 and does its part there.
+TEST_F(HostWidget, ScaledByWholePixelsAtPixelRatio2) {
+  const char* factor = std::getenv("QT_SCALE_FACTOR");
+  if (!factor || std::string(factor) != "2") {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string run = "QT_SCALE_FACTOR=2 '" + self +
+                            "' --gtest_filter=HostWidget.ScaledByWholePixelsAtPixelRatio2 "
+                            ">'" +
+                            (dir_ / "run.log").string() + "' 2>&1";
+    const int rc = std::system(run.c_str());
+    std::ifstream log(dir_ / "run.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_EQ(rc, 0) << text.str();
+    EXPECT_NE(text.str().find("[  PASSED  ] 1 test"), std::string::npos) << text.str();
+    return;
+  }
+  TZunHostWidget host(ReadSource("examples/gallery.dfm"));
+  ShowAndWait(host);
+  ASSERT_EQ(host.devicePixelRatioF(), 2.0);
+  const Bitmap& picture = *WindowPicture(host.Form()->Handle());
+  EXPECT_EQ(QSize(picture.Width(), picture.Height()), host.size());
+  const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), 2 * host.size());
+  // Each picture pixel is a 2x2 block of device pixels, nearest neighbour.
+  Bitmap doubled(2 * picture.Width(), 2 * picture.Height());
+  for (int y = 0; y < doubled.Height(); ++y)
+    for (int x = 0; x < doubled.Width(); ++x) doubled.Row(y)[x] = picture.Pixel(x / 2, y / 2);
+  EXPECT_TRUE(SamePixels(doubled, FromQt(shown)));
+}
+
 }  // namespace
