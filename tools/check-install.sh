@@ -23,14 +23,19 @@ done
 # The installed host finds the installed add-in by itself.
 "$prefix/bin/zun-host" --list-menu >"$work/menu.txt" 2>&1 || { cat "$work/menu.txt"; exit 1; }
 
-# Only the prefix: no path into the source or build tree may be needed.
-cmake -S "$src/examples/consumer" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/cmake.log" \
-  || { cat "$work/cmake.log"; exit 1; }
-cmake --build "$work/cmake"
-mkdir -p "$work/pc"
-PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make --no-print-directory -C "$src/examples/consumer" \
-  OUT="$work/pc" CXXFLAGS="-O2 -Wall -Wextra -Werror"
+# build_both EXAMPLE CMAKE_DIR PC_DIR: the example folder built against the prefix into
+# CMAKE_DIR with find_package(Zun) and into PC_DIR with its pkg-config Makefile. Only the
+# prefix: no path into the source or build tree may be needed.
+build_both() {
+  cmake -S "$src/examples/$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$2.log" \
+    || { cat "$2.log"; exit 1; }
+  cmake --build "$2"
+  mkdir -p "$3"
+  PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make --no-print-directory -C "$src/examples/$1" \
+    OUT="$3" CXXFLAGS="-O2 -Wall -Wextra -Werror"
+}
+build_both consumer "$work/cmake" "$work/pc"
 
 "$work/cmake/gradient-card" "$work/cmake.png" >/dev/null
 # Built shared, the libraries are found as any in a private prefix would be.
@@ -52,13 +57,7 @@ if [ -e "$prefix/lib/cmake/Zun/ZunQtTargets.cmake" ]; then
     [ -e "$prefix/$f" ] || { echo "install: $f is missing from the prefix"; exit 1; }
   done
   grep -q integrations "$prefix/include/zun/zun.h" && { echo "install: zun/zun.h needs Qt"; exit 1; }
-  cmake -S "$src/examples/qt" -B "$work/qt-cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/qt-cmake.log" \
-    || { cat "$work/qt-cmake.log"; exit 1; }
-  cmake --build "$work/qt-cmake"
-  mkdir -p "$work/qt-pc"
-  PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make --no-print-directory -C "$src/examples/qt" \
-    OUT="$work/qt-pc" CXXFLAGS="-O2 -Wall -Wextra -Werror"
+  build_both qt "$work/qt-cmake" "$work/qt-pc"
   for how in cmake pc; do
     LD_LIBRARY_PATH="$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" QT_QPA_PLATFORM=offscreen \
       "$work/qt-$how/zun-qt-example" --click Open --screenshot "$work/qt-$how.png" \
