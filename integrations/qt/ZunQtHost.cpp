@@ -254,13 +254,14 @@ TZunHostWidget::TZunHostWidget(TWinControl* control, QWidget* parent) : QWidget(
 }
 
 TZunHostWidget::~TZunHostWidget() {
-  Unhost();
-  view_.reset();
-  // The caller's control leaves the widget's own form, which would free it with itself.
+  // The widget's own forms go while still hosted, so the display behind never sees them; the
+  // caller's control leaves the widget's plain form first, which would free it with itself.
   if (plain_)
     while (plain_->ControlCount() > 0)
       plain_->Controls(plain_->ControlCount() - 1)->SetParent(nullptr);
+  view_.reset();
   plain_.reset();
+  Unhost();
 }
 
 void TZunHostWidget::Host(TCustomForm* form) {
@@ -273,6 +274,7 @@ void TZunHostWidget::Host(TCustomForm* form) {
   setFocusPolicy(Qt::StrongFocus);
   resize(sizeHint());
   // Shown, the form paints into its picture whether or not the widget is on screen yet.
+  shownHere_ = !form->Visible();
   form->Show();
   Application().ProcessMessages();
   wasVisible_ = IsWindowVisible(window_);
@@ -280,6 +282,9 @@ void TZunHostWidget::Host(TCustomForm* form) {
 
 void TZunHostWidget::Unhost() {
   if (!window_) return;
+  // A form of the caller's goes back to the display behind as it came.
+  wasVisible_ = false;  // no closing of the form to tell of
+  if (shownHere_ && form_) form_->Hide();
   if (THostDisplay* d = THostDisplay::Current()) d->Unhost(window_);
   window_ = nullptr;
   form_ = nullptr;

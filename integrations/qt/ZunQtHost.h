@@ -110,6 +110,7 @@ class TZunHostWidget : public QWidget {
   platform::TSize layoutSize_{};
   std::function<void()> onClosed_;
   bool wasVisible_ = false;
+  bool shownHere_ = false;  // the widget showed the form
   bool closePosted_ = false;
 };
 
