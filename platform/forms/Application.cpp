@@ -173,7 +173,9 @@ bool TApplication::ProcessMessage() {
       tree.PaintAll();
     }
   } catch (const std::exception& ex) {
-    HandleException(this, ex);
+    // An error of a paint comes from the control that was painted.
+    TControl* painted = tree.TakePaintFailure(std::current_exception());
+    HandleException(painted ? static_cast<TObject*>(painted) : this, ex);
   }
   // Contexts made for drawing outside a paint last until the message is handled.
   FreeDeviceContexts();

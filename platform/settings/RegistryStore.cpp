@@ -483,6 +483,9 @@ void RegistryStore::EnsureFolded(std::int64_t version) {
     readMeta(fold, shadowed);
     if (fold == regtext::FoldIdentity() && shadowed == 0) return;
   }
+  // A store this process may not write is read as it is. SQLite opens such a file read-only
+  // and still grants BEGIN IMMEDIATE on it; only the first write would fail.
+  if (sqlite3_db_readonly(db_, "main") == 1) return;
   // Only a stale mapping is worth waiting for the write lock; a collision is looked at again
   // when the store is free.
   const bool stale = version != kSchemaVersion || fold != regtext::FoldIdentity();

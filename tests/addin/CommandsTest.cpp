@@ -175,6 +175,24 @@ TEST_F(Commands, ASnapshotWithoutADialogIsAnError) {
   EXPECT_TRUE(Contains(run.output, "zun-host: no dialog was shown, nothing saved to " + png))
       << run.output;
   EXPECT_FALSE(std::filesystem::exists(png));
+
+  // A file of that name from before is no picture of this run.
+  std::ofstream(png) << "old\n";
+  const HostRun stale = ZunHost("--list-menu --snapshot " + png);
+  EXPECT_EQ(stale.status, 1) << stale.output;
+  EXPECT_TRUE(Contains(stale.output, "zun-host: no dialog was shown, nothing saved to " + png))
+      << stale.output;
+}
+
+TEST_F(Commands, ASnapshotThatCannotBeSavedIsAnErrorOfItsOwn) {
+  const std::string png = Path("no-such-folder/about.png");
+  const HostRun run = ZunHost("--click AboutZunComponentsItem --snapshot " + png);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, png + ": ")) << run.output;
+  EXPECT_TRUE(
+      Contains(run.output, "zun-host: a dialog was shown, but could not be saved to " + png))
+      << run.output;
+  EXPECT_FALSE(Contains(run.output, "no dialog was shown")) << run.output;
 }
 
 }  // namespace

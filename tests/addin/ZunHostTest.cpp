@@ -77,7 +77,14 @@ TEST(ZunHost, RunsCommandsAndReports) {
        {"Configure &Palette...  name=ComponentPaletteItem  flags=$06(enabled,visible)  "
         "shortcut=none  handler=no\n&Tools"}},
       {"--addin /nonexistent/libnone.so", 1, {"/nonexistent/libnone.so: cannot load the add-in: "}},
-      {"--addin libm.so.6", 1, {"libm.so.6: the add-in has no entry INITEXPERT0016"}},
+      // A bare name is a file here, not a library of the search path.
+      {"--addin libm.so.6", 1, {"libm.so.6: cannot load the add-in: ./libm.so.6: "}},
+      {"--addin " ZUN_LIB_DIR "/test-addins/libdataentry.so",
+       1,
+       {"libdataentry.so: the add-in's entry INITEXPERT0016 is not a function"}},
+      {"--fail NoSuchOp", 2, {"zun-host: there is no host operation 'NoSuchOp'\n"}},
+      {"--fail :msg", 2, {"zun-host: there is no host operation ''\n"}},
+      {"--answer-nothing Menu.GetName@1", 2, {"there is no host operation 'Menu.GetName'"}},
       {"--click", 2, {"zun-host: unknown or incomplete option '--click'", "usage: zun-host"}},
       {"--bogus", 2, {"unknown or incomplete option '--bogus'"}},
       {"--help", 0, {"usage: zun-host", "--list-menu"}},

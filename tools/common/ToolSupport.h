@@ -20,8 +20,12 @@ const char* ToolName();
 struct InputError {
   std::string message;
 };
-// The whole file; InputError when it cannot be opened or read.
+// The whole file; InputError when it cannot be opened or read ("PATH: cannot read: Is a
+// directory").
 std::string ReadInputFile(const std::string& path);
+// Whether both paths name one file (the same device and inode, links followed); false when
+// either is not there. An output that is an input would be lost while it is written.
+bool SameFile(const std::string& a, const std::string& b);
 // A file that cannot be written, with the system's error number.
 struct WriteError {
   int error;

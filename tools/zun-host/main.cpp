@@ -2,7 +2,6 @@
 // tool services, keeps the expert it registers, and lets a person or a test look at the menu
 // and choose items. On exit it hands the expert back and checks that the add-in released every
 // host object it was given exactly once.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -128,9 +127,8 @@ int main(int argc, char** argv) {
   };
   bool trace = false;
   std::string snapshot, dialogClicks;
-  // File times come from a coarser clock than now(); a second's slack keeps a fresh picture
-  // from looking older than the run.
-  const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+  // Set by the add-in's platform when it cannot save the picture; nothing else may set it.
+  ::unsetenv("ZUN_HEADLESS_SNAPSHOT_ERROR");
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -169,6 +167,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+
+  // A fault planned for no operation of the host would never happen.
+  for (const Fault& fault : faults)
+    if (!TSubstituteHost::IsOperation(fault.operation)) {
+      std::cerr << "zun-host: there is no host operation '" << fault.operation << "'\n";
+      return 2;
+    }
 
   std::unique_ptr<TAddInLibrary> library;
   try {
@@ -235,9 +240,12 @@ int main(int argc, char** argv) {
       status = 1;
     }
     if (!snapshot.empty()) {
-      std::error_code ec;
-      const auto written = std::filesystem::last_write_time(snapshot, ec);
-      if (ec || written < started) {
+      // The add-in's platform empties the variable once the picture is saved.
+      const char* unsaved = std::getenv("ZUN_HEADLESS_SNAPSHOT");
+      if (std::getenv("ZUN_HEADLESS_SNAPSHOT_ERROR")) {  // the reason is printed already
+        std::cerr << "zun-host: a dialog was shown, but could not be saved to " << snapshot << "\n";
+        status = 1;
+      } else if (unsaved && *unsaved) {
         std::cerr << "zun-host: no dialog was shown, nothing saved to " << snapshot << "\n";
         status = 1;
       }

@@ -2,7 +2,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/Image.h"
@@ -23,9 +25,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string casesPath = argv[1], outdir = argv[2];
-  std::ifstream in(casesPath);
-  if (!in) {
-    std::cerr << casesPath << ": cannot open\n";
+  std::istringstream in;
+  try {
+    in.str(tools::ReadInputFile(casesPath));
+  } catch (const tools::InputError& e) {
+    std::cerr << e.message << "\n";
     return 1;
   }
   std::error_code ec;
@@ -36,7 +40,9 @@ int main(int argc, char** argv) {
   }
   // Pictures and extra files alike are written beside their targets and renamed over them, as
   // every tool writes its outputs.
-  paint::UseFileWriter([](const std::string& path, const std::string& data) {
+  paint::UseFileWriter([&](const std::string& path, const std::string& data) {
+    if (tools::SameFile(path, casesPath))
+      throw paint::CaseError(path + ": would replace the cases file");
     try {
       tools::WriteFileAtomically(path, data);
     } catch (const tools::InputError& e) {
@@ -46,6 +52,7 @@ int main(int argc, char** argv) {
   std::string line;
   int lineNo = 0, rendered = 0, failed = 0;
   std::set<std::string> unknown;
+  std::map<std::string, int> names;  // the line of each case's name
   while (std::getline(in, line)) {
     ++lineNo;
     paint::Case c;
@@ -55,6 +62,10 @@ int main(int argc, char** argv) {
         unknown.insert(c.Str("kind"));
         continue;
       }
+      // One case's files would overwrite another's.
+      if (auto [it, fresh] = names.emplace(c.Str("name"), lineNo); !fresh)
+        throw paint::CaseError("the case name '" + it->first + "' is taken by line " +
+                               std::to_string(it->second));
       platform::Bitmap out = paint::RenderCase(c, outdir);
       const std::vector<uint8_t> png = platform::EncodePNG(out);
       paint::WriteCaseFile(outdir + "/" + c.Str("name") + ".png",

@@ -911,6 +911,9 @@ int Export(const Args& a) {
   const KeyArg key = ParseKey(a.op, a.positional[0], false);
   const std::string file = a.positional[1];
   auto store = OpenStore();
+  // Written over, the store would be lost with every key in it.
+  if (zun::tools::SameFile(file, store->Path()))
+    throw Failure{"ERROR: Cannot write '" + file + "': it is the registry store itself"};
   const RegKeyId id = RequireKey(*store, key);
   const std::string bytes = ExportRegFile(*store, id, key.longPath);
   struct stat st;

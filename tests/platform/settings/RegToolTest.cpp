@@ -414,6 +414,20 @@ TEST_F(RegToolTest, ExportOverAFileKeepsItsModeAndWritesThroughALink) {
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
+TEST_F(RegToolTest, ExportNeverWritesOverTheStore) {
+  Add({"HKCU\\Software\\E", "/v", "a", "/d", "1"});
+  const std::string link = Path("store-link.reg");
+  std::filesystem::create_symlink(dbPath_, link);
+  const std::string before = ReadFileBytes(dbPath_);
+  for (const std::string& file : {dbPath_, link}) {
+    const auto r = RunReg({"export", "HKCU\\Software\\E", file, "/y"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ERROR: Cannot write '" + file + "': it is the registry store itself\r\n");
+  }
+  EXPECT_EQ(ReadFileBytes(dbPath_), before);
+  EXPECT_EQ(RunReg({"query", "HKCU\\Software\\E", "/v", "a"}).exitCode, 0);
+}
+
 // A short-lived zun-reg leaves the database file complete on its own: no WAL beside it.
 TEST_F(RegToolTest, TheStoreFileAloneHoldsWhatWasWritten) {
   Add({"HKCU\\Software\\W", "/v", "a", "/d", "kept"});
