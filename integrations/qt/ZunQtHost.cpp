@@ -434,9 +434,10 @@ void TZunHostWidget::mousePressEvent(QMouseEvent* event) {
                Modifiers(event->modifiers()), event->timestamp(), b));
 }
 
-// Qt sends the second press of a double click as this; the framework tells double clicks
-// apart itself, by the same time and distance as its own windows.
-void TZunHostWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+// Qt sends this after the second press of a double click, which came as a press: the
+// framework tells double clicks apart itself, by the same time and distance as in its own
+// windows, so it is not sent on.
+void TZunHostWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void TZunHostWidget::mouseReleaseEvent(QMouseEvent* event) {
   TMouseButton b;

@@ -248,6 +248,20 @@ class TKeyTaker : public TCustomControl {
     chars += ch;
     TCustomControl::KeyPress(ch);
   }
+
+ public:
+  std::vector<TShiftState> downs;  // the shift state of each press
+  int doubleClicks = 0;
+
+ protected:
+  void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override {
+    downs.push_back(shift);
+    TCustomControl::MouseDown(button, shift, x, y);
+  }
+  void DblClick() override {
+    ++doubleClicks;
+    TCustomControl::DblClick();
+  }
 };
 
 TEST_F(HostWidget, TypedTextReachesTheFocusedControl) {
@@ -271,6 +285,40 @@ TEST_F(HostWidget, TypedTextReachesTheFocusedControl) {
   EXPECT_EQ(second->chars, "Hi!");
   EXPECT_EQ(second->keys, (std::vector<uint16_t>{'H', 'I', 0x25}));
   EXPECT_TRUE(first->chars.empty());
+}
+
+TEST_F(HostWidget, DoubleClicksAndModifiers) {
+  TComponentPtr<TForm> form(new TForm(nullptr));
+  form->SetClientWidth(80);
+  form->SetClientHeight(40);
+  auto* taker = new TKeyTaker(form.get());
+  taker->SetParent(form.get());
+  taker->SetBounds(10, 10, 60, 20);
+  TZunHostWidget host(form.get());
+  ShowAndWait(host);
+  // What a desktop sends for a double click with Shift held: press, release, press, double
+  // click, release; then a right click with Ctrl and Alt a second later.
+  auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at,
+                  quint64 time) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+    QMouseEvent e(type, at, host.mapToGlobal(at), button, held, mods);
+    e.setTimestamp(time);
+    QApplication::sendEvent(&host, &e);
+  };
+  const QPoint at(20, 15);
+  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier, at, 5000);
+  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::ShiftModifier, at, 5050);
+  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier, at, 5150);
+  send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::ShiftModifier, at, 5150);
+  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::ShiftModifier, at, 5200);
+  send(QEvent::MouseButtonPress, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier,
+       QPoint(30, 15), 6200);
+  EXPECT_EQ(taker->doubleClicks, 1);
+  ASSERT_EQ(taker->downs.size(), 3u);
+  EXPECT_EQ(taker->downs[0], (TShiftState{ssShift, ssLeft}));
+  EXPECT_EQ(taker->downs[1], (TShiftState{ssShift, ssLeft, ssDouble}));
+  EXPECT_EQ(taker->downs[2], (TShiftState{ssCtrl, ssAlt, ssRight}));
 }
 
 TEST_F(HostWidget, AControlThatIsNoFormGetsAFormOfItsSize) {
