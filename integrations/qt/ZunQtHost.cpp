@@ -292,23 +292,26 @@ void TZunHostWidget::Unhost() {
 
 TComponent* TZunHostWidget::Root() const {
   if (!form_) return nullptr;
-  if (view_ && form_->ComponentCount() == 0 && form_->ControlCount() > 0) return form_->Controls(0);
-  return form_;
+  return view_ ? view_->Root() : form_;
 }
 
 TComponent* TZunHostWidget::FindComponent(std::string_view name) const {
-  if (!form_) return nullptr;
   const std::string n(name);
-  if (TComponent* c = form_->FindComponent(n)) return c;
-  // Controls on the widget's own plain form, or on the form zun-view puts around a root that
-  // is no form, belong to another owner.
-  for (int i = 0; i < form_->ControlCount(); ++i) {
-    TControl* c = form_->Controls(i);
-    if (c->Name() == n) return c;
-    if (TComponent* inner = c->FindComponent(n)) return inner;
-    if (c->Owner() && c->Owner() != form_)
-      if (TComponent* sibling = c->Owner()->FindComponent(n)) return sibling;
-  }
+  // The layout's root owns its components; on the widget's own plain form, the hosted control
+  // is the caller's, with an owner of its own.
+  for (TComponent* owner : {Root(), static_cast<TComponent*>(form_)})
+    if (owner) {
+      if (owner->Name() == n && owner != form_) return owner;
+      if (TComponent* c = owner->FindComponent(n)) return c;
+    }
+  if (plain_)
+    for (int i = 0; i < plain_->ControlCount(); ++i) {
+      TControl* c = plain_->Controls(i);
+      if (c->Name() == n) return c;
+      if (TComponent* inner = c->FindComponent(n)) return inner;
+      if (c->Owner())
+        if (TComponent* sibling = c->Owner()->FindComponent(n)) return sibling;
+    }
   return nullptr;
 }
 
