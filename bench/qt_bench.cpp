@@ -76,6 +76,7 @@ void BM_HostedGalleryRepaint(benchmark::State& state) {
         headless.Form()->Invalidate();
         Application().ProcessMessages();
       });
+  state.counters["target"] = 1.2;
 }
 BENCHMARK(BM_HostedGalleryRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -52,8 +52,10 @@ TEST_F(Commands, AnItemWhoseExpertHasGoneOpensNothing) {
 
 TEST_F(Commands, HelpWithoutTheKeyMakesItAndAsksForTheFileNamedERROR) {
   const HostRun run = ZunHost("--click HelpZunComponentsItem");
-  // The help engine reports the file it cannot find; the command itself has not failed.
-  EXPECT_EQ(run.status, 0) << run.output;
+  // The help engine reports the file it cannot find in a box with the stop icon, which the
+  // host's exit status shows as it would a host error.
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, "showed 1 message box(es) with the stop icon")) << run.output;
   EXPECT_TRUE(Contains(run.output, "Help: Cannot find the help file ERROR.")) << run.output;
   EXPECT_TRUE(browser_.Starts().empty());
   // Reading the entry made the collection's key (not its subkey).
@@ -111,7 +113,7 @@ TEST_F(Commands, ClickingTheAboutPicturesOpensAboutItAllAndLeavesTheDialogOpen) 
 TEST_F(Commands, AnEmptyHelpValueIsReportedAndStartsNothing) {
   ASSERT_EQ(RunReg({"add", kKey, "/v", "Help", "/d", "", "/f"}).exitCode, 0);
   const HostRun run = ZunHost("--click HelpZunComponentsItem");
-  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_TRUE(Contains(run.output,
                        "Help: No help file is registered: the value \"Help\" of "
                        "HKEY_CURRENT_USER\\Software\\Zun\\ComponentCollections\\VPlinketh07 is "

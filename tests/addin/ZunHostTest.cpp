@@ -53,9 +53,12 @@ TEST(ZunHost, RunsCommandsAndReports) {
     int status;
     std::vector<std::string> parts;
   } rows[] = {
+      // With no help registered, the help's failure box (stop icon) fails the run.
       {"--click AboutZunComponentsItem --click HelpZunComponentsItem",
-       0,
-       {"release report: 9 host object(s) handed out, each released exactly once"}},
+       1,
+       {"Help: Cannot find the help file ERROR.",
+        "zun-host: the add-in showed 1 message box(es) with the stop icon",
+        "release report: 9 host object(s) handed out, each released exactly once"}},
       {"--expert", 0, {"name: Project Explorer\nstyle: 3\nidentifier: Zun.Regform\n"}},
       {"--click NoSuchItem", 1, {"zun-host: no menu item named 'NoSuchItem'"}},
       {"--fail MainMenu.FindMenuItem:'menu is busy' --expert",
@@ -88,6 +91,7 @@ TEST(ZunHost, RunsCommandsAndReports) {
       {"--click", 2, {"zun-host: unknown or incomplete option '--click'", "usage: zun-host"}},
       {"--bogus", 2, {"unknown or incomplete option '--bogus'"}},
       {"--help", 0, {"usage: zun-host", "--list-menu"}},
+      {"-h", 0, {"usage: zun-host", "--version", "ZUN_DISPLAY", "ZUN_HELP_VIEWER", "ZUN_REGISTRY"}},
   };
   for (const Row& r : rows) {
     const HostRun run = ZunHost(r.args);

@@ -27,9 +27,31 @@ std::optional<int> CommonOptions(int argc, char** argv) {
   return std::nullopt;
 }
 
+std::string HelpEnding(unsigned env) {
+  std::string text =
+      "  -h, --help       prints this help\n"
+      "  --version        prints the tool's name and version (" +
+      std::string(ToolName()) + " " + kVersion + ")\n";
+  if (env == 0) return text;
+  text += "\nEnvironment:\n";
+  if (env & kEnvDisplay)
+    text +=
+        "  ZUN_DISPLAY      where windows go: headless (the default: pictures in memory) or\n"
+        "                   sdl (real windows; needs DISPLAY or WAYLAND_DISPLAY)\n";
+  if (env & kEnvHelpViewer)
+    text +=
+        "  ZUN_HELP_VIEWER  the program, with arguments, that opens a help page (default\n"
+        "                   xdg-open); the page's address is added last\n";
+  if (env & kEnvRegistry)
+    text +=
+        "  ZUN_REGISTRY     the registry store's file (default\n"
+        "                   $XDG_CONFIG_HOME/zun/registry.db, else ~/.config/zun/registry.db)\n";
+  return text;
+}
+
 std::string ReadInputFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw InputError{path + ": cannot open"};
+  if (fd < 0) throw InputError{path + ": cannot open: " + std::strerror(errno)};
   std::string data;
   char buf[65536];
   while (true) {

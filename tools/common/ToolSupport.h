@@ -13,6 +13,11 @@ namespace zun::tools {
 // main can start with `if (auto rc = CommonOptions(argc, argv)) return *rc;`.
 std::optional<int> CommonOptions(int argc, char** argv);
 
+// The environment variables a tool reads, for the end of its --help.
+enum ToolEnvironment : unsigned { kEnvDisplay = 1, kEnvHelpViewer = 2, kEnvRegistry = 4 };
+// What every --help ends with: -h/--help, --version and the environment variables in env.
+std::string HelpEnding(unsigned env);
+
 // The tool's own name, as in its --version line.
 const char* ToolName();
 

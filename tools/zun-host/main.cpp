@@ -44,8 +44,10 @@ const char* const kHelp =
     "At the end:\n"
     "  --trace            prints every call the add-in made on host objects\n"
     "On exit the expert is released and every host object handed out must have been released\n"
-    "exactly once. Exit status: 0 when all went well, 1 when the add-in could not be loaded,\n"
-    "reported an error, any action failed, or a host object was kept or over-released,\n"
+    "exactly once. Every message box the add-in shows is written to standard error as\n"
+    "Caption: text. Exit status: 0 when all went well, 1 when the add-in could not be\n"
+    "loaded, reported an error, showed a message box with the stop icon (as a failed help\n"
+    "viewer does), any action failed, or a host object was kept or over-released,\n"
     "2 on a usage error. Each action runs, also after one failed; a failed click is reported\n"
     "with the item's name.\n";
 
@@ -136,8 +138,10 @@ int main(int argc, char** argv) {
       return std::string(argv[++i]);
     };
     std::optional<std::string> v;
-    if (arg == "--help") {
-      std::cout << kUsage << kHelp;
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << kHelp
+                << zun::tools::HelpEnding(zun::tools::kEnvDisplay | zun::tools::kEnvHelpViewer |
+                                          zun::tools::kEnvRegistry);
       return 0;
     } else if (arg == "--list-menu") {
       actions.push_back({Action::ListMenu, ""});
@@ -175,6 +179,9 @@ int main(int argc, char** argv) {
       return 2;
     }
 
+  // The add-in's platform counts here the message boxes it shows with the stop icon, and
+  // writes every box it shows to standard error.
+  ::setenv("ZUN_STOP_BOXES", "0", 1);
   std::unique_ptr<TAddInLibrary> library;
   try {
     library = std::make_unique<TAddInLibrary>(addinPath);
@@ -235,6 +242,11 @@ int main(int argc, char** argv) {
       }
     }
 
+    if (const char* stops = std::getenv("ZUN_STOP_BOXES"); stops && std::atoi(stops) > 0) {
+      std::cerr << "zun-host: the add-in showed " << stops
+                << " message box(es) with the stop icon\n";
+      status = 1;
+    }
     if (const char* left = std::getenv("ZUN_HEADLESS_CLICK"); left && *left) {
       std::cerr << "zun-host: not clicked on a dialog: " << left << "\n";
       status = 1;

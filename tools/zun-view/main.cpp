@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
       return 2;
     };
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage << kHelp;
+      std::cout << kUsage << kHelp << zun::tools::HelpEnding(zun::tools::kEnvRegistry);
       return 0;
     } else if (arg == "--placeholders") {
       options.placeholders = true;
@@ -120,13 +120,17 @@ int main(int argc, char** argv) {
       options.size = size;
     } else if (!arg.empty() && arg[0] != '-' && layoutPath.empty()) {
       layoutPath = arg;
+    } else if (!arg.empty() && arg[0] != '-') {
+      std::cerr << "zun-view: one LAYOUT only: '" << layoutPath << "', then '" << arg << "'\n"
+                << kUsage;
+      return 2;
     } else {
       std::cerr << "zun-view: unknown or incomplete option '" << arg << "'\n" << kUsage;
       return 2;
     }
   }
   if (layoutPath.empty()) {
-    std::cerr << kUsage;
+    std::cerr << "zun-view: no LAYOUT given\n" << kUsage;
     return 2;
   }
   if (!png.empty() && zun::tools::SameFile(png, layoutPath)) {

@@ -429,3 +429,32 @@ TEST_F(ZunView, AGalleryButtonFollowsThePointerInAnSdlWindowAsHeadless) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// A placeholder's label that is too wide keeps its start and ends in an ellipsis, never cut
+// through a character; one that fits stays whole.
+TEST(Placeholder, ALabelTooWideEndsInAnEllipsis) {
+  const auto chars = [](const std::string& s) {  // one pixel a byte, as a fixed measure
+    return int(s.size());
+  };
+  const struct {
+    std::string text;
+    int width;
+    std::string fitted;
+    bool cut;
+  } rows[] = {
+      {"Button1: TButton", 16, "Button1: TButton", false},
+      {"Button1: TButton", 15, "Button1: TBu...", true},
+      {"Button1: TButton", 3, "...", true},
+      {"Knopf\xC3\xA4: TButton", 9, "Knopf...", true},  // the two-byte character goes whole
+      {"Knopf\xC3\xA4: TButton", 10, "Knopf\xC3\xA4...", true},
+  };
+  for (const auto& r : rows) {
+    bool cut = false;
+    EXPECT_EQ(zun::view::FitWithEllipsis(r.text, r.width, chars, cut), r.fitted) << r.width;
+    EXPECT_EQ(cut, r.cut) << r.width;
+  }
+}
+
+}  // namespace

@@ -23,6 +23,20 @@ void TPlaceholder::SetStandsFor(const std::string& className) {
   Invalidate();
 }
 
+std::string FitWithEllipsis(std::string text, int width,
+                            const std::function<int(const std::string&)>& measure, bool& cut) {
+  cut = measure(text) > width;
+  if (!cut) return text;
+  while (!text.empty() && measure(text + "...") > width) {
+    unsigned char last;
+    do {  // the bytes that continue a character, then the one that starts it
+      last = static_cast<unsigned char>(text.back());
+      text.pop_back();
+    } while (!text.empty() && (last & 0xC0) == 0x80);
+  }
+  return text + "...";
+}
+
 void TPlaceholder::Paint() {
   TCanvas* canvas = Canvas();
   const TRect r = GetClientRect();
@@ -37,9 +51,16 @@ void TPlaceholder::Paint() {
   canvas->SetFont(Font());
   TRect text = r;
   InflateRect(text, -3, -2);
-  const std::string label = (Name().empty() ? std::string("(unnamed)") : Name()) + ": " +
-                            (standsFor_.empty() ? std::string("?") : standsFor_);
-  canvas->Handle()->DrawText(label, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  std::string label = (Name().empty() ? std::string("(unnamed)") : Name()) + ": " +
+                      (standsFor_.empty() ? std::string("?") : standsFor_);
+  // Too wide to centre, which would cut both ends, it starts at the left and its end gives way
+  // to an ellipsis.
+  bool cut = false;
+  label = FitWithEllipsis(
+      label, text.Right - text.Left, [&](const std::string& t) { return canvas->TextWidth(t); },
+      cut);
+  const uint32_t align = cut ? DT_LEFT : DT_CENTER;
+  canvas->Handle()->DrawText(label, text, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 namespace {

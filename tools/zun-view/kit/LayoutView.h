@@ -17,6 +17,11 @@ namespace zun::view {
 
 using namespace zun::platform;
 
+// text as it fits in width pixels by measure: whole, or cut at the end, whole characters at a
+// time, to make room for "...". Whether it was cut goes to cut.
+std::string FitWithEllipsis(std::string text, int width,
+                            const std::function<int(const std::string&)>& measure, bool& cut);
+
 // Stands for a component of a class this program does not have: a framed box showing its
 // name and class. It takes its place and size (and alignment) and holds its children; the
 // rest of its properties are kept as read, and ignored.
