@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "integrations/qt/ZunQtPicture.h"
@@ -56,9 +57,9 @@ class THostDisplay : public TDisplay {
   void Queue(const TInputEvent& e) { queue_.push_back(e); }
 
   void WindowCreated(HWND window, const Bitmap& picture) override {
-    if (announcing_ || Hosted(window)) return;
-    behindKnows_.insert({window, true});
-    behind_->WindowCreated(window, picture);
+    if (Hosted(window)) return;
+    behindKnows_.insert(window);
+    if (!announcing_) behind_->WindowCreated(window, picture);
   }
   void WindowChanged(HWND window, const Bitmap& picture) override {
     if (TZunHostWidget* w = Hosted(window))
@@ -116,7 +117,7 @@ class THostDisplay : public TDisplay {
 
   std::unique_ptr<TDisplay> behind_;
   std::map<HWND, TZunHostWidget*> hosted_;
-  std::map<HWND, bool> behindKnows_;
+  std::set<HWND> behindKnows_;  // the windows the display behind was told of
   std::vector<TInputEvent> queue_;
   QObject context_;  // queued calls go with the display
   bool posted_ = false;

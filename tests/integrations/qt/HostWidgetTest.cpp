@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,10 @@ TEST_F(HostWidget, ShowsWhatTheHeadlessDisplayShows) {
     const std::string data = ReadSource(layout);
     Headless headless(data);
     TZunHostWidget host(data);
+    // The display behind shows the other windows only.
+    const std::vector<HWND> behind = script_->Windows();
+    EXPECT_EQ(std::count(behind.begin(), behind.end(), host.Form()->Handle()), 0);
+    EXPECT_EQ(std::count(behind.begin(), behind.end(), headless.view.Form()->Handle()), 1);
     EXPECT_EQ(host.sizeHint(),
               QSize(headless.view.Form()->ClientWidth(), headless.view.Form()->ClientHeight()));
     ShowAndWait(host);
