@@ -40,5 +40,6 @@ if ls "$build"/libzun_qt.so* >/dev/null 2>&1; then
     ls "$build/${want}_"*.deb >/dev/null 2>&1 || { echo "package: $want was not built"; exit 1; }
   done
   qt_example_check "$src" "$usr" "$usr/lib/pkgconfig" "$work"
+  echo "package: the Qt example builds and runs against libzun-qt0 and libzun-qt-dev"
 fi
 echo "package: ${#debs[@]} packages, no lintian errors; the consumer builds and runs against them"
