@@ -510,7 +510,7 @@ void TWinControl::SetCtl3D(bool v) {
   if (ctl3D_ == v) return;
   ctl3D_ = v;
   parentCtl3D_ = false;
-  Invalidate();
+  Ctl3DChanged();
   NotifyChildren(&TControl::ParentCtl3DChanged);
 }
 
