@@ -8,7 +8,12 @@ list(APPEND all_dirs ${OPTIONAL_DIRS})
 string(REPLACE ";" "|" alternatives "${all_dirs}")
 string(CONCAT umbrella
   "// The whole public interface of the Zun component collection. Generated; do not edit.\n"
-  "#pragma once\n\n#include \"zun/Version.h\"\n")
+  "#pragma once\n\n"
+  "// Said first, and nothing else read: the headers below fail far inside without C++20.\n"
+  "#if __cplusplus < 202002L\n"
+  "#error \"the Zun component collection needs C++20: compile with -std=c++20 or later\"\n"
+  "#else\n"
+  "#include \"zun/Version.h\"\n")
 set(staged "")
 foreach(d ${all_dirs})
   file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${d}/*.h)
@@ -32,6 +37,7 @@ foreach(f ${old})
     file(REMOVE ${f})
   endif()
 endforeach()
+string(APPEND umbrella "#endif\n")
 file(WRITE ${STAGE_DIR}/zun/zun.h.tmp "${umbrella}")
 file(COPY_FILE ${STAGE_DIR}/zun/zun.h.tmp ${STAGE_DIR}/zun/zun.h ONLY_IF_DIFFERENT)
 file(REMOVE ${STAGE_DIR}/zun/zun.h.tmp)

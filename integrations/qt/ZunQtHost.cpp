@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "integrations/qt/ZunQtPicture.h"
@@ -47,8 +48,7 @@ class THostDisplay : public TDisplay {
 
   void Host(HWND window, TZunHostWidget* widget) {
     hosted_[window] = widget;
-    // The display behind may know the window from before this one came in front of it.
-    behind_->WindowDestroyed(window);
+    if (behindKnows_.erase(window)) behind_->WindowDestroyed(window);
   }
   void Unhost(HWND window) {
     if (!hosted_.erase(window) || !IsWindow(window)) return;
@@ -74,8 +74,9 @@ class THostDisplay : public TDisplay {
     if (behind_) behind_->SetMessagePump(pump);
   }
   void WindowCreated(HWND window, const Bitmap& picture) override {
-    if (announcing_ || Hosted(window)) return;
-    behind_->WindowCreated(window, picture);
+    if (Hosted(window)) return;
+    behindKnows_.insert(window);
+    if (!announcing_) behind_->WindowCreated(window, picture);
   }
   void WindowChanged(HWND window, const Bitmap& picture) override {
     if (TZunHostWidget* w = Hosted(window))
@@ -90,6 +91,7 @@ class THostDisplay : public TDisplay {
       w->FormGone();
       return;
     }
+    behindKnows_.erase(window);
     states_.erase(window);
     behind_->WindowDestroyed(window);
   }
@@ -134,6 +136,7 @@ class THostDisplay : public TDisplay {
 
   std::unique_ptr<TDisplay> behind_;
   std::map<HWND, TZunHostWidget*> hosted_;
+  std::set<HWND> behindKnows_;  // the windows the display behind was told of
   std::map<HWND, TWindowState> states_;
   std::vector<TInputEvent> queue_;
   QObject context_;  // queued calls go with the display
@@ -272,13 +275,14 @@ TZunHostWidget::TZunHostWidget(TWinControl* control, QWidget* parent) : QWidget(
 }
 
 TZunHostWidget::~TZunHostWidget() {
-  Unhost();
-  view_.reset();
-  // The caller's control leaves the widget's own form, which would free it with itself.
+  // The widget's own forms go while still hosted, so the display behind never sees them; the
+  // caller's control leaves the widget's plain form first, which would free it with itself.
   if (plain_)
     while (plain_->ControlCount() > 0)
       plain_->Controls(plain_->ControlCount() - 1)->SetParent(nullptr);
+  view_.reset();
   plain_.reset();
+  Unhost();
 }
 
 void TZunHostWidget::Host(TCustomForm* form) {
@@ -291,6 +295,7 @@ void TZunHostWidget::Host(TCustomForm* form) {
   setFocusPolicy(Qt::StrongFocus);
   resize(sizeHint());
   // Shown, the form paints into its picture whether or not the widget is on screen yet.
+  shownHere_ = !form->Visible();
   form->Show();
   Application().ProcessMessages();
   wasVisible_ = IsWindowVisible(window_);
@@ -298,6 +303,9 @@ void TZunHostWidget::Host(TCustomForm* form) {
 
 void TZunHostWidget::Unhost() {
   if (!window_) return;
+  // A form of the caller's goes back to the display behind as it came.
+  wasVisible_ = false;  // no closing of the form to tell of
+  if (shownHere_ && form_) form_->Hide();
   if (THostDisplay* d = THostDisplay::Current()) d->Unhost(window_);
   window_ = nullptr;
   form_ = nullptr;
@@ -305,23 +313,26 @@ void TZunHostWidget::Unhost() {
 
 TComponent* TZunHostWidget::Root() const {
   if (!form_) return nullptr;
-  if (view_ && form_->ComponentCount() == 0 && form_->ControlCount() > 0) return form_->Controls(0);
-  return form_;
+  return view_ ? view_->Root() : form_;
 }
 
 TComponent* TZunHostWidget::FindComponent(std::string_view name) const {
-  if (!form_) return nullptr;
   const std::string n(name);
-  if (TComponent* c = form_->FindComponent(n)) return c;
-  // Controls on the widget's own plain form, or on the form zun-view puts around a root that
-  // is no form, belong to another owner.
-  for (int i = 0; i < form_->ControlCount(); ++i) {
-    TControl* c = form_->Controls(i);
-    if (c->Name() == n) return c;
-    if (TComponent* inner = c->FindComponent(n)) return inner;
-    if (c->Owner() && c->Owner() != form_)
-      if (TComponent* sibling = c->Owner()->FindComponent(n)) return sibling;
-  }
+  // The layout's root owns its components; on the widget's own plain form, the hosted control
+  // is the caller's, with an owner of its own.
+  for (TComponent* owner : {Root(), static_cast<TComponent*>(form_)})
+    if (owner) {
+      if (owner->Name() == n && owner != form_) return owner;
+      if (TComponent* c = owner->FindComponent(n)) return c;
+    }
+  if (plain_)
+    for (int i = 0; i < plain_->ControlCount(); ++i) {
+      TControl* c = plain_->Controls(i);
+      if (c->Name() == n) return c;
+      if (TComponent* inner = c->FindComponent(n)) return inner;
+      if (c->Owner())
+        if (TComponent* sibling = c->Owner()->FindComponent(n)) return sibling;
+    }
   return nullptr;
 }
 
@@ -447,9 +458,10 @@ void TZunHostWidget::mousePressEvent(QMouseEvent* event) {
                Modifiers(event->modifiers()), event->timestamp(), b));
 }
 
-// Qt sends the second press of a double click as this; the framework tells double clicks
-// apart itself, by the same time and distance as its own windows.
-void TZunHostWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+// Qt sends this after the second press of a double click, which came as a press: the
+// framework tells double clicks apart itself, by the same time and distance as in its own
+// windows, so it is not sent on.
+void TZunHostWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void TZunHostWidget::mouseReleaseEvent(QMouseEvent* event) {
   TMouseButton b;

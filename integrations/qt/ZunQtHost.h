@@ -57,7 +57,8 @@ class TZunHostWidget : public QWidget {
   explicit TZunHostWidget(platform::TWinControl* control, QWidget* parent = nullptr);
   ~TZunHostWidget() override;
 
-  // The hosted form, and the root the layout made (the form, or the component on it).
+  // The hosted form, and the root the layout made (the form, or the component on it; the
+  // hosted form for a control code built).
   platform::TCustomForm* Form() const { return form_; }
   platform::TComponent* Root() const;
   // A component of the layout by name (of the root, or of the form), null when none is.
@@ -110,6 +111,7 @@ class TZunHostWidget : public QWidget {
   platform::TSize layoutSize_{};
   std::function<void()> onClosed_;
   bool wasVisible_ = false;
+  bool shownHere_ = false;  // the widget showed the form
   bool closePosted_ = false;
 };
 

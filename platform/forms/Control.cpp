@@ -7,15 +7,29 @@
 namespace zun::platform {
 
 const TIdentMap& CursorIdents() {
-  static const TIdentMap map = {
-      {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
-      {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
-      {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
-      {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-      {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
-      {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
-      {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
-      {crSizeAll, "crSizeAll"}};
+  static const TIdentMap map = {{crDefault, "crDefault"},
+                                {crNone, "crNone"},
+                                {crArrow, "crArrow"},
+                                {crCross, "crCross"},
+                                {crIBeam, "crIBeam"},
+                                {crSize, "crSize"},
+                                {crSizeNESW, "crSizeNESW"},
+                                {crSizeNS, "crSizeNS"},
+                                {crSizeNWSE, "crSizeNWSE"},
+                                {crSizeWE, "crSizeWE"},
+                                {crUpArrow, "crUpArrow"},
+                                {crHourGlass, "crHourGlass"},
+                                {crDrag, "crDrag"},
+                                {crNoDrop, "crNoDrop"},
+                                {crHSplit, "crHSplit"},
+                                {crVSplit, "crVSplit"},
+                                {crMultiDrag, "crMultiDrag"},
+                                {crSQLWait, "crSQLWait"},
+                                {crNo, "crNo"},
+                                {crAppStart, "crAppStart"},
+                                {crHelp, "crHelp"},
+                                {crHandPoint, "crHandPoint"},
+                                {crSizeAll, "crSizeAll"}};
   return map;
 }
 
@@ -78,7 +92,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
 TPoint TControl::ClientOrigin() const {
   if (!parent_) return {left_, top_};
   TPoint p = parent_->ClientOrigin();
-  return {p.X + left_, p.Y + top_};
+  return {ClampCoord(int64_t(p.X) + left_), ClampCoord(int64_t(p.Y) + top_)};
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {

@@ -90,11 +90,11 @@ using enum TDragState;
 
 using TCursor = int16_t;
 inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
-                         crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9,
-                         crUpArrow = -10, crHourGlass = -11, crDrag = -12, crNoDrop = -13,
-                         crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17,
-                         crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
-                         crSizeAll = -22;
+                         crSize = -5, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8,
+                         crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12,
+                         crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16,
+                         crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20,
+                         crHandPoint = -21, crSizeAll = -22;
 // Cursor names as layouts write them (`Cursor = crHelp`).
 const TIdentMap& CursorIdents();
 
@@ -476,6 +476,8 @@ class TWinControl : public TControl {
   // Brings the native window in line with Visible and the parent's showing state.
   void UpdateControlState();
   void ParentCtl3DChanged() override;
+  // After Ctl3D changed: the base invalidates (a control whose border it draws realigns too).
+  virtual void Ctl3DChanged() { Invalidate(); }
   void Notification(TComponent* component, TOperation operation) override;
 
  private:

@@ -510,7 +510,7 @@ void TWinControl::SetCtl3D(bool v) {
   if (ctl3D_ == v) return;
   ctl3D_ = v;
   parentCtl3D_ = false;
-  Invalidate();
+  Ctl3DChanged();
   NotifyChildren(&TControl::ParentCtl3DChanged);
 }
 
@@ -591,7 +591,12 @@ void TWinControl::PaintControls(DeviceContext& dc, TControl* first, const TRegio
     DeviceContext child(dc.GetBitmap());
     child.SetViewportOrg(vp.X + r.Left, vp.Y + r.Top);
     child.SetClipRect(dev);
-    c->PaintOn(child);
+    try {
+      c->PaintOn(child);
+    } catch (...) {
+      tree.NotePaintFailure(c);
+      throw;
+    }
   }
 }
 

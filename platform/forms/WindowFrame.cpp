@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 #include "platform/graphics/DC.h"
 
 namespace zun::platform {
@@ -96,9 +97,11 @@ TFrameLayout FrameLayoutOf(const TCustomForm& form, TSize client) {
   TFrameLayout f;
   const TFormBorderStyle style = form.BorderStyle();
   f.border = form.FrameWidth();
-  const int32_t caption = form.CaptionHeight();
-  f.client = Bounds(f.border, f.border + caption, client.cx, client.cy);
-  f.window = {client.cx + 2 * f.border, client.cy + 2 * f.border + caption};
+  const int32_t caption = form.CaptionHeight(), menu = form.MenuHeight();
+  f.client = Bounds(f.border, f.border + caption + menu, client.cx, client.cy);
+  f.window = {client.cx + 2 * f.border, client.cy + 2 * f.border + caption + menu};
+  if (menu > 0)
+    f.menuBar = Rect(f.border, f.border + caption, f.window.cx - f.border, f.client.Top);
   if (caption <= 0) return f;
   f.smallCaption = style == bsToolWindow || style == bsSizeToolWin;
   // The bar leaves one line in the face colour between itself and the client area.
@@ -198,9 +201,15 @@ Bitmap DrawWindowFrame(const TCustomForm& form, const Bitmap& client) {
       dc.DrawText(form.Caption(), r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
   }
-  for (int32_t y = 0; y < client.Height(); ++y)
-    std::memcpy(out.Row(f.client.Top + y) + f.client.Left, client.Row(y),
-                size_t(client.Width()) * sizeof(uint32_t));
+  if (!f.menuBar.IsEmpty() && form.Menu()) {
+    DeviceContext dc(&out);
+    DrawMenuBar(dc, *form.Menu(), f.menuBar);
+  }
+  // A client area of no width has no pixels to copy (and no rows to point at).
+  if (client.Width() > 0)
+    for (int32_t y = 0; y < client.Height(); ++y)
+      std::memcpy(out.Row(f.client.Top + y) + f.client.Left, client.Row(y),
+                  size_t(client.Width()) * sizeof(uint32_t));
   return out;
 }
 

@@ -277,11 +277,33 @@ void TSubstituteHost::Click(THostMenuNode& node) {
   node.OnClick(sender);
 }
 
+bool TSubstituteHost::IsOperation(std::string_view operation) {
+  static constexpr std::string_view kOperations[] = {
+      "ToolServices.AddRef",      "ToolServices.Release",     "ToolServices.GetParentHandle",
+      "ToolServices.GetMainMenu", "ToolServices.ReportError", "MainMenu.AddRef",
+      "MainMenu.Release",         "MainMenu.GetMenuItems",    "MainMenu.FindMenuItem",
+      "MenuItem.AddRef",          "MenuItem.Release",         "MenuItem.GetParent",
+      "MenuItem.InsertItem",      "MenuItem.GetCaption",      "MenuItem.GetName",
+      "MenuItem.GetHint",         "MenuItem.GetShortCut",     "MenuItem.GetFlags",
+      "MenuItem.GetItemCount",    "MenuItem.GetItem",         "MenuItem.Click"};
+  return std::find(std::begin(kOperations), std::end(kOperations), operation) !=
+         std::end(kOperations);
+}
+
+namespace {
+void CheckOperation(const std::string& operation) {
+  if (!TSubstituteHost::IsOperation(operation))
+    throw EInvalidOperation("There is no host operation '" + operation + "'");
+}
+}  // namespace
+
 void TSubstituteHost::FailOn(const std::string& operation, const std::string& message, int nth) {
+  CheckOperation(operation);
   faults_.push_back({operation, nth, true, message});
 }
 
 void TSubstituteHost::AnswerNothingOn(const std::string& operation, int nth) {
+  CheckOperation(operation);
   faults_.push_back({operation, nth, false, ""});
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,10 @@ TEST_F(HostWidget, ShowsWhatTheHeadlessDisplayShows) {
     const std::string data = ReadSource(layout);
     Headless headless(data);
     TZunHostWidget host(data);
+    // The display behind shows the other windows only.
+    const std::vector<HWND> behind = script_->Windows();
+    EXPECT_EQ(std::count(behind.begin(), behind.end(), host.Form()->Handle()), 0);
+    EXPECT_EQ(std::count(behind.begin(), behind.end(), headless.view.Form()->Handle()), 1);
     EXPECT_EQ(host.sizeHint(),
               QSize(headless.view.Form()->ClientWidth(), headless.view.Form()->ClientHeight()));
     ShowAndWait(host);
@@ -248,6 +253,20 @@ class TKeyTaker : public TCustomControl {
     chars += ch;
     TCustomControl::KeyPress(ch);
   }
+
+ public:
+  std::vector<TShiftState> downs;  // the shift state of each press
+  int doubleClicks = 0;
+
+ protected:
+  void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override {
+    downs.push_back(shift);
+    TCustomControl::MouseDown(button, shift, x, y);
+  }
+  void DblClick() override {
+    ++doubleClicks;
+    TCustomControl::DblClick();
+  }
 };
 
 TEST_F(HostWidget, TypedTextReachesTheFocusedControl) {
@@ -273,6 +292,40 @@ TEST_F(HostWidget, TypedTextReachesTheFocusedControl) {
   EXPECT_TRUE(first->chars.empty());
 }
 
+TEST_F(HostWidget, DoubleClicksAndModifiers) {
+  TComponentPtr<TForm> form(new TForm(nullptr));
+  form->SetClientWidth(80);
+  form->SetClientHeight(40);
+  auto* taker = new TKeyTaker(form.get());
+  taker->SetParent(form.get());
+  taker->SetBounds(10, 10, 60, 20);
+  TZunHostWidget host(form.get());
+  ShowAndWait(host);
+  // What a desktop sends for a double click with Shift held: press, release, press, double
+  // click, release; then a right click with Ctrl and Alt a second later.
+  auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at,
+                  quint64 time) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+    QMouseEvent e(type, at, host.mapToGlobal(at), button, held, mods);
+    e.setTimestamp(time);
+    QApplication::sendEvent(&host, &e);
+  };
+  const QPoint at(20, 15);
+  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier, at, 5000);
+  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::ShiftModifier, at, 5050);
+  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ShiftModifier, at, 5150);
+  send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::ShiftModifier, at, 5150);
+  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::ShiftModifier, at, 5200);
+  send(QEvent::MouseButtonPress, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier,
+       QPoint(30, 15), 6200);
+  EXPECT_EQ(taker->doubleClicks, 1);
+  ASSERT_EQ(taker->downs.size(), 3u);
+  EXPECT_EQ(taker->downs[0], (TShiftState{ssShift, ssLeft}));
+  EXPECT_EQ(taker->downs[1], (TShiftState{ssShift, ssLeft, ssDouble}));
+  EXPECT_EQ(taker->downs[2], (TShiftState{ssCtrl, ssAlt, ssRight}));
+}
+
 TEST_F(HostWidget, AControlThatIsNoFormGetsAFormOfItsSize) {
   TComponentPtr<TMultiPanel> panel(new TMultiPanel(nullptr));
   panel->SetBounds(0, 0, 140, 70);
@@ -285,6 +338,38 @@ TEST_F(HostWidget, AControlThatIsNoFormGetsAFormOfItsSize) {
   }
   EXPECT_EQ(panel->Parent(), nullptr);  // still the caller's
   EXPECT_THROW(TZunHostWidget(static_cast<TWinControl*>(nullptr)), EInvalidOperation);
+}
+
+// Qt's pixel ratio is fixed when the application starts: the test runs itself again with
+// QT_SCALE_FACTOR=2 and does its part there.
+TEST_F(HostWidget, ScaledByWholePixelsAtPixelRatio2) {
+  const char* factor = std::getenv("QT_SCALE_FACTOR");
+  if (!factor || std::string(factor) != "2") {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string run = "QT_SCALE_FACTOR=2 '" + self +
+                            "' --gtest_filter=HostWidget.ScaledByWholePixelsAtPixelRatio2 "
+                            ">'" +
+                            (dir_ / "run.log").string() + "' 2>&1";
+    const int rc = std::system(run.c_str());
+    std::ifstream log(dir_ / "run.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_EQ(rc, 0) << text.str();
+    EXPECT_NE(text.str().find("[  PASSED  ] 1 test"), std::string::npos) << text.str();
+    return;
+  }
+  TZunHostWidget host(ReadSource("examples/gallery.dfm"));
+  ShowAndWait(host);
+  ASSERT_EQ(host.devicePixelRatioF(), 2.0);
+  const Bitmap& picture = *WindowPicture(host.Form()->Handle());
+  EXPECT_EQ(QSize(picture.Width(), picture.Height()), host.size());
+  const QImage shown = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), 2 * host.size());
+  // Each picture pixel is a 2x2 block of device pixels, nearest neighbour.
+  Bitmap doubled(2 * picture.Width(), 2 * picture.Height());
+  for (int y = 0; y < doubled.Height(); ++y)
+    for (int x = 0; x < doubled.Width(); ++x) doubled.Row(y)[x] = picture.Pixel(x / 2, y / 2);
+  EXPECT_TRUE(SamePixels(doubled, FromQt(shown)));
 }
 
 }  // namespace
