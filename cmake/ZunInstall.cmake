@@ -27,7 +27,15 @@ foreach(d ${ZUN_OPTIONAL_PUBLIC_DIRS})
   file(GLOB_RECURSE hs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.h)
   list(APPEND public_headers ${hs})
 endforeach()
-add_custom_command(OUTPUT ${ZUN_STAGE_DIR}/zun.stamp
+# The staged copies are named as the command's by-products, so that a program compiled
+# against them (the Qt example, the help's examples) is rebuilt when one changes: the build
+# tool would otherwise have read their times before the command rewrote them.
+set(staged_headers ${ZUN_STAGE_DIR}/zun/zun.h)
+foreach(h ${public_headers})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${h})
+  list(APPEND staged_headers ${ZUN_STAGE_DIR}/zun/${rel})
+endforeach()
+add_custom_command(OUTPUT ${ZUN_STAGE_DIR}/zun.stamp BYPRODUCTS ${staged_headers}
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAGE_DIR=${ZUN_STAGE_DIR}
           "-DDIRS=${ZUN_PUBLIC_DIRS}" "-DOPTIONAL_DIRS=${ZUN_OPTIONAL_PUBLIC_DIRS}"
           -P ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake

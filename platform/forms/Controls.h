@@ -491,6 +491,14 @@ class TWinControl : public TControl {
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> winControls_;
   std::vector<TWinControl*> tabList_;
+  // This control's place among its parent's winControls_, increasing along that list. Children
+  // join or move only at either end, so a new place is one past an end and none is renumbered,
+  // and two windows compare by their controls' places without a search.
+  int64_t zOrder_ = 0;
+  // Set when a child's window moved among the windows, or a control came with its window: the
+  // window list may then stray from the children's order, and the next window made under this
+  // one sorts it all again, as a list in order only needs the new window put in its place.
+  bool windowsUnsorted_ = false;
   HWND handle_ = nullptr;
   HWND parentWindow_ = nullptr;
   int alignLevel_ = 0;
