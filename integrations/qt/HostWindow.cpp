@@ -9,61 +9,13 @@
 #include <QStatusBar>
 #include <exception>
 
+#include "integrations/qt/QtDisplay.h"
+
 namespace zun::qt {
 
 using namespace zun::platform;
 
 namespace {
-
-// The Qt key of a shortcut's key part; 0 for a key Qt has no name for here.
-int QtKey(unsigned key) {
-  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return int(key);
-  if (key >= 0x70 && key <= 0x87) return Qt::Key_F1 + int(key - 0x70);
-  switch (key) {
-    case 0x08:
-      return Qt::Key_Backspace;
-    case 0x09:
-      return Qt::Key_Tab;
-    case 0x0D:
-      return Qt::Key_Return;
-    case 0x1B:
-      return Qt::Key_Escape;
-    case 0x20:
-      return Qt::Key_Space;
-    case 0x21:
-      return Qt::Key_PageUp;
-    case 0x22:
-      return Qt::Key_PageDown;
-    case 0x23:
-      return Qt::Key_End;
-    case 0x24:
-      return Qt::Key_Home;
-    case 0x25:
-      return Qt::Key_Left;
-    case 0x26:
-      return Qt::Key_Up;
-    case 0x27:
-      return Qt::Key_Right;
-    case 0x28:
-      return Qt::Key_Down;
-    case 0x2D:
-      return Qt::Key_Insert;
-    case 0x2E:
-      return Qt::Key_Delete;
-    default:
-      return 0;
-  }
-}
-
-QKeySequence KeySequence(TShortCut shortCut) {
-  const int key = QtKey(shortCut & 0xFF);
-  if (!shortCut || !key) return {};
-  Qt::KeyboardModifiers m;
-  if (shortCut & scShift) m |= Qt::ShiftModifier;
-  if (shortCut & scCtrl) m |= Qt::ControlModifier;
-  if (shortCut & scAlt) m |= Qt::AltModifier;
-  return QKeySequence(QKeyCombination(m, Qt::Key(key)));
-}
 
 // Everything the menu bar shows of a tree, so that a change anywhere rebuilds it.
 void Sign(const THostMenuNode& node, std::string& out) {
@@ -146,7 +98,7 @@ QAction* THostWindow::Add(QWidget* into, THostMenuNode& node) {
     if (into == menuBar() && !node.Name.empty()) menus_[node.Name] = menu;
   } else {
     action = new QAction(QString::fromStdString(node.Caption), into);
-    action->setShortcut(KeySequence(node.ShortCut));
+    action->setShortcut(ShortCutSequence(node.ShortCut));
     THostMenuNode* target = &node;
     QObject::connect(action, &QAction::triggered, this, [this, target] { Choose(target); });
   }

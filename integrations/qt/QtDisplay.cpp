@@ -12,6 +12,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +27,7 @@
 #include "integrations/qt/ZunQtPicture.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Menus.h"
 
 namespace zun::qt {
 
@@ -224,9 +227,59 @@ struct Looping {
   int& n_;
 };
 
+// The Qt key of a shortcut's key part; 0 for a key Qt has no name for here.
+int QtKey(unsigned key) {
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return int(key);
+  if (key >= 0x70 && key <= 0x87) return Qt::Key_F1 + int(key - 0x70);
+  switch (key) {
+    case 0x08:
+      return Qt::Key_Backspace;
+    case 0x09:
+      return Qt::Key_Tab;
+    case 0x0D:
+      return Qt::Key_Return;
+    case 0x1B:
+      return Qt::Key_Escape;
+    case 0x20:
+      return Qt::Key_Space;
+    case 0x21:
+      return Qt::Key_PageUp;
+    case 0x22:
+      return Qt::Key_PageDown;
+    case 0x23:
+      return Qt::Key_End;
+    case 0x24:
+      return Qt::Key_Home;
+    case 0x25:
+      return Qt::Key_Left;
+    case 0x26:
+      return Qt::Key_Up;
+    case 0x27:
+      return Qt::Key_Right;
+    case 0x28:
+      return Qt::Key_Down;
+    case 0x2D:
+      return Qt::Key_Insert;
+    case 0x2E:
+      return Qt::Key_Delete;
+    default:
+      return 0;
+  }
+}
+
 QRect ToQt(const TRect& r) { return QRect(r.Left, r.Top, int(r.Width()), int(r.Height())); }
 
 }  // namespace
+
+QKeySequence ShortCutSequence(uint16_t shortCut) {
+  const int key = QtKey(shortCut & 0xFF);
+  if (!shortCut || !key) return {};
+  Qt::KeyboardModifiers m;
+  if (shortCut & 0x2000) m |= Qt::ShiftModifier;
+  if (shortCut & 0x4000) m |= Qt::ControlModifier;
+  if (shortCut & 0x8000) m |= Qt::AltModifier;
+  return QKeySequence(QKeyCombination(m, Qt::Key(key)));
+}
 
 Qt::CursorShape CursorShape(TCursor cursor) {
   switch (cursor) {
@@ -284,19 +337,46 @@ class TQtWindow : public QWidget {
   }
   const Bitmap* picture = nullptr;
 
+  // The form's main menu as a menu bar above the client area, built again when it changed.
+  void SetMenu(const TMainMenu* menu) {
+    std::string sign;
+    if (menu) Sign(*menu->Items(), sign);
+    if (sign == menuSign_) return;
+    menuSign_ = sign;
+    if (bar_) {
+      bar_->hide();
+      bar_->deleteLater();  // its menus go with it
+      bar_ = nullptr;
+    }
+    barHeight_ = 0;
+    if (!menu) return;
+    bar_ = new QMenuBar(this);
+    Fill(bar_, *menu->Items());
+    barHeight_ = bar_->sizeHint().height();
+    bar_->setGeometry(0, 0, width(), barHeight_);
+    bar_->show();
+  }
+  // The height of the menu bar above the client area; 0 for none.
+  int BarHeight() const { return barHeight_; }
+  QMenuBar* Bar() const { return bar_; }
+
  protected:
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
-    const QRect shown = picture ? QRect(0, 0, picture->Width(), picture->Height()) : QRect();
+    const QRect shown =
+        picture ? QRect(0, barHeight_, picture->Width(), picture->Height()) : QRect();
     // Until the form has followed a resize, the window is larger than its picture.
     for (const QRect& r : e->region() - shown) p.fillRect(r, palette().window());
     if (shown.isEmpty()) return;
     for (const QRect& r : e->region() & shown)
-      DrawPicture(p, *picture, Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()));
+      DrawPicture(p, *picture,
+                  Rect(r.left(), r.top() - barHeight_, r.left() + r.width(),
+                       r.top() - barHeight_ + r.height()),
+                  QPointF(0, barHeight_));
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     const QPoint at = e->position().toPoint();
-    MoveTo(at.x(), at.y(), ModShift(e->modifiers()) + HeldButtons(e->buttons()));
+    MoveTo(at.x(), at.y() - barHeight_, ModShift(e->modifiers()) + HeldButtons(e->buttons()));
   }
   void mousePressEvent(QMouseEvent* e) override { Button(e, K::ButtonDown); }
   // The framework tells double clicks by itself, from the time and place of the presses.
@@ -329,11 +409,12 @@ class TQtWindow : public QWidget {
     display_.Queue(c);
   }
   void resizeEvent(QResizeEvent* e) override {
+    if (bar_) bar_->setGeometry(0, 0, e->size().width(), barHeight_);
     if (!e->spontaneous()) return;
     TInputEvent r;
     r.kind = K::Resize;
     r.x = e->size().width();
-    r.y = e->size().height();
+    r.y = e->size().height() - barHeight_;
     display_.QueueGeometry(hwnd_, r);
   }
   void moveEvent(QMoveEvent* e) override {
@@ -355,7 +436,7 @@ class TQtWindow : public QWidget {
   void Button(QMouseEvent* e, K kind) {
     TMouseButton b;
     if (!ButtonOf(e->button(), b)) return;
-    const QPoint at = e->position().toPoint();
+    const QPoint at = e->position().toPoint() - QPoint(0, barHeight_);
     const TShiftState shift = ModShift(e->modifiers());
     // As a scripted press: the pointer gets there first.
     MoveTo(at.x(), at.y(), shift);
@@ -383,9 +464,53 @@ class TQtWindow : public QWidget {
     }
   }
 
+  static void Sign(const TMenuItem& item, std::string& out) {
+    for (int i = 0; i < item.Count(); ++i) {
+      const TMenuItem& c = *item.Items(i);
+      out += std::to_string(reinterpret_cast<uintptr_t>(&c)) + '\x1f' + c.Caption() + '\x1f' +
+             std::to_string(c.ShortCut()) + (c.Enabled() ? "e" : "") + (c.Checked() ? "c" : "") +
+             (c.Visible() ? "v" : "") + '[';
+      Sign(c, out);
+      out += ']';
+    }
+  }
+  void Fill(QWidget* into, const TMenuItem& item) {
+    for (int i = 0; i < item.Count(); ++i) {
+      TMenuItem* c = item.Items(i);
+      QAction* action = nullptr;
+      if (c->Caption() == "-") {
+        action = new QAction(into);
+        action->setSeparator(true);
+      } else if (c->Count() > 0) {
+        auto* menu = new QMenu(QString::fromStdString(c->Caption()), into);
+        Fill(menu, *c);
+        action = menu->menuAction();
+      } else {
+        action = new QAction(QString::fromStdString(c->Caption()), into);
+        action->setShortcut(ShortCutSequence(c->ShortCut()));
+        action->setCheckable(c->Checked());
+        action->setChecked(c->Checked());
+        // Handled by the framework's loop, as a click would be: the item may go meanwhile.
+        QObject::connect(action, &QAction::triggered, this, [this, c] {
+          TInputEvent m;
+          m.kind = K::MenuItem;
+          m.window = hwnd_;
+          m.item = c;
+          display_.Queue(m);
+        });
+      }
+      action->setEnabled(c->Enabled());
+      action->setVisible(c->Visible());
+      into->addAction(action);
+    }
+  }
+
   TQtDisplay& display_;
   HWND hwnd_;
   TPoint pointer_{-1, -1};
+  QMenuBar* bar_ = nullptr;
+  int barHeight_ = 0;
+  std::string menuSign_;
 };
 
 QApplication& EnsureApplication() {
@@ -458,7 +583,8 @@ void TQtDisplay::Sync(HWND, Shown& s, const Bitmap& picture) {
   }
   // While the window manager's own resizes and moves wait in the queue, the form's older place
   // is no order to move back.
-  const QSize size(std::max(1, picture.Width()), std::max(1, picture.Height()));
+  w.SetMenu(st.menu);
+  const QSize size(std::max(1, picture.Width()), std::max(1, picture.Height()) + w.BarHeight());
   // The window manager's frame stands where the form's own would: the window's corner is the
   // form's Left and Top, its client area the form's.
   if (s.geometryPending == 0) {
@@ -494,7 +620,12 @@ void TQtDisplay::WindowDestroyed(HWND window) {
 }
 
 void TQtDisplay::Present(HWND window, const TRect& area) {
-  if (Shown* s = Find(window)) s->widget->update(ToQt(area));
+  if (Shown* s = Find(window)) s->widget->update(ToQt(area).translated(0, s->widget->BarHeight()));
+}
+
+QMenuBar* TQtDisplay::MenuBar(HWND window) const {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : it->second.widget->Bar();
 }
 
 void TQtDisplay::CursorChanged(HWND window, TCursor cursor) {

@@ -13,6 +13,7 @@
 // device pixel ratio above 1 Qt scales the picture, nearest neighbour, so a whole ratio gives
 // whole pixels.
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QObject>
 #include <QWidget>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "platform/forms/Display.h"
 
 class QApplication;
+class QMenuBar;
 
 namespace zun::qt {
 
@@ -61,6 +63,8 @@ class TQtDisplay : public platform::TDisplay {
 
   // The Qt window that shows a top-level window; null for none.
   QWidget* Window(platform::HWND window) const;
+  // The menu bar that shows a form's main menu above its client area; null for none.
+  QMenuBar* MenuBar(platform::HWND window) const;
   // Called with each message box once it is shown (tests answer it from here).
   std::function<void(QWidget* box)> OnMessageBox;
 
@@ -95,6 +99,10 @@ QApplication& EnsureApplication();
 
 // Makes ZUN_DISPLAY=qt known to the platform (and to add-ins the program loads).
 void RegisterQtDisplay();
+
+// A shortcut as the class library codes it (a virtual key, 0x2000 Shift, 0x4000 Ctrl,
+// 0x8000 Alt) as Qt's key sequence; empty for none or a key Qt has no name for here.
+QKeySequence ShortCutSequence(uint16_t shortCut);
 
 // The Qt cursor shape for a framework cursor.
 Qt::CursorShape CursorShape(platform::TCursor cursor);

@@ -15,9 +15,13 @@
 
 namespace zun::platform {
 
+class TMenuItem;
+class TMainMenu;
+
 // One input event for a top-level window; positions are in its client coordinates. Resize
 // (x, y: the new client width and height) and Move (x, y: the window's new top-left corner on
 // the screen, frame included) are what a window manager did to the window; the form follows.
+// MenuItem is a choice in a menu bar the display shows for the form's main menu.
 struct TInputEvent {
   enum class Kind : uint8_t {
     MouseMove,
@@ -28,7 +32,8 @@ struct TInputEvent {
     Char,
     Close,
     Resize,
-    Move
+    Move,
+    MenuItem
   };
   Kind kind = Kind::MouseMove;
   HWND window = nullptr;
@@ -37,7 +42,8 @@ struct TInputEvent {
   TMouseButton button = mbLeft;
   uint16_t key = 0;  // virtual key for KeyDown/KeyUp, the character for Char
   TShiftState shift;
-  uint32_t time = 0;  // milliseconds of the display's clock
+  uint32_t time = 0;          // milliseconds of the display's clock
+  TMenuItem* item = nullptr;  // MenuItem: the item chosen
 };
 
 // A pointer event (MouseMove, ButtonDown or ButtonUp) as every backend queues it; the backend
@@ -66,6 +72,8 @@ struct TWindowState {
   TFormBorderStyle borderStyle = bsSizeable;
   TFormStyle formStyle = fsNormal;
   bool modal = false;
+  // The form's main menu, which a display may show as its own menu bar above the client area.
+  const TMainMenu* menu = nullptr;
 };
 
 class TDisplay {

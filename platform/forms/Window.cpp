@@ -10,6 +10,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/SdlDisplay.h"
 #include "platform/forms/WindowFrame.h"
 
@@ -138,6 +139,7 @@ TWindowState WindowTree::StateOf(HWND w) const {
     s.borderStyle = form->BorderStyle();
     s.formStyle = form->FormStyle();
     s.modal = form->Modal();
+    s.menu = form->Menu();
   }
   return s;
 }
@@ -646,6 +648,22 @@ void WindowTree::Dispatch(const TInputEvent& e) {
       const int32_t dh = e.y - int32_t(top->bounds.Height());
       if (e.x > 0 && e.y > 0 && (dw || dh))
         c->SetBounds(c->Left(), c->Top(), c->Width() + dw, c->Height() + dh);
+      break;
+    }
+    case K::MenuItem: {
+      // Only an item of the form's menu as it is now: the bar may show one that has gone.
+      auto* form = dynamic_cast<TCustomForm*>(top->control);
+      if (top->modalDisabled || !form || !form->Menu() || !e.item) break;
+      std::vector<TMenuItem*> items{form->Menu()->Items()};
+      while (!items.empty()) {
+        TMenuItem* i = items.back();
+        items.pop_back();
+        if (i == e.item) {
+          i->Click();
+          break;
+        }
+        for (int n = 0; n < i->Count(); ++n) items.push_back(i->Items(n));
+      }
       break;
     }
     case K::Move: {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +22,7 @@
 #include "integrations/qt/ZunQtHost.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/HeadlessDisplay.h"
+#include "platform/forms/Menus.h"
 #include "support/EnvScope.h"
 #include "support/PixelCompare.h"
 #include "support/RunTool.h"
@@ -324,6 +327,65 @@ TEST_F(QtDisplayTest, BesideAHostWidgetOtherFormsStillGetQtWindows) {
     EXPECT_EQ(qt_->Window(hosted->Handle()), nullptr);
   }
   hosted.reset();
+}
+
+TEST_F(QtDisplayTest, AFormsMainMenuIsAQtMenuBarWhoseChoicesReachTheItems) {
+  auto* form = new TNoteForm(nullptr);
+  form_.reset(form);
+  form->SetBounds(10, 20, 220, 140);
+  auto* menu = new TMainMenu(form);
+  auto item = [&](TMenuItem* parent, const char* caption) {
+    auto* i = new TMenuItem(form);
+    i->SetCaption(caption);
+    parent->Add(i);
+    return i;
+  };
+  TMenuItem* file = item(menu->Items(), "&File");
+  TMenuItem* open = item(file, "&Open...");
+  open->SetShortCut(0x4000 | 'O');
+  open->SetOnClick(TNotifyEvent(form, &TNoteForm::ButtonClick));
+  item(file, "-");
+  item(file, "&Save")->SetEnabled(false);
+  item(menu->Items(), "&Help");
+  form->SetMenu(menu);
+  form->Show();
+  Settle();
+  QMenuBar* bar = qt_->MenuBar(form->Handle());
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> top;
+  for (QAction* a : bar->actions()) top.push_back(a->text().toStdString());
+  EXPECT_EQ(top, (std::vector<std::string>{"&File", "&Help"}));
+  QMenu* fileMenu = bar->actions()[0]->menu();
+  ASSERT_NE(fileMenu, nullptr);
+  const auto items = fileMenu->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_TRUE(items[1]->isSeparator());
+  EXPECT_FALSE(items[2]->isEnabled());
+  // The bar stands above the client area, which keeps its size and its coordinates.
+  QWidget* w = Window();
+  const int barHeight = w->height() - form->ClientHeight();
+  EXPECT_GT(barHeight, 0);
+  EXPECT_EQ(w->width(), form->ClientWidth());
+  bool opaque = false;
+  const Bitmap shown =
+      FromQt(w->grab(QRect(0, barHeight, w->width(), form->ClientHeight())).toImage(), &opaque);
+  EXPECT_TRUE(SamePixels(*WindowPicture(form->Handle()), shown));
+
+  items[0]->trigger();
+  Settle();
+  EXPECT_EQ(form->clicks, 1);
+  // A changed item is shown changed; one that went is no choice any more.
+  open->SetCaption("&Open again...");
+  Settle();
+  bar = qt_->MenuBar(form->Handle());
+  QAction* again = bar->actions()[0]->menu()->actions()[0];
+  EXPECT_EQ(again->text(), "&Open again...");
+  file->Remove(open);
+  TComponent::Free(open);
+  again->trigger();
+  Settle();
+  EXPECT_EQ(form->clicks, 1);
 }
 
 TEST_F(QtDisplayTest, AResizeOrMoveByTheWindowManagerResizesOrMovesTheForm) {
