@@ -9,7 +9,7 @@
 #include <QStatusBar>
 #include <exception>
 
-#include "integrations/qt/QtDisplay.h"
+#include "integrations/qt/QtInput.h"
 
 namespace zun::qt {
 

@@ -13,7 +13,6 @@
 // device pixel ratio above 1 Qt scales the picture, nearest neighbour, so a whole ratio gives
 // whole pixels.
 #include <QElapsedTimer>
-#include <QKeySequence>
 #include <QObject>
 #include <QWidget>
 #include <cstdint>
@@ -99,12 +98,5 @@ QApplication& EnsureApplication();
 
 // Makes ZUN_DISPLAY=qt known to the platform (and to add-ins the program loads).
 void RegisterQtDisplay();
-
-// A shortcut as the class library codes it (a virtual key, 0x2000 Shift, 0x4000 Ctrl,
-// 0x8000 Alt) as Qt's key sequence; empty for none or a key Qt has no name for here.
-QKeySequence ShortCutSequence(uint16_t shortCut);
-
-// The Qt cursor shape for a framework cursor.
-Qt::CursorShape CursorShape(platform::TCursor cursor);
 
 }  // namespace zun::qt
