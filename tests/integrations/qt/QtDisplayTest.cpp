@@ -103,6 +103,14 @@ class QtDisplayTest : public ::testing::Test {
     SetDisplay(std::move(previous_));
   }
   QWidget* Window() const { return qt_->Window(form_->Handle()); }
+  // The button form of MakeButtonForm, shown under the Qt display as the fixture's form.
+  TNoteForm* ShowButtonForm(zun::TOffice97Btn** button) {
+    TNoteForm* form = MakeButtonForm(button);
+    form_.reset(form);
+    form->Show();
+    Settle();
+    return form;
+  }
   // The framework's messages, then Qt's paints.
   void Settle() {
     Application().ProcessMessages();
@@ -244,10 +252,7 @@ TEST_F(QtDisplayTest, MouseAndKeysThroughQtReachTheFormAsTheHeadlessScriptsDo) {
     SetDisplay(std::move(previous));
   }
   zun::TOffice97Btn* button = nullptr;
-  TNoteForm* form = MakeButtonForm(&button);
-  form_.reset(form);
-  form->Show();
-  Settle();
+  TNoteForm* form = ShowButtonForm(&button);
   QWidget* w = Window();
   QTest::mouseMove(w, QPoint(60, 40));
   Settle();
@@ -288,10 +293,7 @@ TEST_F(QtDisplayTest, MouseAndKeysThroughQtReachTheFormAsTheHeadlessScriptsDo) {
 
 TEST_F(QtDisplayTest, InAProgramWhoseLoopQtRunsInputAndRepaintsAreHandledToo) {
   zun::TOffice97Btn* button = nullptr;
-  TNoteForm* form = MakeButtonForm(&button);
-  form_.reset(form);
-  form->Show();
-  Settle();
+  TNoteForm* form = ShowButtonForm(&button);
   QWidget* w = Window();
   const Bitmap before = FromQt(w->grab().toImage());
   // Only Qt's loop runs from here on, as in a program's exec().
