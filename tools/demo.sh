@@ -51,3 +51,21 @@ else
   echo "gallery live, with LED buttons that follow the pointer:"
   echo "  ZUN_REGISTRY=$ZUN_REGISTRY $build/bin/zun-view examples/gallery.dfm"
 fi
+echo
+
+# The components inside a Qt Widgets program, built when Qt 6 Widgets is installed: its window
+# drawn by Qt's offscreen platform after a click on one of its LED buttons.
+qt_example="$build/examples/zun-qt-example"
+if [ -x "$qt_example" ]; then
+  echo "\$ QT_QPA_PLATFORM=offscreen zun-qt-example --click Save --screenshot $out/qt.png"
+  QT_QPA_PLATFORM=offscreen "$qt_example" --click Save --screenshot "$out/qt.png" \
+    2>"$out/qt.log" || { cat "$out/qt.log"; exit 1; }
+  echo "The Qt example's window: $(cd "$out" && pwd)/qt.png"
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "Live, on this desktop: $qt_example"
+  else
+    echo "On a desktop, run it live: $qt_example"
+  fi
+else
+  echo "This build has no Qt 6 Widgets (Debian: qt6-base-dev), so the Qt example was not built."
+fi

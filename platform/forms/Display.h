@@ -62,6 +62,9 @@ class TDisplay {
   virtual uint32_t Now() const = 0;
   // The size of the screen that windows are placed on.
   virtual TSize ScreenSize() const = 0;
+  // A repaint is pending where none was: a backend whose program runs a loop of its own (not
+  // the framework's) has it painted soon, by Application().ProcessMessages().
+  virtual void PaintRequested() {}
 };
 
 // The display in use. Unless one was installed, the first use makes the one ZUN_DISPLAY names:

@@ -178,8 +178,10 @@ void WindowTree::Invalidate(HWND w, const TRect* rect, bool erase) {
   const TRect client = Rect(0, 0, int32_t(w->bounds.Width()), int32_t(w->bounds.Height()));
   const TRect r = rect ? IntersectRect(*rect, client) : client;
   if (r.IsEmpty()) return;
+  const bool wasPending = !w->update.Empty();
   w->update.Union(r);
   w->erase = w->erase || erase;
+  if (!wasPending && display) display->PaintRequested();
 }
 
 HWND WindowTree::TopOf(HWND w) const {

@@ -1,5 +1,5 @@
 // The folders form layers, and a unit includes only its own folder and the layers below it:
-// tools -> addin -> controls, registry -> decoration -> host -> forms -> help
+// integrations -> tools -> addin -> controls, registry -> decoration -> host -> forms -> help
 // -> graphics, settings -> classes. Folders on one level do not include each other.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,6 +32,7 @@ constexpr Layer kLayers[] = {
     {"registry", 6},
     {"addin", 7},
     {"tools", 8},
+    {"integrations/qt", 9},
 };
 
 // The layer a path below the root belongs to; null for the tests, generated files and the like.
