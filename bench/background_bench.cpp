@@ -85,3 +85,5 @@ void BM_DrawBackgroundText(benchmark::State& state) {
 BENCHMARK(BM_DrawBackgroundText)->UseManualTime();
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -18,6 +18,7 @@ namespace {
 
 // Making every component and calling its setters, against reading the text into the tree.
 void BM_BuildDialogVsParseLayout(benchmark::State& state) {
+  RegisterAddinClasses();  // the classes the dialog's layout names
   bench::Measure(
       state,
       [] {
@@ -31,6 +32,7 @@ BENCHMARK(BM_BuildDialogVsParseLayout)->UseManualTime();
 // One full repaint of the shown dialog (gradients, frames, 3D title, labels, picture), against
 // one memset of its picture's bytes.
 void BM_PaintDialogVsMemset(benchmark::State& state) {
+  RegisterAddinClasses();
   EnsureDialog();
   Regform->Show();
   Application().ProcessMessages();

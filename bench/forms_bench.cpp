@@ -17,6 +17,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Registration.h"
 
 namespace {
 using namespace zun::platform;
@@ -116,6 +117,7 @@ std::string FlatFormLayout(int n) {
 }
 
 void BM_ShowFlatForm(benchmark::State& state) {
+  RegisterPlatformClasses();  // the layout's TForm and TPanel
   const std::string text = FlatFormLayout(int(state.range(0)));
   TComponentPtr<TComponent> shown, read;
   zun::bench::Measure(

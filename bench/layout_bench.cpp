@@ -10,6 +10,7 @@
 
 #include "bench/BenchSupport.h"
 #include "platform/classes/Streaming.h"
+#include "platform/forms/Registration.h"
 
 namespace {
 using namespace zun::platform;
@@ -73,6 +74,7 @@ void BM_FormatTextLayout(benchmark::State& state) {
 BENCHMARK(BM_FormatTextLayout)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ReadLayoutIntoComponents(benchmark::State& state) {
+  RegisterPlatformClasses();  // the layout's TDataModule
   const std::string& text = LayoutText();
   // What both made is freed outside their times.
   TComponentPtr<TComponent> root;

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "bench/BenchSupport.h"
+#include "examples/gallery/GalleryForm.h"
 #include "integrations/qt/ZunQtHost.h"
 #include "integrations/qt/ZunQtPicture.h"
 #include "platform/forms/Application.h"
@@ -49,7 +50,10 @@ struct QtRun {
 
 void EnsureQt() { static QtRun run; }
 
+// The gallery's layout, whose classes are registered first.
 std::string Gallery() {
+  zun::view::RegisterViewKitClasses();
+  zun::examples::RegisterGalleryClasses();
   std::ifstream in(ZUN_SOURCE_DIR "/examples/gallery.dfm", std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();

@@ -41,7 +41,7 @@ function(zun_registration_call target sources header function)
 endfunction()
 
 # The registration calls of the libraries libs, as a header (written into dir) that defines
-# RegisterLinkedClasses(): what a test, benchmark or fuzz target's main calls so that layouts
+# RegisterLinkedClasses(): what a test or fuzz target's main calls so that layouts
 # find every class the libraries it links register.
 function(zun_registration_header dir)
   set(includes "")
@@ -262,13 +262,14 @@ function(zun_benchmarks dir)
     if(b MATCHES "^qt_" AND NOT ZUN_WITH_QT)
       continue()
     endif()
-    add_executable(${b} ${s} ${CMAKE_SOURCE_DIR}/${dir}/support/BenchMain.cpp)
-    zun_link_registered(${b} ${ZUN_ALL_LIBS})
+    # A benchmark that reads layouts calls the registration calls of the classes they name.
+    add_executable(${b} ${s})
+    target_link_libraries(${b} PRIVATE ${ZUN_ALL_LIBS})
     if(b MATCHES "^qt_")
       target_link_libraries(${b} PRIVATE zun_qt_objects)
       target_compile_definitions(${b} PRIVATE ZUN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     endif()
-    target_link_libraries(${b} PRIVATE benchmark::benchmark)
+    target_link_libraries(${b} PRIVATE benchmark::benchmark benchmark::benchmark_main)
     set_target_properties(${b} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
     target_compile_definitions(${b} PRIVATE ZUN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     add_test(NAME bench.${b} COMMAND ${b} --benchmark_min_time=0.01)
