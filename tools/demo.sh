@@ -34,6 +34,22 @@ echo "The About dialog as shown: $(cd "$out" && pwd)/about-dialog.png"
 echo "The help: $(cd "$out" && pwd)/help/index.html"
 echo
 
+# The host as a person sees it: its main window, drawn by Qt without a screen, with the menu
+# that holds the add-in's entries open. Qt's offscreen platform remarks on what it cannot do
+# (raise a window, grab the keyboard); those lines say nothing about the host.
+echo "\$ QT_QPA_PLATFORM=offscreen zun-host --window --open-menu AboutZunComponentsItem --window-png $out/host-window.png"
+QT_QPA_PLATFORM=offscreen "$build/bin/zun-host" --window --open-menu AboutZunComponentsItem \
+  --window-png "$out/host-window.png" 2>&1 |
+  { grep -v -e '^This plugin does not support' -e '^QStandardPaths: XDG_RUNTIME_DIR' || true; }
+echo "The host's window with its Component menu open: $(cd "$out" && pwd)/host-window.png"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Open it live (choose Component > Zun About... or Zun Help...):"
+else
+  echo "On a desktop, open it live (choose Component > Zun About... or Zun Help...):"
+fi
+echo "  ZUN_REGISTRY=$ZUN_REGISTRY $build/bin/zun-host --window"
+echo
+
 # The gallery: every component of the collection on one form, with a line its registry entry
 # reads from the demo's store.
 echo "\$ zun-reg import examples/gallery.reg"
@@ -41,7 +57,7 @@ echo "\$ zun-reg import examples/gallery.reg"
 echo "\$ zun-view --png $out/gallery.png examples/gallery.dfm"
 "$build/bin/zun-view" --png "$out/gallery.png" examples/gallery.dfm
 echo "The gallery: $(cd "$out" && pwd)/gallery.png"
-# A real window when there is a display SDL can use; otherwise say how to get one.
+# A real window (Qt when built, else SDL2) when there is a display; otherwise say how to get one.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "\$ zun-view examples/gallery.dfm    (close the window to go on)"
   "$build/bin/zun-view" examples/gallery.dfm ||

@@ -67,7 +67,7 @@ TForm* MakeButtonsForm(QStatusBar* status) {
   label->SetCaption("Zun components in a Qt window");
   label->Font()->SetName("DejaVu Sans");
   label->Font()->SetHeight(-20);
-  label->Font()->SetStyle({fsBold});
+  label->Font()->SetStyle(fsBold);
   label->Font()->SetColor(clWhite);
   label->SetTransparent(true);
 
@@ -102,7 +102,7 @@ class TSwatches : public QWidget {
     font3D_.SetOffset(3);
     font_.SetName("DejaVu Sans");
     font_.SetHeight(-34);
-    font_.SetStyle({fsBold});
+    font_.SetStyle(fsBold);
     font_.SetColor(clMaroon);
   }
   QSize sizeHint() const override { return {640, 400}; }

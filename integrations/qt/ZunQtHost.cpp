@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+#include "integrations/qt/QtInput.h"
 #include "integrations/qt/ZunQtPicture.h"
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Application.h"
@@ -52,10 +53,27 @@ class THostDisplay : public TDisplay {
   }
   void Unhost(HWND window) {
     if (!hosted_.erase(window) || !IsWindow(window)) return;
+    if (auto it = states_.find(window); it != states_.end())
+      behind_->WindowState(window, it->second);
     if (const Bitmap* picture = WindowPicture(window)) WindowCreated(window, *picture);
   }
   void Queue(const TInputEvent& e) { queue_.push_back(e); }
 
+  // Kept for every window, so that one a widget gives up reaches the display behind whole.
+  void WindowState(HWND window, const TWindowState& state) override {
+    states_[window] = state;
+    if (!announcing_ && behind_ && !Hosted(window)) behind_->WindowState(window, state);
+  }
+  void CursorChanged(HWND window, TCursor cursor) override {
+    if (behind_ && !Hosted(window)) behind_->CursorChanged(window, cursor);
+  }
+  bool MessageBox(HWND owner, const std::string& text, const std::string& caption, uint32_t flags,
+                  int& answer) override {
+    return behind_ && behind_->MessageBox(owner, text, caption, flags, answer);
+  }
+  void SetMessagePump(void (*pump)()) override {
+    if (behind_) behind_->SetMessagePump(pump);
+  }
   void WindowCreated(HWND window, const Bitmap& picture) override {
     if (Hosted(window)) return;
     behindKnows_.insert(window);
@@ -70,10 +88,12 @@ class THostDisplay : public TDisplay {
   void WindowDestroyed(HWND window) override {
     if (TZunHostWidget* w = Hosted(window)) {
       hosted_.erase(window);
+      states_.erase(window);
       w->FormGone();
       return;
     }
     behindKnows_.erase(window);
+    states_.erase(window);
     behind_->WindowDestroyed(window);
   }
   void Present(HWND window, const TRect& area) override {
@@ -118,6 +138,7 @@ class THostDisplay : public TDisplay {
   std::unique_ptr<TDisplay> behind_;
   std::map<HWND, TZunHostWidget*> hosted_;
   std::set<HWND> behindKnows_;  // the windows the display behind was told of
+  std::map<HWND, TWindowState> states_;
   std::vector<TInputEvent> queue_;
   QObject context_;  // queued calls go with the display
   bool posted_ = false;
@@ -128,98 +149,6 @@ namespace {
 
 std::string ReadAll(std::istream& in) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-TShiftState Modifiers(Qt::KeyboardModifiers m) {
-  TShiftState s;
-  if (m & Qt::ShiftModifier) s.Include(ssShift);
-  if (m & Qt::ControlModifier) s.Include(ssCtrl);
-  if (m & Qt::AltModifier) s.Include(ssAlt);
-  return s;
-}
-
-TShiftState HeldButtons(Qt::MouseButtons b) {
-  TShiftState s;
-  if (b & Qt::LeftButton) s.Include(ssLeft);
-  if (b & Qt::RightButton) s.Include(ssRight);
-  if (b & Qt::MiddleButton) s.Include(ssMiddle);
-  return s;
-}
-
-bool ButtonOf(Qt::MouseButton b, TMouseButton& out) {
-  switch (b) {
-    case Qt::LeftButton:
-      out = mbLeft;
-      return true;
-    case Qt::RightButton:
-      out = mbRight;
-      return true;
-    case Qt::MiddleButton:
-      out = mbMiddle;
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The virtual key of a Qt key; 0 for one the framework has none for.
-uint16_t VirtualKey(int key) {
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return uint16_t('A' + (key - Qt::Key_A));
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return uint16_t('0' + (key - Qt::Key_0));
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return uint16_t(0x70 + (key - Qt::Key_F1));
-  static const std::map<int, uint16_t> keys = {
-      {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},      {Qt::Key_Backtab, 0x09},
-      {Qt::Key_Return, 0x0D},    {Qt::Key_Enter, 0x0D},    {Qt::Key_Shift, 0x10},
-      {Qt::Key_Control, 0x11},   {Qt::Key_Alt, 0x12},      {Qt::Key_Pause, 0x13},
-      {Qt::Key_CapsLock, 0x14},  {Qt::Key_Escape, 0x1B},   {Qt::Key_Space, 0x20},
-      {Qt::Key_PageUp, 0x21},    {Qt::Key_PageDown, 0x22}, {Qt::Key_End, 0x23},
-      {Qt::Key_Home, 0x24},      {Qt::Key_Left, 0x25},     {Qt::Key_Up, 0x26},
-      {Qt::Key_Right, 0x27},     {Qt::Key_Down, 0x28},     {Qt::Key_Insert, 0x2D},
-      {Qt::Key_Delete, 0x2E}};
-  const auto it = keys.find(key);
-  return it == keys.end() ? 0 : it->second;
-}
-
-Qt::CursorShape ShapeOf(TCursor c) {
-  switch (c) {
-    case crNone:
-      return Qt::BlankCursor;
-    case crCross:
-      return Qt::CrossCursor;
-    case crIBeam:
-      return Qt::IBeamCursor;
-    case crSizeNESW:
-      return Qt::SizeBDiagCursor;
-    case crSizeNS:
-    case crVSplit:
-      return Qt::SizeVerCursor;
-    case crSizeNWSE:
-      return Qt::SizeFDiagCursor;
-    case crSizeWE:
-    case crHSplit:
-      return Qt::SizeHorCursor;
-    case crUpArrow:
-      return Qt::UpArrowCursor;
-    case crHourGlass:
-    case crSQLWait:
-      return Qt::WaitCursor;
-    case crDrag:
-    case crMultiDrag:
-      return Qt::DragCopyCursor;
-    case crNoDrop:
-    case crNo:
-      return Qt::ForbiddenCursor;
-    case crAppStart:
-      return Qt::BusyCursor;
-    case crHelp:
-      return Qt::WhatsThisCursor;
-    case crHandPoint:
-      return Qt::PointingHandCursor;
-    case crSizeAll:
-      return Qt::SizeAllCursor;
-    default:
-      return Qt::ArrowCursor;
-  }
 }
 
 }  // namespace
@@ -411,7 +340,7 @@ void TZunHostWidget::Send(TInputEvent event) {
     d->Queue(event);
     Application().ProcessMessages();
   }
-  if (window_) setCursor(ShapeOf(PointerCursor()));
+  if (window_) setCursor(CursorShape(PointerCursor()));
 }
 
 namespace {
@@ -428,14 +357,14 @@ TInputEvent Pointer(TInputEvent::Kind kind, QPointF pos, qreal scale, TShiftStat
 
 void TZunHostWidget::mouseMoveEvent(QMouseEvent* event) {
   Send(Pointer(TInputEvent::Kind::MouseMove, event->position(), PictureScale(),
-               Modifiers(event->modifiers()) + HeldButtons(event->buttons()), event->timestamp()));
+               ModShift(event->modifiers()) + HeldButtons(event->buttons()), event->timestamp()));
 }
 
 void TZunHostWidget::mousePressEvent(QMouseEvent* event) {
   TMouseButton b;
   if (!ButtonOf(event->button(), b)) return QWidget::mousePressEvent(event);
   Send(Pointer(TInputEvent::Kind::ButtonDown, event->position(), PictureScale(),
-               Modifiers(event->modifiers()), event->timestamp(), b));
+               ModShift(event->modifiers()), event->timestamp(), b));
 }
 
 // Qt sends this after the second press of a double click, which came as a press: the
@@ -447,24 +376,24 @@ void TZunHostWidget::mouseReleaseEvent(QMouseEvent* event) {
   TMouseButton b;
   if (!ButtonOf(event->button(), b)) return QWidget::mouseReleaseEvent(event);
   Send(Pointer(TInputEvent::Kind::ButtonUp, event->position(), PictureScale(),
-               Modifiers(event->modifiers()), event->timestamp(), b));
+               ModShift(event->modifiers()), event->timestamp(), b));
 }
 
 void TZunHostWidget::enterEvent(QEnterEvent* event) {
   Send(Pointer(TInputEvent::Kind::MouseMove, event->position(), PictureScale(),
-               Modifiers(event->modifiers()) + HeldButtons(event->buttons()), event->timestamp()));
+               ModShift(event->modifiers()) + HeldButtons(event->buttons()), event->timestamp()));
 }
 
 void TZunHostWidget::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   // Off every control, as the framework's own windows say when the pointer leaves them.
   TInputEvent e = PointerEvent(TInputEvent::Kind::MouseMove, nullptr, -1, -1,
-                               Modifiers(QGuiApplication::queryKeyboardModifiers()));
+                               ModShift(QGuiApplication::queryKeyboardModifiers()));
   Send(e);
 }
 
 void TZunHostWidget::keyPressEvent(QKeyEvent* event) {
-  const TShiftState shift = Modifiers(event->modifiers());
+  const TShiftState shift = ModShift(event->modifiers());
   if (const uint16_t vk = VirtualKey(event->key())) {
     TInputEvent e;
     e.kind = TInputEvent::Kind::KeyDown;
@@ -489,7 +418,7 @@ void TZunHostWidget::keyReleaseEvent(QKeyEvent* event) {
     TInputEvent e;
     e.kind = TInputEvent::Kind::KeyUp;
     e.key = vk;
-    e.shift = Modifiers(event->modifiers());
+    e.shift = ModShift(event->modifiers());
     Send(e);
   }
 }

@@ -12,6 +12,10 @@ namespace zun::test {
 // Set before the first QApplication is made.
 inline const bool kQtOffscreen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
 
+// For a tool a test starts: the leak checker of a sanitizer build leaves Qt's own leaks out.
+inline const char* kToolLeakOptions =
+    "suppressions=" ZUN_SOURCE_DIR "/tests/integrations/qt/lsan.supp";
+
 // The picture's pixels as 0x00RRGGBB; opaque tells whether every one of them was opaque.
 inline platform::Bitmap FromQt(const QImage& image, bool* opaque = nullptr) {
   const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
