@@ -502,6 +502,10 @@ using namespace published;
 TPropInfo Align(const char* n) {
   return EnumProp(n, &TControl::Align, &TControl::SetAlign, kAlignNames).Default(alNone);
 }
+TPropInfo Anchors(const char* n) {
+  return SetProp(n, &TControl::Anchors, &TControl::SetAnchors, kAnchorKindNames.Strings())
+      .Default(int64_t(TAnchors{akLeft, akTop}.Bits()));
+}
 TPropInfo Caption(const char* n) {
   return StringProp(n, &TControl::Caption, &TControl::SetCaption);
 }

@@ -341,6 +341,7 @@ void TWinControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t he
   height = std::max(height, 0);
   if (left == Left() && top == Top() && width == Width() && height == Height()) return;
   const bool resized = width != Width() || height != Height();
+  const int32_t dw = width - Width(), dh = height - Height();
   left_ = left;
   top_ = top;
   width_ = width;
@@ -354,6 +355,22 @@ void TWinControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t he
     WindowTree::Get().SetBounds(handle_, b);
   }
   RequestAlign();
+  if (resized && !Loading()) {
+    // Children anchored to the right or bottom edge keep their distance to it, stretching when
+    // they are anchored to both edges.
+    DisableAlign();
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      if (c->Align() != alNone) continue;
+      const TAnchors a = c->Anchors();
+      int32_t l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+      if (a.Contains(akRight)) (a.Contains(akLeft) ? w : l) += dw;
+      if (a.Contains(akBottom)) (a.Contains(akTop) ? h : t) += dh;
+      if (l != c->Left() || t != c->Top() || w != c->Width() || h != c->Height())
+        c->SetBounds(l, t, w, h);
+    }
+    EnableAlign();
+  }
   if (resized) {
     Realign();
     if (!Loading()) Resize();

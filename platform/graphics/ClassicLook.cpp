@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Color.h"
 
 namespace zun::platform::classic {
@@ -321,6 +322,22 @@ void DrawFocusRect(DeviceContext& dc, const TRect& r) {
     flip(r.Left, y);
     if (r.Right - 1 > r.Left) flip(r.Right - 1, y);
   }
+}
+
+ClipTo::ClipTo(DeviceContext& dc, const TRect& r) : dc_(dc), old_(dc.GetClipRect()) {
+  TRect dev = r;
+  const TPoint o = dc.GetViewportOrg();
+  OffsetRect(dev, o.X, o.Y);
+  dc.SetClipRect(IntersectRect(dev, old_ ? *old_ : dc.DeviceLimits()));
+}
+
+ClipTo::~ClipTo() { dc_.SetClipRect(old_); }
+
+int32_t LineHeight(const LogFont& font) {
+  Bitmap scratch(1, 1);
+  DeviceContext dc(&scratch);
+  dc.SelectFont(font);
+  return dc.GetTextMetrics().tmHeight;
 }
 
 int DrawControlText(DeviceContext& dc, const std::string& text, TRect rect, uint32_t format,

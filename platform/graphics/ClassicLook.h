@@ -4,6 +4,7 @@
 // the focus rectangle and embossed (disabled) text. Every colour is a system colour, resolved
 // when the part is drawn, so a changed colour table shows at the next paint.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/graphics/DC.h"
@@ -82,6 +83,26 @@ void DrawTrackThumb(DeviceContext& dc, const TRect& r, TThumbPoint point);
 
 // The dotted focus rectangle, inverting every other pixel of its frame.
 void DrawFocusRect(DeviceContext& dc, const TRect& r);
+
+// Narrows a context's clip to r (logical coordinates) while it lives.
+class ClipTo {
+ public:
+  ClipTo(DeviceContext& dc, const TRect& r);
+  ~ClipTo();
+  ClipTo(const ClipTo&) = delete;
+  ClipTo& operator=(const ClipTo&) = delete;
+
+ private:
+  DeviceContext& dc_;
+  std::optional<TRect> old_;
+};
+
+inline bool PtInRect(const TRect& r, TPoint p) {
+  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+
+// The height of one line of text in font: what list items and edits are sized by.
+int32_t LineHeight(const LogFont& font);
 
 // Text as a control writes it: in colour, or embossed when disabled (highlight one pixel
 // lower right, then the shadow colour). Returns what DrawText returns.

@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
     TCustomForm* form = view.Form();
     if (!png.empty()) {
       form->Show();
+      // The picture is the window before any input: no control holds the keyboard focus.
+      form->RemoveFocusOf(form);
+      form->Invalidate();
       Application().ProcessMessages();
       SavePicture(WindowImage(form->Handle()), png);
       return 0;
