@@ -344,10 +344,12 @@ class TCustomStaticText : public TWinControl {
   void PaintWindow(DeviceContext& dc) override;
   void TextChanged() override;
   void FontChanged() override;
+  void ParentFontChanged() override;
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void AdjustBounds();
+  bool inheritingFont_ = false;
   TAlignment alignment_ = taLeftJustify;
   bool autoSize_ = true;
   TStaticBorderStyle borderStyle_ = sbsNone;

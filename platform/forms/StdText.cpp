@@ -118,7 +118,7 @@ void TCustomEdit::PaintWindow(DeviceContext& dc) {
 void TCustomEdit::PaintText(DeviceContext& dc, const TRect& inner) {
   TRect r = TextArea(inner, BorderStyle() == TBorderStyle::bsSingle);
   ClipTo clip(dc, inner);
-  dc.DrawText(DisplayText(), r, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  dc.DrawTextSpaced(DisplayText(), r, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
 }
 
 void TCustomEdit::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
@@ -227,17 +227,53 @@ void TCustomMemo::PaintText(DeviceContext& dc, const TRect& inner) {
   if (vert && horz) Fill(dc, Rect(area.Right, area.Bottom, inner.Right, inner.Bottom), clBtnFace);
 
   static const uint32_t kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-  // Without word wrap only the right margin cuts the lines.
-  const uint32_t format = DT_NOPREFIX | DT_EXPANDTABS | kAlign[static_cast<int>(alignment_)] |
-                          (wordWrap_ && !horz ? DT_WORDBREAK : 0);
-  TRect r = TextArea(area, BorderStyle() == TBorderStyle::bsSingle);
-  std::string text;
-  for (int i = 0; i < lines_->Count(); ++i) {
-    if (i) text += "\r\n";
-    text += Cased(lines_->Get(i), CharCase());
-  }
+  const uint32_t format = DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS | DT_NOCLIP |
+                          kAlign[static_cast<int>(alignment_)];
+  const TRect r = TextArea(area, BorderStyle() == TBorderStyle::bsSingle);
+  // A wrapped line leaves room at its end for the caret after its last character.
+  constexpr int32_t kCaretRoom = 4;
+  const int32_t width = std::max<int32_t>(1, int32_t(r.Width()) - kCaretRoom);
+  const int32_t h = dc.GetTextMetrics().tmHeight;
   ClipTo clip(dc, area);
-  dc.DrawText(text, r, format);
+  int32_t y = r.Top;
+  auto line = [&](const std::string& text) {
+    TRect lr = Rect(r.Left, y, r.Right, y + h);
+    dc.DrawTextSpaced(text, lr, format);
+    y += h;
+  };
+  const bool wrap = wordWrap_ && !horz;
+  for (int i = 0; i < lines_->Count() && y < area.Bottom; ++i) {
+    const std::string para = Cased(lines_->Get(i), CharCase());
+    if (!wrap) {
+      line(para);
+      continue;
+    }
+    // A line takes words while they fit with the blank that follows them, as a text box breaks
+    // its lines; a word wider than the box is cut where it stops fitting.
+    size_t start = 0;
+    while (start < para.size() || (start == 0 && para.empty())) {
+      size_t end = start, fit = start;
+      while (end < para.size()) {
+        size_t next = para.find(' ', end);
+        next = next == std::string::npos ? para.size() : next + 1;
+        if (dc.GetTextExtent(para.substr(start, next - start)).cx > width && fit > start) break;
+        if (dc.GetTextExtent(para.substr(start, next - start)).cx > width) {
+          // One long word: as many characters as fit, at least one.
+          size_t n = end + 1;
+          while (n < next && dc.GetTextExtent(para.substr(start, n + 1 - start)).cx <= width) ++n;
+          fit = n;
+          break;
+        }
+        fit = end = next;
+      }
+      std::string text = para.substr(start, fit - start);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      line(text);
+      if (fit <= start) break;
+      start = fit;
+      if (y >= area.Bottom) break;
+    }
+  }
 }
 
 ZUN_PUBLISHED(
@@ -340,8 +376,15 @@ void TCustomStaticText::FontChanged() {
   AdjustBounds();
 }
 
+void TCustomStaticText::ParentFontChanged() {
+  // The size a layout states was made for the parent's font: taking it on keeps that size.
+  inheritingFont_ = true;
+  TWinControl::ParentFontChanged();
+  inheritingFont_ = false;
+}
+
 void TCustomStaticText::AdjustBounds() {
-  if (!autoSize_ || Loading() || ComponentState().Contains(csReading)) return;
+  if (inheritingFont_ || !autoSize_ || Loading() || ComponentState().Contains(csReading)) return;
   Bitmap scratch(1, 1);
   DeviceContext dc(&scratch);
   dc.SelectFont(Font()->ToLogFont());
@@ -747,7 +790,7 @@ void TCustomComboBox::PaintWindow(DeviceContext& dc) {
   // The text sits where an edit's would.
   TRect t = TextArea(Rect(inner.Left, inner.Top, button.Left, inner.Bottom), true);
   ClipTo clip(dc, text);
-  dc.DrawText(Text(), t, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+  dc.DrawTextSpaced(Text(), t, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
 }
 
 void TCustomComboBox::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
