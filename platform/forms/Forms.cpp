@@ -197,7 +197,7 @@ bool TCustomForm::DialogKey(uint16_t key, TShiftState shift) {
     SelectNext(activeControl_, !shift.Contains(ssShift), true);
     return true;
   }
-  return false;
+  return TWinControl::DialogKey(key, shift);
 }
 
 // --- closing ---

@@ -480,7 +480,13 @@ void TWinControl::DoExit() { onExit_(this); }
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) { onKeyDown_(this, key, shift); }
 void TWinControl::KeyUp(uint16_t& key, TShiftState shift) { onKeyUp_(this, key, shift); }
 void TWinControl::KeyPress(char& ch) { onKeyPress_(this, ch); }
-bool TWinControl::DialogKey(uint16_t, TShiftState) { return false; }
+bool TWinControl::DialogKey(uint16_t key, TShiftState shift) {
+  // Offered to the windowed children in turn: a default button takes Enter, a cancel one
+  // Escape.
+  for (TWinControl* c : std::vector<TWinControl*>(winControls_))
+    if (c->Visible() && c->DialogKey(key, shift)) return true;
+  return false;
+}
 
 bool TWinControl::DialogChar(char ch) {
   for (int i = 0; i < ControlCount(); ++i)

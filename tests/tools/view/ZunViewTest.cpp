@@ -145,20 +145,20 @@ TEST_F(ZunView, AnUnknownClassIsAnErrorOrAPlaceholder) {
                                    "  ClientHeight = 100\n"
                                    "  ClientWidth = 200\n"
                                    "  OldCreateOrder = False\n"
-                                   "  object Group: TGroupBox\n"
+                                   "  object Group: TToolBar\n"
                                    "    Left = 8\n"
                                    "    Top = 8\n"
                                    "    Width = 180\n"
                                    "    Height = 80\n"
-                                   "    Caption = 'Options'\n"
-                                   "    object Button1: TButton\n"
+                                   "    Caption = 'Tools'\n"
+                                   "    object Button1: TToolButton\n"
                                    "      Left = 8\n"
                                    "      Top = 20\n"
                                    "      Width = 75\n"
                                    "      Height = 25\n"
                                    "      OnClick = Button1Click\n"
                                    "    end\n"
-                                   "    object Button2: TButton\n"
+                                   "    object Button2: TToolButton\n"
                                    "      Left = 90\n"
                                    "      Top = 20\n"
                                    "      Width = 75\n"
@@ -191,16 +191,16 @@ TEST_F(ZunView, AnUnknownClassIsAnErrorOrAPlaceholder) {
   }());
   const ToolResult strict2 = View({"--png", png, noExtra});
   EXPECT_EQ(strict2.status, 1);
-  EXPECT_EQ(strict2.err, noExtra + ":4: Class TGroupBox not found\n");
+  EXPECT_EQ(strict2.err, noExtra + ":4: Class TToolBar not found\n");
   EXPECT_FALSE(fs::exists(png));
 
   const ToolResult lenient = View({"--png", png, "--placeholders", layout});
   ASSERT_EQ(lenient.status, 0) << lenient.err;
-  EXPECT_EQ(Count(lenient.err, "Class TGroupBox not found"), 1u) << lenient.err;
-  EXPECT_EQ(Count(lenient.err, "Class TButton not found"), 1u) << lenient.err;
+  EXPECT_EQ(Count(lenient.err, "Class TToolBar not found"), 1u) << lenient.err;
+  EXPECT_EQ(Count(lenient.err, "Class TToolButton not found"), 1u) << lenient.err;
   EXPECT_EQ(Count(lenient.err, "Class TTimer not found"), 1u) << lenient.err;
   EXPECT_EQ(Count(lenient.err, "Button1Click"), 0u) << "a placeholder's events are not bound";
-  // The group box is a framed box; the known label inside it is drawn on it.
+  // The tool bar is a framed box; the known label inside it is drawn on it.
   const Bitmap p = LoadPNG(png);
   const int32_t cx = 4, cy = 4 + 19;                       // the sizeable frame and the caption
   EXPECT_EQ(p.Pixel(cx + 8, cy + 40), 0x808080u);          // the box's dark outline
