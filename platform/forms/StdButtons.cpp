@@ -386,3 +386,131 @@ ZUN_PUBLISHED(TGroupBox, controlprops::Align(), controlprops::Anchors(), control
 ZUN_REGISTER_CLASS(TGroupBox)
 
 }  // namespace zun::platform
+
+namespace zun::platform {
+
+// --- TCustomRadioGroup ---
+
+ZUN_PUBLISHED(TCustomRadioGroup)
+
+TCustomRadioGroup::TCustomRadioGroup(TComponent* owner)
+    : TCustomGroupBox(owner), items_(std::make_unique<TStringList>()) {
+  SetControlStyle({csSetCaption, csDoubleClicks, csOpaque, csReplicatable});
+  items_->SetOnChange(TNotifyEvent(this, &TCustomRadioGroup::ItemsChanged));
+}
+
+TCustomRadioGroup::~TCustomRadioGroup() { items_->SetOnChange(nullptr); }
+
+void TCustomRadioGroup::SetItemIndex(int v) {
+  if (Loading() || ComponentState().Contains(csReading)) {
+    pendingIndex_ = v;
+    return;
+  }
+  if (v < -1 || v >= items_->Count()) return;
+  itemIndex_ = v;
+  updating_ = true;
+  for (int i = 0; i < ButtonCount(); ++i) buttons_[size_t(i)]->SetChecked(i == v);
+  updating_ = false;
+}
+
+void TCustomRadioGroup::SetColumns(int32_t v) {
+  if (v < 1 || v > 16) return;
+  columns_ = v;
+  ArrangeButtons();
+}
+
+void TCustomRadioGroup::Loaded() {
+  TCustomGroupBox::Loaded();
+  const int pending = pendingIndex_;
+  pendingIndex_ = -1;
+  UpdateButtons();
+  if (pending >= 0) SetItemIndex(pending);
+}
+
+void TCustomRadioGroup::ItemsChanged(TObject*) {
+  if (Loading()) return;
+  if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
+  UpdateButtons();
+}
+
+void TCustomRadioGroup::UpdateButtons() {
+  updating_ = true;
+  while (ButtonCount() > items_->Count()) {
+    delete buttons_.back();
+    buttons_.pop_back();
+  }
+  while (ButtonCount() < items_->Count()) {
+    auto* b = new TRadioButton(this);
+    b->SetOnClick(TNotifyEvent(this, &TCustomRadioGroup::ButtonClick));
+    b->SetParent(this);
+    buttons_.push_back(b);
+  }
+  for (int i = 0; i < ButtonCount(); ++i) {
+    TRadioButton* b = buttons_[size_t(i)];
+    b->SetCaption(items_->Get(i));
+    b->SetEnabled(Enabled());
+    b->SetChecked(i == itemIndex_);
+  }
+  updating_ = false;
+  ArrangeButtons();
+}
+
+void TCustomRadioGroup::ArrangeButtons() {
+  if (buttons_.empty()) return;
+  // The buttons fill the box below the caption, column by column, each row as high as the
+  // space shared out; what is left over goes half above them.
+  const int32_t fontHeight = LineHeight(Font()->ToLogFont());
+  const int count = ButtonCount();
+  const int perColumn = (count + columns_ - 1) / columns_;
+  const int32_t buttonWidth = (Width() - 10) / columns_;
+  const int32_t space = Height() - fontHeight - 5;
+  const int32_t buttonHeight = space / perColumn;
+  const int32_t topMargin = fontHeight + 1 + (space % perColumn) / 2;
+  for (int i = 0; i < count; ++i)
+    buttons_[size_t(i)]->SetBounds((i / perColumn) * buttonWidth + 8,
+                                   (i % perColumn) * buttonHeight + topMargin, buttonWidth,
+                                   buttonHeight);
+}
+
+void TCustomRadioGroup::ButtonClick(TObject* sender) {
+  if (updating_) return;
+  for (int i = 0; i < ButtonCount(); ++i)
+    if (buttons_[size_t(i)] == sender && buttons_[size_t(i)]->Checked()) {
+      itemIndex_ = i;
+      Click();
+      return;
+    }
+}
+
+void TCustomRadioGroup::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  TCustomGroupBox::SetBounds(left, top, width, height);
+  ArrangeButtons();
+}
+
+void TCustomRadioGroup::FontChanged() {
+  TCustomGroupBox::FontChanged();
+  ArrangeButtons();
+}
+
+void TCustomRadioGroup::EnabledChanged() {
+  TCustomGroupBox::EnabledChanged();
+  for (TRadioButton* b : buttons_) b->SetEnabled(Enabled());
+}
+
+ZUN_PUBLISHED(TRadioGroup, controlprops::Align(), controlprops::Anchors(), controlprops::Caption(),
+              controlprops::Color(),
+              IntProp("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns).Default(1),
+              controlprops::Ctl3D(), controlprops::DragCursor(), controlprops::DragMode(),
+              controlprops::Enabled(), controlprops::Font(), controlprops::HelpContext(),
+              controlprops::Hint(),
+              IntProp("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex).Default(-1),
+              StringsProp("Items", &TRadioGroup::Items, &TRadioGroup::SetItems),
+              controlprops::ParentColor(), controlprops::ParentCtl3D(), controlprops::ParentFont(),
+              controlprops::ParentShowHint(), controlprops::PopupMenu(), controlprops::ShowHint(),
+              controlprops::TabOrder(), controlprops::TabStop(), controlprops::Visible(),
+              controlprops::OnClick(), controlprops::OnDragDrop(), controlprops::OnDragOver(),
+              controlprops::OnEndDrag(), controlprops::OnEnter(), controlprops::OnExit(),
+              controlprops::OnStartDrag())
+ZUN_REGISTER_CLASS(TRadioGroup)
+
+}  // namespace zun::platform

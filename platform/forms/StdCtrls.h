@@ -2,7 +2,7 @@
 // The standard controls in the classic look.
 //   Labels:        TCustomLabel, TLabel (windowless text that can hand the focus on)
 //   Buttons:       TButtonControl, TButton, TCustomCheckBox, TCheckBox, TRadioButton
-//   Boxes:         TCustomGroupBox, TGroupBox
+//   Boxes:         TCustomGroupBox, TGroupBox, TCustomRadioGroup, TRadioGroup
 //   Text:          TCustomEdit, TEdit, TCustomMemo, TMemo, TCustomStaticText, TStaticText
 //   Lists:         TCustomListBox, TListBox, TCustomComboBox, TComboBox
 //   Scrolling:     TScrollBar
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/ExtCtrls.h"
@@ -203,6 +204,48 @@ class TGroupBox : public TCustomGroupBox {
   ZUN_CLASS(TGroupBox, TCustomGroupBox)
  public:
   explicit TGroupBox(TComponent* owner) : TCustomGroupBox(owner) {}
+};
+
+// A group box whose radio buttons it makes itself, one for each of its Items, in Columns.
+class TCustomRadioGroup : public TCustomGroupBox {
+  ZUN_CLASS(TCustomRadioGroup, TCustomGroupBox)
+ public:
+  explicit TCustomRadioGroup(TComponent* owner);
+  ~TCustomRadioGroup() override;
+  TStrings* Items() const { return items_.get(); }
+  void SetItems(TStrings* v) { items_->Assign(v); }
+  // -1 for none; an index past the items is dropped.
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int v);
+  int32_t Columns() const { return columns_; }
+  void SetColumns(int32_t v);  // 1 to 16; others are dropped
+  // The buttons, in the order of the items.
+  int ButtonCount() const { return int(buttons_.size()); }
+  TRadioButton* Buttons(int index) const { return buttons_.at(size_t(index)); }
+  void Loaded() override;
+  void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+
+ protected:
+  void FontChanged() override;
+  void EnabledChanged() override;
+
+ private:
+  void ItemsChanged(TObject* sender);
+  void ButtonClick(TObject* sender);
+  void UpdateButtons();
+  void ArrangeButtons();
+  std::unique_ptr<TStringList> items_;
+  std::vector<TRadioButton*> buttons_;
+  int itemIndex_ = -1;
+  int pendingIndex_ = -1;
+  int32_t columns_ = 1;
+  bool updating_ = false;
+};
+
+class TRadioGroup : public TCustomRadioGroup {
+  ZUN_CLASS(TRadioGroup, TCustomRadioGroup)
+ public:
+  explicit TRadioGroup(TComponent* owner) : TCustomRadioGroup(owner) {}
 };
 
 // --- text ---
