@@ -86,22 +86,30 @@ void TButtonControl::KeyUp(uint16_t& key, TShiftState shift) {
   }
 }
 
+namespace {
+
+// The default frame moves between a form's buttons with the focus.
+void InvalidateButtons(TWinControl* parent) {
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) {
+      if (dynamic_cast<TButton*>(w)) w->Invalidate();
+      InvalidateButtons(w);
+    }
+}
+
+}  // namespace
+
 void TButtonControl::DoEnter() {
   TWinControl::DoEnter();
-  // The focus rectangle, and the default frame moving between buttons.
-  if (TCustomForm* form = GetParentForm(this))
-    form->Invalidate();
-  else
-    Invalidate();
+  Invalidate();
+  if (TCustomForm* form = GetParentForm(this)) InvalidateButtons(form);
 }
 
 void TButtonControl::DoExit() {
   pressed_ = tracking_ = false;
   TWinControl::DoExit();
-  if (TCustomForm* form = GetParentForm(this))
-    form->Invalidate();
-  else
-    Invalidate();
+  Invalidate();
+  if (TCustomForm* form = GetParentForm(this)) InvalidateButtons(form);
 }
 
 // --- TButton ---

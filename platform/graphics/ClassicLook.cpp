@@ -84,8 +84,6 @@ TRect DrawButtonFace(DeviceContext& dc, const TRect& rect, TFaceState state) {
       DrawEdge(dc, r, EDGE_RAISED, BF_RECT | BF_SOFT | BF_MIDDLE | BF_ADJUST);
       break;
     case TFaceState::Pushed:
-      Ring(dc, r, clWindowFrame, clWindowFrame);
-      InflateRect(r, -1, -1);
       Ring(dc, r, clBtnShadow, clBtnShadow);
       InflateRect(r, -1, -1);
       Fill(dc, r, clBtnFace);

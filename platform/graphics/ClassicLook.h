@@ -42,8 +42,9 @@ void Ring(DeviceContext& dc, const TRect& r, TColor tl, TColor br, uint32_t side
 // The rings of an edge of the given kind; with BF_ADJUST rect moves inside them.
 void DrawEdge(DeviceContext& dc, TRect& rect, uint32_t edge, uint32_t flags);
 
-// A push button's face: raised (soft) over the face colour, or pushed in (a frame and a
-// shadow ring). Returns the area for its content.
+// A push button's face: raised (soft) over the face colour; pushed in, a shadow ring (inside
+// the black frame that a pushed button has as the focused one); down, sunken over a checker;
+// flat, no ring or a thin raised one while hot. Returns the area for its content.
 enum class TFaceState : uint8_t { Up, Pushed, Down, FlatUp, FlatHot };
 TRect DrawButtonFace(DeviceContext& dc, const TRect& rect, TFaceState state);
 

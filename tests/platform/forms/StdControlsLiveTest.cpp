@@ -1,0 +1,218 @@
+// The standard controls in a live window, driven with scripted input on the headless display.
+#include <string>
+#include <vector>
+
+#include "FormsFixture.h"
+#include "platform/forms/Buttons.h"
+#include "platform/forms/ComCtrls.h"
+#include "platform/forms/ExtCtrls.h"
+#include "platform/forms/StdCtrls.h"
+
+using namespace zun::platform;
+using namespace formsfixture;
+
+namespace {
+
+// Names of the senders of the events it is bound to, in order.
+struct Recorder {
+  std::vector<std::string> log;
+  void Clicked(TObject* sender) { log.push_back(static_cast<TComponent*>(sender)->Name()); }
+};
+
+template <class T>
+T* Put(TWinControl* parent, const char* name, TRect bounds) {
+  T* c = new T(parent->Owner() ? parent->Owner() : parent);
+  c->SetName(name);
+  c->SetBounds(bounds.Left, bounds.Top, int32_t(bounds.Width()), int32_t(bounds.Height()));
+  c->SetParent(parent);
+  return c;
+}
+
+class StdControlsLive : public FormsTest {
+ protected:
+  HWND W() { return form_->Handle(); }
+  void Click(int32_t x, int32_t y) {
+    display().AdvanceTime(1000);  // never a double click
+    display().Click(W(), x, y);
+    Pump();
+  }
+  void Key(uint16_t key, TShiftState shift = {}) {
+    display().KeyDown(W(), key, shift);
+    display().KeyUp(W(), key, shift);
+    Pump();
+  }
+  Recorder rec;
+};
+
+TEST_F(StdControlsLive, AButtonClicksOnAReleaseOverItAndShowsItselfPressed) {
+  TLogForm* form = NewForm();
+  form->SetColor(clBtnFace);
+  auto* b = Put<TButton>(form, "OK", Bounds(10, 10, 75, 25));
+  b->SetCaption("OK");
+  b->SetOnClick(TNotifyEvent(&rec, &Recorder::Clicked));
+  ShowAndPump();
+  // Focused when shown, it has the default frame; inside it, the face.
+  EXPECT_EQ(PixelAt(form, 11, 11), 0xFFFFFFu) << "raised: light top-left";
+  display().Press(W(), 40, 20);
+  Pump();
+  EXPECT_EQ(PixelAt(form, 11, 11), 0x808080u) << "pushed: a shadow inside the frame";
+  EXPECT_TRUE(b->Focused()) << "a press takes the focus";
+  display().Release(W(), 40, 20);
+  Pump();
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"OK"}));
+  // Released away from it: no click, and it is up again.
+  display().AdvanceTime(1000);
+  display().Press(W(), 40, 20);
+  display().MoveTo(W(), 150, 100);
+  Pump();
+  EXPECT_EQ(PixelAt(form, 11, 11), 0xFFFFFFu) << "up again while the mouse is away";
+  display().Release(W(), 150, 100);
+  Pump();
+  EXPECT_EQ(rec.log.size(), 1u);
+  // Disabled, it takes no click.
+  b->SetEnabled(false);
+  Click(40, 20);
+  EXPECT_EQ(rec.log.size(), 1u);
+}
+
+TEST_F(StdControlsLive, KeysPressButtonsAltAcceleratorsEnterTheDefaultEscapeTheCancel) {
+  TLogForm* form = NewForm();
+  auto* ok = Put<TButton>(form, "Ok", Bounds(10, 10, 75, 25));
+  ok->SetCaption("&Go");
+  ok->SetDefault(true);
+  ok->SetModalResult(mrOk);
+  auto* cancel = Put<TButton>(form, "Cancel", Bounds(100, 10, 75, 25));
+  cancel->SetCaption("Cancel");
+  cancel->SetCancel(true);
+  auto* edit = Put<TEdit>(form, "Edit", Bounds(10, 50, 100, 21));
+  for (TButton* b : {ok, cancel}) b->SetOnClick(TNotifyEvent(&rec, &Recorder::Clicked));
+  ShowAndPump();
+  edit->SetFocus();
+  Key(VK_RETURN);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"Ok", "Cancel"}));
+  EXPECT_EQ(form->ModalResult(), mrOk);
+  Key('G', {ssAlt});
+  EXPECT_EQ(rec.log.back(), "Ok");
+  EXPECT_TRUE(ok->Focused()) << "the accelerator focuses the button it clicks";
+  Key('X', {ssAlt});  // nobody's accelerator
+  EXPECT_EQ(rec.log.size(), 3u);
+  // The space bar clicks the focused button; Enter then goes to the focused one, not the default.
+  cancel->SetFocus();
+  Key(VK_SPACE);
+  Key(VK_RETURN);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"Ok", "Cancel", "Ok", "Cancel", "Cancel"}));
+}
+
+TEST_F(StdControlsLive, ACheckBoxTogglesAndARadioButtonSelectsWithinItsParent) {
+  TLogForm* form = NewForm();
+  auto* check = Put<TCheckBox>(form, "Check", Bounds(0, 0, 97, 17));
+  check->SetAllowGrayed(true);
+  auto* left = Put<TPanel>(form, "Left", Bounds(0, 20, 100, 100));
+  auto* right = Put<TPanel>(form, "Right", Bounds(100, 20, 100, 100));
+  auto* a = Put<TRadioButton>(left, "A", Bounds(5, 5, 90, 17));
+  auto* b = Put<TRadioButton>(left, "B", Bounds(5, 30, 90, 17));
+  auto* c = Put<TRadioButton>(right, "C", Bounds(5, 5, 90, 17));
+  check->SetOnClick(TNotifyEvent(&rec, &Recorder::Clicked));
+  ShowAndPump();
+  std::vector<TCheckBoxState> states;
+  for (int i = 0; i < 3; ++i) {
+    Click(5, 8);
+    states.push_back(check->State());
+  }
+  EXPECT_EQ(states, (std::vector<TCheckBoxState>{cbChecked, cbGrayed, cbUnchecked}));
+  EXPECT_EQ(rec.log.size(), 3u);
+  Click(110, 33);  // C, in the other panel
+  Click(10, 33);   // A
+  Click(10, 58);   // B
+  EXPECT_FALSE(a->Checked());
+  EXPECT_TRUE(b->Checked());
+  EXPECT_TRUE(c->Checked()) << "another parent's button stays checked";
+  Click(10, 58);  // a checked radio button stays checked
+  EXPECT_TRUE(b->Checked());
+}
+
+TEST_F(StdControlsLive, ASpeedButtonWithAGroupIndexStaysDown) {
+  TLogForm* form = NewForm();
+  form->SetColor(clBtnFace);
+  auto* bold = Put<TSpeedButton>(form, "Bold", Bounds(0, 0, 23, 22));
+  auto* italic = Put<TSpeedButton>(form, "Italic", Bounds(23, 0, 23, 22));
+  auto* plain = Put<TSpeedButton>(form, "Plain", Bounds(60, 0, 23, 22));
+  for (TSpeedButton* s : {bold, italic}) s->SetGroupIndex(1);
+  plain->SetOnClick(TNotifyEvent(&rec, &Recorder::Clicked));
+  ShowAndPump();
+  Click(10, 10);
+  EXPECT_TRUE(bold->Down());
+  EXPECT_EQ(PixelAt(form, 0, 0), 0x808080u) << "down: sunken";
+  Click(10, 10);
+  EXPECT_TRUE(bold->Down()) << "the group's last one down stays down";
+  Click(30, 10);
+  EXPECT_FALSE(bold->Down());
+  EXPECT_TRUE(italic->Down());
+  bold->SetAllowAllUp(true);  // for the whole group
+  Click(30, 10);
+  EXPECT_FALSE(italic->Down());
+  Click(70, 10);
+  EXPECT_FALSE(plain->Down()) << "without a group it only clicks";
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"Plain"}));
+}
+
+TEST_F(StdControlsLive, ScrollAndTrackBarThumbsCanBeDragged) {
+  TLogForm* form = NewForm();
+  auto* bar = Put<TScrollBar>(form, "Bar", Bounds(0, 0, 132, 16));  // a 100-pixel track
+  auto* track = Put<TTrackBar>(form, "Track", Bounds(0, 40, 150, 45));
+  track->SetMax(100);
+  ShowAndPump();
+  // The thumb (16 long) starts at the track's start; 84 pixels of travel for 0..100.
+  const classic::TScrollParts p = bar->Parts();
+  EXPECT_EQ(p.thumbPos, 16);
+  display().Press(W(), 20, 8);
+  display().MoveTo(W(), 20 + 42, 8);
+  Pump();
+  EXPECT_EQ(bar->Position(), 50);
+  display().MoveTo(W(), 200, 8);  // past the end
+  display().Release(W(), 200, 8);
+  Pump();
+  EXPECT_EQ(bar->Position(), 100);
+  display().AdvanceTime(1000);
+  Click(5, 8);  // the left arrow
+  EXPECT_EQ(bar->Position(), 99);
+
+  const TRect thumb = track->ThumbRect();
+  const int32_t y = 40 + thumb.Top + 5;
+  display().Press(W(), thumb.Left + 5, y);
+  display().MoveTo(W(), thumb.Left + 5 + 62, y);  // half of the thumb's travel of 123
+  display().Release(W(), thumb.Left + 5 + 62, y);
+  Pump();
+  EXPECT_EQ(track->Position(), 50);
+  Key(VK_RIGHT);
+  EXPECT_EQ(track->Position(), 51);
+}
+
+TEST_F(StdControlsLive, TabMovesTheFocusAndTheFocusedButtonShowsItsFocusRectangle) {
+  TLogForm* form = NewForm();
+  form->SetColor(clBtnFace);
+  auto* first = Put<TButton>(form, "First", Bounds(10, 10, 75, 25));
+  auto* label = Put<TStaticText>(form, "Label", Bounds(10, 40, 60, 17));  // no tab stop
+  auto* second = Put<TCheckBox>(form, "Second", Bounds(10, 60, 97, 17));
+  second->SetCaption("Second");
+  auto* third = Put<TEdit>(form, "Third", Bounds(10, 80, 100, 21));
+  (void)label;
+  ShowAndPump();
+  first->SetFocus();
+  Pump();
+  // The dotted frame four pixels in: every other pixel inverted from the face colour.
+  EXPECT_EQ(PixelAt(form, 14, 14), 0x3F3F3Fu);
+  EXPECT_EQ(PixelAt(form, 15, 14), 0xC0C0C0u);
+  Key(VK_TAB);
+  EXPECT_TRUE(second->Focused());
+  EXPECT_EQ(PixelAt(form, 14, 14), 0xC0C0C0u) << "the old focus rectangle is gone";
+  Key(VK_TAB);
+  EXPECT_TRUE(third->Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(first->Focused()) << "round to the first";
+  Key(VK_TAB, {ssShift});
+  EXPECT_TRUE(third->Focused());
+}
+
+}  // namespace
