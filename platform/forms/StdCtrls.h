@@ -504,8 +504,8 @@ using enum TComboBoxStyle;
 inline constexpr auto kComboBoxStyleNames = EnumNames<TComboBoxStyle>(
     "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable");
 
-// A text box with a drop-down button; the arrow keys (or the mouse wheel of a click on the
-// button with Shift for upwards) step through the items.
+// A text box with a drop-down button. The list does not drop down: the arrow keys, Home and
+// End step through the items, and the button shows itself pressed while the mouse holds it.
 class TCustomComboBox : public TWinControl {
   ZUN_CLASS(TCustomComboBox, TWinControl)
  public:

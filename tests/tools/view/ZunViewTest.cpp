@@ -5,11 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <utility>
 
 #include "platform/forms/Application.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "platform/forms/SdlDisplay.h"
+#include "platform/forms/StdCtrls.h"
 #include "platform/graphics/Image.h"
 #include "support/PixelCompare.h"
 #include "support/RunTool.h"
@@ -211,6 +214,35 @@ TEST_F(ZunView, AnUnknownClassIsAnErrorOrAPlaceholder) {
   EXPECT_GT(text, 20) << "the label's caption";
 }
 
+TEST_F(ZunView, TheGalleryHasAPageOfStandardControlsThatReadsWithoutPlaceholders) {
+  const std::string gallery = std::string(ZUN_SOURCE_DIR) + "/examples/gallery.dfm";
+  const std::string png = (dir_ / "controls.png").string();
+  const ToolResult r = View({"--png", png, "--page", "StandardPage", gallery});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.err, "not found"), 0u) << r.err;
+  std::ifstream in(gallery, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  zun::view::TLayoutView view(text.str(), {});
+  // Each standard class is on the page as itself, not as a stand-in.
+  const std::pair<const char*, const char*> kControls[] = {
+      {"OkButton", "TButton"},      {"YesButton", "TBitBtn"},     {"BoldButton", "TSpeedButton"},
+      {"CheckOn", "TCheckBox"},     {"RadioOne", "TRadioButton"}, {"ButtonsBox", "TGroupBox"},
+      {"SizeGroup", "TRadioGroup"}, {"NameEdit", "TEdit"},        {"NotesMemo", "TMemo"},
+      {"ItemList", "TListBox"},     {"KindCombo", "TComboBox"},   {"SunkenText", "TStaticText"},
+      {"HScroll", "TScrollBar"},    {"Progress", "TProgressBar"}, {"Slider", "TTrackBar"},
+      {"CountUpDown", "TUpDown"},   {"Status", "TStatusBar"}};
+  for (const auto& [name, cls] : kControls) {
+    TComponent* c = view.Form()->FindComponent(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->ClassName(), std::string(cls)) << name;
+  }
+  auto* group = dynamic_cast<TCustomRadioGroup*>(view.Form()->FindComponent("SizeGroup"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->ButtonCount(), 3);
+  EXPECT_TRUE(group->Buttons(1)->Checked());
+}
+
 TEST_F(ZunView, ABrokenLayoutIsReportedWithItsLineAndLeavesNoPicture) {
   const std::string layout = Write("broken.dfm", "object Form1: TForm\n  Caption = 'x\nend\n");
   const std::string png = (dir_ / "broken.png").string();
@@ -241,7 +273,9 @@ TEST_F(ZunView, AGalleryButtonFollowsThePointerInAnSdlWindowAsHeadless) {
     auto* button = dynamic_cast<TControl*>(form->FindComponent("Button1"));
     EXPECT_NE(button, nullptr);
     if (!button) return shots;
-    const TPoint at{button->Left() + button->Width() / 2, button->Top() + button->Height() / 2};
+    // On the collection's page: where its middle lies in the form.
+    const TPoint at =
+        form->ScreenToClient(button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
     auto shot = [&] {
       Application().ProcessMessages();
       if (!sdl) return HeadlessDisplay()->Picture(form->Handle());
