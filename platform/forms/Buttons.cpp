@@ -116,17 +116,21 @@ std::string TBitBtn::KindCaption(TBitBtnKind kind) {
   return kCaptions[static_cast<int>(kind)];
 }
 
+TModalResult TBitBtn::KindResult(TBitBtnKind kind) {
+  static const TModalResult kResults[] = {mrNone, mrOk,    mrCancel, mrNone,   mrYes, mrNo,
+                                          mrNone, mrAbort, mrRetry,  mrIgnore, mrAll};
+  return kResults[static_cast<int>(kind)];
+}
+
 void TBitBtn::SetKind(TBitBtnKind v) {
   if (kind_ == v) return;
   kind_ = v;
   if (v == bkCustom) return;
-  static const TModalResult kResults[] = {mrNone, mrOk,    mrCancel, mrNone,   mrYes, mrNo,
-                                          mrNone, mrAbort, mrRetry,  mrIgnore, mrAll};
   // A layout writes the caption and the result before the kind, and only where they differ
   // from the kind's: what it has set stays.
   const bool loading = Loading() || ComponentState().Contains(csReading);
   if (!loading || Caption().empty()) SetCaption(KindCaption(v));
-  if (!loading || ModalResult() == mrNone) SetModalResult(kResults[static_cast<int>(v)]);
+  if (!loading || ModalResult() == mrNone) SetModalResult(KindResult(v));
   if (v == bkOK || v == bkYes) SetDefault(true);
   if (v == bkCancel || v == bkNo) SetCancel(true);
   Invalidate();
@@ -182,16 +186,17 @@ void TBitBtn::PaintContent(DeviceContext& dc, const TRect& content, bool pushed)
 
 ZUN_PUBLISHED(
     TBitBtn, controlprops::Anchors(),
-    BoolProp("Cancel", &TBitBtn::Cancel, &TBitBtn::SetCancel).Default(false),
-    controlprops::Caption(),
-    BoolProp("Default", &TBitBtn::Default, &TBitBtn::SetDefault).Default(false),
+    BoolProp("Cancel", &TBitBtn::Cancel, &TBitBtn::SetCancel).Stored(&TBitBtn::IsCancelStored),
+    controlprops::Caption().Stored(&TBitBtn::IsCaptionStored),
+    BoolProp("Default", &TBitBtn::Default, &TBitBtn::SetDefault).Stored(&TBitBtn::IsDefaultStored),
     controlprops::Enabled(), controlprops::Font(),
     ObjectProp("Glyph", &TBitBtn::Glyph, &TBitBtn::SetGlyph),
     EnumProp("Kind", &TBitBtn::Kind, &TBitBtn::SetKind, kBitBtnKindNames).Default(bkCustom),
     EnumProp("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout, kButtonLayoutNames)
         .Default(blGlyphLeft),
     IntProp("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1),
-    IntProp("ModalResult", &TBitBtn::ModalResult, &TBitBtn::SetModalResult).Default(0),
+    IntProp("ModalResult", &TBitBtn::ModalResult, &TBitBtn::SetModalResult)
+        .Stored(&TBitBtn::IsModalResultStored),
     IntProp("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).Default(1),
     controlprops::ParentFont(), controlprops::ParentShowHint(), controlprops::PopupMenu(),
     controlprops::ShowHint(),

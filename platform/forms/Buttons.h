@@ -69,8 +69,14 @@ class TBitBtn : public TButton {
   int32_t Spacing() const { return spacing_; }
   void SetSpacing(int32_t v);
   void Click() override;
-  // The caption a kind gives (empty for bkCustom).
+  // The caption a kind gives (empty for bkCustom), and its result.
   static std::string KindCaption(TBitBtnKind kind);
+  static TModalResult KindResult(TBitBtnKind kind);
+  // A layout holds these only where they differ from what the kind gives.
+  bool IsCaptionStored() const { return kind_ == bkCustom || Caption() != KindCaption(kind_); }
+  bool IsModalResultStored() const { return ModalResult() != KindResult(kind_); }
+  bool IsDefaultStored() const { return Default() != (kind_ == bkOK || kind_ == bkYes); }
+  bool IsCancelStored() const { return Cancel() != (kind_ == bkCancel || kind_ == bkNo); }
 
  protected:
   void PaintContent(DeviceContext& dc, const TRect& content, bool pushed) override;

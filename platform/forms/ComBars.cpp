@@ -338,7 +338,6 @@ void TTrackBar::DoExit() {
 ZUN_PUBLISHED(
     TTrackBar, controlprops::Align(), controlprops::Anchors(), controlprops::Ctl3D(),
     controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
-    IntProp("Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1),
     controlprops::Hint(),
     IntProp("LineSize", &TTrackBar::LineSize, &TTrackBar::SetLineSize).Default(1),
     IntProp("Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10),
@@ -349,13 +348,13 @@ ZUN_PUBLISHED(
     controlprops::ParentCtl3D(), controlprops::ParentShowHint(),
     IntProp("PageSize", &TTrackBar::PageSize, &TTrackBar::SetPageSize).Default(2),
     controlprops::PopupMenu(),
+    IntProp("Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1),
     IntProp("Position", &TTrackBar::Position, &TTrackBar::SetPosition).Default(0),
-    IntProp("SelEnd", &TTrackBar::SelEnd, &TTrackBar::SetSelEnd).Default(0),
-    IntProp("SelStart", &TTrackBar::SelStart, &TTrackBar::SetSelStart).Default(0),
-    controlprops::ShowHint(),
     BoolProp("SliderVisible", &TTrackBar::SliderVisible, &TTrackBar::SetSliderVisible)
         .Default(true),
-    controlprops::TabOrder(), controlprops::TabStop().Default(true),
+    IntProp("SelEnd", &TTrackBar::SelEnd, &TTrackBar::SetSelEnd).Default(0),
+    IntProp("SelStart", &TTrackBar::SelStart, &TTrackBar::SetSelStart).Default(0),
+    controlprops::ShowHint(), controlprops::TabOrder(), controlprops::TabStop().Default(true),
     IntProp("ThumbLength", &TTrackBar::ThumbLength, &TTrackBar::SetThumbLength).Default(20),
     EnumProp("TickMarks", &TTrackBar::TickMarks, &TTrackBar::SetTickMarks, kTickMarkNames)
         .Default(tmBottomRight),
@@ -545,7 +544,8 @@ ZUN_PUBLISHED(
     EnumProp("Style", &TStatusPanel::Style, &TStatusPanel::SetStyle, kStatusPanelStyleNames)
         .Default(psText),
     StringProp("Text", &TStatusPanel::Text, &TStatusPanel::SetText),
-    IntProp("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth).Default(50))
+    // Written whatever it holds, as the class library does.
+    IntProp("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth))
 
 ZUN_PUBLISHED(TStatusPanels)
 
@@ -653,11 +653,11 @@ void TStatusBar::PaintWindow(DeviceContext& dc) {
 
 ZUN_PUBLISHED(
     TStatusBar, controlprops::Align().Default(alBottom), controlprops::Anchors(),
-    controlprops::Color(), controlprops::DragCursor(), controlprops::DragMode(),
+    controlprops::Color().Default(clBtnFace), controlprops::DragCursor(), controlprops::DragMode(),
     controlprops::Enabled(), controlprops::Font(), controlprops::Hint(),
     CollectionProp("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels),
-    controlprops::ParentColor(), controlprops::ParentFont(), controlprops::ParentShowHint(),
-    controlprops::PopupMenu(), controlprops::ShowHint(),
+    controlprops::ParentColor().Default(false), controlprops::ParentFont(),
+    controlprops::ParentShowHint(), controlprops::PopupMenu(), controlprops::ShowHint(),
     BoolProp("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false),
     StringProp("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText),
     BoolProp("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true),

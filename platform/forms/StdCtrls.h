@@ -444,6 +444,7 @@ class TCustomListBox : public TWinControl {
   void SetIntegralHeight(bool v) { integralHeight_ = v; }
   int32_t ItemHeight() const;
   void SetItemHeight(int32_t v);
+  bool IsItemHeightStored() const { return itemHeight_ > 0; }
   bool MultiSelect() const { return multiSelect_; }
   void SetMultiSelect(bool v) { multiSelect_ = v; }
   bool Sorted() const { return items_->Sorted(); }
@@ -522,6 +523,7 @@ class TCustomComboBox : public TWinControl {
   void SetDropDownCount(int32_t v) { dropDownCount_ = v < 1 ? 1 : v; }
   int32_t ItemHeight() const;
   void SetItemHeight(int32_t v) { itemHeight_ = v < 0 ? 0 : v; }
+  bool IsItemHeightStored() const { return itemHeight_ > 0; }
   int32_t MaxLength() const { return maxLength_; }
   void SetMaxLength(int32_t v) { maxLength_ = v < 0 ? 0 : v; }
   bool Sorted() const { return items_->Sorted(); }

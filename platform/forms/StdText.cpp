@@ -144,7 +144,7 @@ ZUN_PUBLISHED(
         .Default(TBorderStyle::bsSingle),
     EnumProp("CharCase", &TEdit::CharCase, &TEdit::SetCharCase, kEditCharCaseNames)
         .Default(ecNormal),
-    controlprops::Color(), controlprops::Ctl3D(), controlprops::Cursor(),
+    controlprops::Color().Default(clWindow), controlprops::Ctl3D(), controlprops::Cursor(),
     controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
     controlprops::Font(), controlprops::HelpContext(),
     BoolProp("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true),
@@ -283,7 +283,7 @@ ZUN_PUBLISHED(
     controlprops::Anchors(),
     EnumProp("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle, kBorderStyleNames)
         .Default(TBorderStyle::bsSingle),
-    controlprops::Color(), controlprops::Ctl3D(), controlprops::Cursor(),
+    controlprops::Color().Default(clWindow), controlprops::Ctl3D(), controlprops::Cursor(),
     controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
     controlprops::Font(), controlprops::HelpContext(),
     BoolProp("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true),
@@ -655,15 +655,17 @@ ZUN_PUBLISHED(
     TListBox, controlprops::Align(), controlprops::Anchors(),
     EnumProp("BorderStyle", &TListBox::BorderStyle, &TListBox::SetBorderStyle, kBorderStyleNames)
         .Default(TBorderStyle::bsSingle),
-    controlprops::Color(), IntProp("Columns", &TListBox::Columns, &TListBox::SetColumns).Default(0),
-    controlprops::Ctl3D(), controlprops::Cursor(), controlprops::DragCursor(),
-    controlprops::DragMode(), controlprops::Enabled(),
+    controlprops::Color().Default(clWindow),
+    IntProp("Columns", &TListBox::Columns, &TListBox::SetColumns).Default(0), controlprops::Ctl3D(),
+    controlprops::Cursor(), controlprops::DragCursor(), controlprops::DragMode(),
+    controlprops::Enabled(),
     BoolProp("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect)
         .Default(true),
     controlprops::Font(), controlprops::HelpContext(), controlprops::Hint(),
     BoolProp("IntegralHeight", &TListBox::IntegralHeight, &TListBox::SetIntegralHeight)
         .Default(false),
-    IntProp("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Stored(false),
+    IntProp("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight)
+        .Stored(&TListBox::IsItemHeightStored),
     StringsProp("Items", &TListBox::Items, &TListBox::SetItems),
     BoolProp("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false),
     controlprops::ParentColor().Default(false), controlprops::ParentCtl3D(),
@@ -842,12 +844,13 @@ ZUN_PUBLISHED(
         .Default(csDropDown),
     EnumProp("CharCase", &TComboBox::CharCase, &TComboBox::SetCharCase, kEditCharCaseNames)
         .Default(ecNormal),
-    controlprops::Color(), controlprops::Ctl3D(), controlprops::Cursor(),
+    controlprops::Color().Default(clWindow), controlprops::Ctl3D(), controlprops::Cursor(),
     controlprops::DragCursor(), controlprops::DragMode(),
     IntProp("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8),
     controlprops::Enabled(), controlprops::Font(), controlprops::HelpContext(),
     controlprops::Hint(),
-    IntProp("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).Stored(false),
+    IntProp("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight)
+        .Stored(&TComboBox::IsItemHeightStored),
     IntProp("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0),
     controlprops::ParentColor().Default(false), controlprops::ParentCtl3D(),
     controlprops::ParentFont(), controlprops::ParentShowHint(), controlprops::PopupMenu(),
