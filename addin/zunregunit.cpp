@@ -91,11 +91,7 @@ void ShowHelpTopic(TRegEntry* entry, const std::string& topic) {
   // A value that cannot be read ends the request before the help file changes.
   const std::string file = entry->ReadValue(kHelpValue);
   app.SetHelpFile(file);
-  struct Restore {
-    platform::TApplication& app;
-    const std::string& file;
-    ~Restore() { app.SetHelpFile(file); }
-  } restore{app, previous};
+  const platform::ScopeExit restore([&] { app.SetHelpFile(previous); });
   RequestTopic(file, topic);
 }
 
@@ -106,11 +102,7 @@ void ShowHelpCommand() {
   // An error here leaves the dialog in the slot for the next command.
   const std::string file = Regform->RE1->ReadValue(kHelpValue);
   app.SetHelpFile(file);
-  struct Restore {
-    platform::TApplication& app;
-    const std::string& file;
-    ~Restore() { app.SetHelpFile(file); }
-  } restore{app, previous};
+  const platform::ScopeExit restore([&] { app.SetHelpFile(previous); });
   // The dialog is never shown by this command; its destruction handler empties the slot.
   TComponent::Free(Regform);
   RequestTopic(file, "Zun_Component_Collection");

@@ -65,7 +65,9 @@ void BM_PaintTextureTile(benchmark::State& state) {
   DeviceContext dc(&dest), fdc(&full);
   Measure(
       state,
-      [&] { PaintTextureSettings(tile, TImgStyle::isTile, clNone, clBtnFace, &dc, 367, 187, 0); },
+      [&] {
+        PaintTextureSettings(tile, {TImgStyle::isTile, clNone, clBtnFace}, &dc, 367, 187, 0);
+      },
       [&] { dc.BitBlt(0, 0, 367, 187, fdc, 0, 0, SRCCOPY); });
   benchmark::DoNotOptimize(dest.Data());
 }

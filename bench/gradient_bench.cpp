@@ -48,7 +48,7 @@ struct Surface {
     dc.SelectBrush(LogBrush{BrushKind::Solid, clSilver, HS_HORIZONTAL});
   }
   void Paint() {
-    PaintGradientSettings(style, clSilver, clGray, kN, between, &dc, W, H, clBtnFace, true);
+    PaintGradientSettings({style, clSilver, clGray, kN}, between, &dc, W, H, clBtnFace, true);
   }
   void PatBlt() { dc.PatBlt(0, 0, W, H, PATCOPY); }
 };
@@ -128,7 +128,7 @@ struct PlainStore {
     for (int k = 0; k < 8; ++k) d[k] = *v;
   }
 };
-#if defined(ZUN_PIXELOPS_AVX)
+#if defined(ZUN_SIMD_X86)
 struct AvxStore {
   __attribute__((target("avx"))) void operator()(uint32_t* d, const uint32_t* v) const {
     _mm256_storeu_ps(reinterpret_cast<float*>(d),
@@ -174,7 +174,7 @@ void WriteRuns(const RunPlan& plan, Bitmap& b, bool oneStore, Store8 store8) {
   }
 }
 
-#if defined(ZUN_PIXELOPS_AVX)
+#if defined(ZUN_SIMD_X86)
 __attribute__((target("avx"), flatten)) void WriteRunsAvx(const RunPlan& plan, Bitmap& b,
                                                           bool oneStore) {
   WriteRuns(plan, b, oneStore, AvxStore{});
@@ -182,8 +182,8 @@ __attribute__((target("avx"), flatten)) void WriteRunsAvx(const RunPlan& plan, B
 #endif
 
 void WriteRunsBest(const RunPlan& plan, Bitmap& b, bool oneStore) {
-#if defined(ZUN_PIXELOPS_AVX)
-  if (pixelops::HaveAvx()) return WriteRunsAvx(plan, b, oneStore);
+#if defined(ZUN_SIMD_X86)
+  if (simd::Has(simd::Level::Avx2)) return WriteRunsAvx(plan, b, oneStore);
 #endif
   WriteRuns(plan, b, oneStore, PlainStore{});
 }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
 #include "platform/graphics/Raster.h"
+#include "platform/graphics/SimdLevel.h"
 
 namespace {
 using namespace zun::platform;
@@ -183,10 +185,18 @@ void BM_Ellipse100x100_vs_PatBlt(benchmark::State& state) { CurveBench(state, 10
 void BM_RoundRect100x25c20_vs_PatBlt(benchmark::State& state) { CurveBench(state, 100, 25, 20); }
 
 // The boundaries of 64 discs shrinking towards the centre of a W x H picture, as a gradient of 64
-// bands draws them, traced in one batch (arg lanes: 0 the best there is, 1 one at a time, 2
+// bands draws them, traced in one batch (arg lanes: 0 the machine's level, 1 one at a time, 2
 // AVX2, 3 AVX-512) against one ellipse after the other.
 void BM_EllipseBatch_vs_OneAtATime(benchmark::State& state) {
-  const auto lanes = raster::TraceLanes(state.range(0));
+  using simd::Level;
+  const Level machine = simd::MachineLevel();
+  const Level level =
+      std::array{machine, Level::Sse2, Level::Avx2, Level::Avx512}[size_t(state.range(0))];
+  if (level > machine) {
+    state.SkipWithError("this processor lacks those lanes");
+    return;
+  }
+  const simd::ScopedLevel scoped(level);
   const int W = state.range(1) ? 1920 : kW, H = state.range(1) ? 1080 : kH;
   std::vector<raster::EllipseBox> boxes;
   size_t at = 0;
@@ -196,12 +206,8 @@ void BM_EllipseBatch_vs_OneAtATime(benchmark::State& state) {
     at += size_t(h - h / 2);
   }
   std::vector<int32_t> out(at);
-  if (!raster::EllipseLowerExtents(boxes.data(), 1, out.data(), lanes)) {
-    state.SkipWithError("no such lanes here");
-    return;
-  }
   SideBySide(
-      state, [&] { raster::EllipseLowerExtents(boxes.data(), boxes.size(), out.data(), lanes); },
+      state, [&] { raster::EllipseLowerExtents(boxes.data(), boxes.size(), out.data()); },
       [&] {
         for (const raster::EllipseBox& b : boxes)
           raster::EllipseLowerExtents(b.w, b.h, out.data() + b.at);

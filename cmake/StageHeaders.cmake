@@ -6,7 +6,12 @@ cmake_minimum_required(VERSION 3.25)
 string(REPLACE ";" "|" alternatives "${DIRS}")
 string(CONCAT umbrella
   "// The whole public interface of the Zun component collection. Generated; do not edit.\n"
-  "#pragma once\n\n#include \"zun/Version.h\"\n")
+  "#pragma once\n\n"
+  "// Said first, and nothing else read: the headers below fail far inside without C++20.\n"
+  "#if __cplusplus < 202002L\n"
+  "#error \"the Zun component collection needs C++20: compile with -std=c++20 or later\"\n"
+  "#else\n"
+  "#include \"zun/Version.h\"\n")
 set(staged "")
 foreach(d ${DIRS})
   file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${d}/*.h)
@@ -28,6 +33,7 @@ foreach(f ${old})
     file(REMOVE ${f})
   endif()
 endforeach()
+string(APPEND umbrella "#endif\n")
 file(WRITE ${STAGE_DIR}/zun/zun.h.tmp "${umbrella}")
 file(COPY_FILE ${STAGE_DIR}/zun/zun.h.tmp ${STAGE_DIR}/zun/zun.h ONLY_IF_DIFFERENT)
 file(REMOVE ${STAGE_DIR}/zun/zun.h.tmp)

@@ -1,6 +1,8 @@
 # What `cmake --install` puts under the prefix: headers under include/zun, the libraries and
 # their CMake package (Zun::platform, Zun::decoration, Zun::controls, Zun::registry, Zun::zun),
-# zun.pc, the tools, and the add-in with its help in lib/zun.
+# zun.pc, the tools with their manual pages, the add-in in lib/zun and its help in
+# share/zun/help. Each part is an install component, one Debian package each (ZunPackage.cmake):
+# runtime (the shared libraries), dev, tools and addin.
 include(CMakePackageConfigHelpers)
 
 set(ZUN_PUBLIC_DIRS platform decoration controls registry)
@@ -40,23 +42,23 @@ endforeach()
 set_target_properties(zun_all PROPERTIES EXPORT_NAME zun)
 add_library(Zun::zun ALIAS zun_all)
 
-install(DIRECTORY ${ZUN_STAGE_DIR}/zun DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${ZUN_STAGE_DIR}/zun DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(FILES ${ZUN_GENERATED_INCLUDE_DIR}/zun/Version.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zun)
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zun COMPONENT dev)
 install(TARGETS zun_platform zun_decoration zun_controls zun_registry zun_all EXPORT ZunTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 
 set(ZUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Zun)
-install(EXPORT ZunTargets NAMESPACE Zun:: DESTINATION ${ZUN_CMAKE_DIR})
+install(EXPORT ZunTargets NAMESPACE Zun:: DESTINATION ${ZUN_CMAKE_DIR} COMPONENT dev)
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/ZunConfig.cmake.in
   ${CMAKE_BINARY_DIR}/package/ZunConfig.cmake INSTALL_DESTINATION ${ZUN_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/ZunConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/package/ZunConfig.cmake
               ${CMAKE_BINARY_DIR}/package/ZunConfigVersion.cmake
-        DESTINATION ${ZUN_CMAKE_DIR})
+        DESTINATION ${ZUN_CMAKE_DIR} COMPONENT dev)
 
 # pkg-config: the prefix is found from the file's own place, so the file stays right for
 # whatever --prefix the install is given. Static libraries need their dependencies on every
@@ -73,6 +75,11 @@ foreach(l ${CMAKE_DL_LIBS})
 endforeach()
 if(BUILD_SHARED_LIBS)
   set(ZUN_PC_DEPS "Requires.private: ${ZUN_PC_REQUIRES}\nLibs.private: ${ZUN_PC_SYSTEM_LIBS}")
+  # A program built with it starts without LD_LIBRARY_PATH, as one built with the CMake
+  # package does, when the libraries are in a folder of their own.
+  if(ZUN_INSTALL_RPATH)
+    set(ZUN_PC_LIBS_EXTRA " -Wl,-rpath,\${libdir}")
+  endif()
 else()
   set(ZUN_PC_DEPS "Requires: ${ZUN_PC_REQUIRES}")
   set(ZUN_PC_LIBS_EXTRA " ${ZUN_PC_SYSTEM_LIBS}")
@@ -80,9 +87,12 @@ endif()
 set(ZUN_PC_KEEP_ALL "${ZUN_KEEP_ALL} ")
 set(ZUN_PC_KEEP_END " -Wl,--pop-state")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/zun.pc.in ${CMAKE_BINARY_DIR}/package/zun.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/package/zun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_BINARY_DIR}/package/zun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT dev)
 
-# The add-in is loaded by a host, never linked: it goes to its own folder with its help.
-install(TARGETS zunexpert LIBRARY DESTINATION ${ZUN_ADDIN_INSTALL_DIR})
-# The collection's help goes beside the add-in, as lib/zun/help/index.html and its pages.
-install(DIRECTORY ${ZUN_HELP_DIR} DESTINATION ${ZUN_ADDIN_INSTALL_DIR})
+# The add-in is loaded by a host, never linked: it goes to its own folder; its help, as
+# share/zun/help/index.html and its pages.
+install(TARGETS zunexpert LIBRARY DESTINATION ${ZUN_ADDIN_INSTALL_DIR} COMPONENT addin)
+install(DIRECTORY ${ZUN_HELP_DIR}/ DESTINATION ${ZUN_HELP_INSTALL_DIR} COMPONENT addin)
+install(FILES ${CMAKE_SOURCE_DIR}/doc/drawing-cases.md
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zun-tools COMPONENT tools)

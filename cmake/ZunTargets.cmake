@@ -42,6 +42,10 @@ function(zun_library name dir)
     target_link_libraries(${name}_objects PUBLIC ${d}_objects)
   endforeach()
   add_library(${name} $<TARGET_OBJECTS:${name}_objects>)
+  # Built shared, the soname carries the major version (libzun_platform.so.0), as a library
+  # package names it.
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}
+                                           SOVERSION ${PROJECT_VERSION_MAJOR})
   zun_library_usage(${name})
   target_link_libraries(${name} PUBLIC ${deps})
 endfunction()
@@ -78,12 +82,41 @@ function(zun_tools dir)
         # Whole-archive so that class registrations in static libraries are kept.
         zun_link_everything(${tool})
         set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-        install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+        zun_man_page(${tool})
         list(APPEND tools ${tool})
       endif()
     endif()
   endforeach()
   set(ZUN_TOOLS ${tools} PARENT_SCOPE)
+endfunction()
+
+# The manual page of a tool, made from its --help and --version by help2man when the build
+# has it, and installed with the tool. The page's one-line description is its entry here.
+set(ZUN_TOOL_SUMMARY_zun-host "substitute IDE host that loads an add-in and runs its menu commands")
+set(ZUN_TOOL_SUMMARY_zun-layout "check, format and convert form layouts")
+set(ZUN_TOOL_SUMMARY_zun-paint "render drawing cases of the Zun components to PNG files")
+set(ZUN_TOOL_SUMMARY_zun-reg "query and edit the per-user registry store, as reg does")
+set(ZUN_TOOL_SUMMARY_zun-view "show a form layout in a window, or save it as a PNG")
+function(zun_man_page tool)
+  if(NOT ZUN_HELP2MAN)
+    return()
+  endif()
+  set(summary "${ZUN_TOOL_SUMMARY_${tool}}")
+  if(NOT summary)
+    set(summary "a tool of the Zun component collection")
+  endif()
+  set(page ${CMAKE_BINARY_DIR}/man/${tool}.1)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${ZUN_HELP2MAN} --no-info --no-discard-stderr "--name=${summary}"
+            --output=${page} $<TARGET_FILE:${tool}>
+    # Compressed as Debian keeps manual pages: best, and with no name or time in the header.
+    COMMAND gzip -9nf ${page}
+    DEPENDS ${tool}
+    COMMENT "Writing the manual page of ${tool}" VERBATIM)
+  add_custom_target(${tool}_man ALL DEPENDS ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
 endfunction()
 
 # Every tool answers --version with its name and the collection's version.

@@ -167,19 +167,19 @@ TGradient::~TGradient() {
 void TGradient::ColorsChanged(TObject*) { NotifyChange(); }
 
 void TGradient::SetFillStyle(TFStyle v) {
-  fillStyle_ = v;
+  settings_.fillStyle = v;
   NotifyChange();
 }
 void TGradient::SetBeginColor(TColor v) {
-  beginColor_ = v;
+  settings_.beginColor = v;
   NotifyChange();
 }
 void TGradient::SetEndColor(TColor v) {
-  endColor_ = v;
+  settings_.endColor = v;
   NotifyChange();
 }
 void TGradient::SetNoOfColors(int32_t v) {
-  if (v >= 2 && v <= 255) noOfColors_ = v;
+  if (v >= 2 && v <= 255) settings_.noOfColors = v;
   NotifyChange();
 }
 void TGradient::SetColorsInbetween(TStrings* v) {
@@ -190,10 +190,7 @@ void TGradient::SetColorsInbetween(TStrings* v) {
 void TGradient::Assign(const TPersistent* source) {
   if (!source || !source->Is<TGradient>()) return TGraphicsObject::Assign(source);
   const auto& s = static_cast<const TGradient&>(*source);
-  fillStyle_ = s.fillStyle_;
-  beginColor_ = s.beginColor_;
-  endColor_ = s.endColor_;
-  noOfColors_ = s.noOfColors_;
+  settings_ = s.settings_;
   colorsInbetween_->Assign(s.colorsInbetween_.get());
   NotifyChange();
 }
@@ -226,15 +223,15 @@ void TTexture::SetImage(TBitmap* v) {
   NotifyChange();
 }
 void TTexture::SetImageStyle(TImgStyle v) {
-  imageStyle_ = v;
+  settings_.imageStyle = v;
   NotifyChange();
 }
 void TTexture::SetTransparentColor(TColor v) {
-  transparentColor_ = v;
+  settings_.transparentColor = v;
   NotifyChange();
 }
 void TTexture::SetTransparentBackground(TColor v) {
-  transparentBackground_ = v;
+  settings_.transparentBackground = v;
   NotifyChange();
 }
 
@@ -242,9 +239,7 @@ void TTexture::Assign(const TPersistent* source) {
   if (!source || !source->Is<TTexture>()) return TGraphicsObject::Assign(source);
   const auto& s = static_cast<const TTexture&>(*source);
   if (&s != this) image_->Assign(s.image_.get());
-  imageStyle_ = s.imageStyle_;
-  transparentColor_ = s.transparentColor_;
-  transparentBackground_ = s.transparentBackground_;
+  settings_ = s.settings_;
   NotifyChange();
 }
 

@@ -5,13 +5,11 @@ namespace zun {
 
 void PaintGradient(const TGradient& gradient, platform::HDC dc, int W, int H,
                    const TStrings& inBetween, TColor background, bool forward) {
-  PaintGradientSettings(gradient.FillStyle(), gradient.BeginColor(), gradient.EndColor(),
-                        gradient.NoOfColors(), inBetween.ToVector(), dc, W, H, background, forward);
+  PaintGradientSettings(gradient.Settings(), inBetween.ToVector(), dc, W, H, background, forward);
 }
 
 void PaintTexture(const TTexture& texture, platform::HDC dc, int W, int H, TColor background) {
-  PaintTextureSettings(texture.Image()->Image(), texture.ImageStyle(), texture.TransparentColor(),
-                       texture.TransparentBackground(), dc, W, H, background);
+  PaintTextureSettings(texture.Image()->Image(), texture.Settings(), dc, W, H, background);
 }
 
 void DrawFrame(TFrame& frame, platform::HDC dc, TRect& rect) {

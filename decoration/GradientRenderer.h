@@ -35,21 +35,22 @@ inline constexpr auto kFStyleNames = platform::EnumNames<TFStyle>(
     "DoppelFlash", "Singleflash", "MiddleHBar", "MiddleVBar", "VerticalDoppelBar",
     "HorizontalDoppelBar");
 
+// What a gradient is painted with, with a new gradient's defaults. noOfColors is the number of
+// bands per segment (2 to 255).
+struct GradientSettings {
+  TFStyle fillStyle = TFStyle::Horizontal;
+  platform::TColor beginColor = platform::clSilver;
+  platform::TColor endColor = platform::clGray;
+  int noOfColors = 16;
+};
+
 // Paints the gradient of these settings. The ramp starts at beginColor when forward is true,
 // at endColor otherwise; the in-between lines keep their order either way and are read with
 // StringToColor for every band, so a bad line raises EConvertError and dest receives nothing.
-// noOfColors is the number of bands per segment (2 to 255). background has no visible effect:
-// the first ramp colour covers the picture before any band is drawn.
-void PaintGradientSettings(TFStyle fillStyle, platform::TColor beginColor,
-                           platform::TColor endColor, int noOfColors,
+// background has no visible effect: the first ramp colour covers the picture before any band
+// is drawn.
+void PaintGradientSettings(const GradientSettings& gradient,
                            const std::vector<std::string>& inBetween, platform::HDC dest, int W,
                            int H, platform::TColor background, bool forward);
-
-namespace detail {
-// Which composer paints the disc styles: the fastest this processor runs (the default), or the
-// plain one, so that tests can check both paths on one machine. Not for concurrent use.
-enum class DiscComposer { Fastest, Plain };
-void UseDiscComposer(DiscComposer composer);
-}  // namespace detail
 
 }  // namespace zun

@@ -36,9 +36,12 @@ void Tile(HDC dc, const DeviceContext& src, int32_t iw, int32_t ih, int W, int H
 
 }  // namespace
 
-void PaintTextureSettings(const Bitmap& image, TImgStyle style, TColor transparentColor,
-                          TColor transparentBackground, HDC dc, int W, int H, TColor background) {
+void PaintTextureSettings(const Bitmap& image, const TextureSettings& texture, HDC dc, int W, int H,
+                          TColor background) {
   if (image.Empty()) return;
+  const TImgStyle style = texture.imageStyle;
+  const TColor transparentColor = texture.transparentColor;
+  const TColor transparentBackground = texture.transparentBackground;
   const int32_t iw = image.Width(), ih = image.Height();
 
   // The working copy exists only for this call; the brush goes where the key colour was.

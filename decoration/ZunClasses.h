@@ -182,13 +182,13 @@ class TGradient : public TGraphicsObject {
   explicit TGradient(TComponent* owner);
   ~TGradient() override;
 
-  TFStyle FillStyle() const { return fillStyle_; }
+  TFStyle FillStyle() const { return settings_.fillStyle; }
   void SetFillStyle(TFStyle v);
-  TColor BeginColor() const { return beginColor_; }
+  TColor BeginColor() const { return settings_.beginColor; }
   void SetBeginColor(TColor v);
-  TColor EndColor() const { return endColor_; }
+  TColor EndColor() const { return settings_.endColor; }
   void SetEndColor(TColor v);
-  int32_t NoOfColors() const { return noOfColors_; }
+  int32_t NoOfColors() const { return settings_.noOfColors; }
   void SetNoOfColors(int32_t v);  // kept only from 2 to 255; notifies either way
   // One colour text per line. The list is the gradient's own; any change of it notifies.
   TStrings* ColorsInbetween() const { return colorsInbetween_.get(); }
@@ -196,6 +196,8 @@ class TGradient : public TGraphicsObject {
   // error.
   void SetColorsInbetween(TStrings* v);
   TComponent* Owner() const { return owner_; }
+  // The settings above but the list, as the renderer takes them.
+  const GradientSettings& Settings() const { return settings_; }
 
   void Assign(const TPersistent* source) override;
   void NotifyChange();
@@ -203,10 +205,7 @@ class TGradient : public TGraphicsObject {
  private:
   void ColorsChanged(TObject* sender);
 
-  TFStyle fillStyle_ = TFStyle::Horizontal;
-  TColor beginColor_ = platform::clSilver;
-  TColor endColor_ = platform::clGray;
-  int32_t noOfColors_ = 16;
+  GradientSettings settings_;
   std::unique_ptr<TStringList> colorsInbetween_;
   TComponent* owner_;
 };
@@ -224,13 +223,15 @@ class TTexture : public TGraphicsObject {
   // stays its owner's, and may be the texture's own bitmap.
   void SetImage(TBitmap* v);
   TComponent* Owner() const { return owner_; }
-  TImgStyle ImageStyle() const { return imageStyle_; }
+  TImgStyle ImageStyle() const { return settings_.imageStyle; }
   void SetImageStyle(TImgStyle v);
   // Pixels of this colour are shown in TransparentBackground; clNone switches that off.
-  TColor TransparentColor() const { return transparentColor_; }
+  TColor TransparentColor() const { return settings_.transparentColor; }
   void SetTransparentColor(TColor v);
-  TColor TransparentBackground() const { return transparentBackground_; }
+  TColor TransparentBackground() const { return settings_.transparentBackground; }
   void SetTransparentBackground(TColor v);
+  // The settings above but the image, as the renderer takes them.
+  const TextureSettings& Settings() const { return settings_; }
 
   void Assign(const TPersistent* source) override;
   void NotifyChange();
@@ -238,9 +239,7 @@ class TTexture : public TGraphicsObject {
  private:
   std::unique_ptr<TBitmap> image_;
   TComponent* owner_;
-  TImgStyle imageStyle_ = TImgStyle::isTile;
-  TColor transparentColor_ = platform::clNone;
-  TColor transparentBackground_ = platform::clBtnFace;
+  TextureSettings settings_;
 };
 
 // A hatch-pattern or solid brush fill.

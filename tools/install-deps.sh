@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing (xdg-utils brings xdg-open,
-# the default help viewer).
+# the default help viewer; help2man writes the manual pages; dpkg-dev, file and binutils let
+# CPack build the Debian packages, which lintian checks; clang-format checks the formatting).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang pkg-config make
       libgtest-dev libgmock-dev libbenchmark-dev
       libfreetype-dev libfontconfig-dev libpng-dev libsqlite3-dev libsdl2-dev libx11-dev xvfb
-      fonts-dejavu-core fontconfig xdg-utils)
+      fonts-dejavu-core fontconfig xdg-utils
+      help2man dpkg-dev file binutils lintian clang-format)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

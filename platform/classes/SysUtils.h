@@ -100,4 +100,18 @@ inline constexpr const char* SInvalidComponentClass = "Class %s is not a compone
 // Fills each %s of a message template in turn.
 std::string Format(const char* pattern, std::initializer_list<std::string> args);
 
+// Runs `undo` when the scope ends, however it ends: the one guard for state that a call changes
+// and must put back.
+template <class F>
+class ScopeExit {
+ public:
+  explicit ScopeExit(F undo) : undo_(std::move(undo)) {}
+  ~ScopeExit() { undo_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  F undo_;
+};
+
 }  // namespace zun::platform

@@ -1,6 +1,7 @@
 #include "platform/forms/Application.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -140,6 +141,15 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   HWND owner = handle_;
   for (HWND w : WindowTree::Get().topLevel)
     if (auto* form = dynamic_cast<TCustomForm*>(w->control); form && form->Active()) owner = w;
+  // A host that loads an add-in (with its own copy of the platform) counts the boxes with the
+  // stop icon through the environment they share: it sets ZUN_STOP_BOXES=0 and reads it back.
+  // Every box is then written to standard error too, whatever shows it.
+  if (const char* stops = std::getenv("ZUN_STOP_BOXES")) {
+    auto* headless = dynamic_cast<THeadlessMessagePresenter*>(presenter_.get());
+    if (!headless || !headless->Echo) std::cerr << caption << ": " << text << std::endl;
+    if ((flags & 0xF0) == MB_ICONSTOP)
+      ::setenv("ZUN_STOP_BOXES", std::to_string(std::atoi(stops) + 1).c_str(), 1);
+  }
   return presenter_->Show(owner, text, caption, flags);
 }
 
@@ -173,7 +183,9 @@ bool TApplication::ProcessMessage() {
       tree.PaintAll();
     }
   } catch (const std::exception& ex) {
-    HandleException(this, ex);
+    // An error of a paint comes from the control that was painted.
+    TControl* painted = tree.TakePaintFailure(std::current_exception());
+    HandleException(painted ? static_cast<TObject*>(painted) : this, ex);
   }
   // Contexts made for drawing outside a paint last until the message is handled.
   FreeDeviceContexts();

@@ -99,7 +99,8 @@ class TApplication : public TComponent {
   TMessagePresenter& MessagePresenter();
   std::unique_ptr<TMessagePresenter> SetMessagePresenter(std::unique_ptr<TMessagePresenter> p);
   // What the message loop does with an error a handler raised: OnException, or else a message
-  // box with the error's message (a full stop added) and the application's title.
+  // box with the error's message (a full stop added) and the application's title. The loop
+  // sends an error of a paint as from the control that was painted.
   void HandleException(TObject* sender, const std::exception& e);
   void ShowException(const std::exception& e);
   TExceptionEvent OnException() const { return onException_; }

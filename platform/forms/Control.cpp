@@ -78,7 +78,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
 TPoint TControl::ClientOrigin() const {
   if (!parent_) return {left_, top_};
   TPoint p = parent_->ClientOrigin();
-  return {p.X + left_, p.Y + top_};
+  return {ClampCoord(int64_t(p.X) + left_), ClampCoord(int64_t(p.Y) + top_)};
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
@@ -472,10 +472,7 @@ void FreeDeviceContexts() {
 void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc,
                      const std::function<void()>& paint) {
   canvas.FreeHandle();
-  struct Detach {
-    TControlCanvas& canvas;
-    ~Detach() { canvas.SetHandle(nullptr); }
-  } detach{canvas};
+  const ScopeExit detach([&canvas] { canvas.SetHandle(nullptr); });
   canvas.SetHandle(&dc);
   paint();
 }

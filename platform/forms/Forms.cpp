@@ -108,16 +108,17 @@ TRect TCustomForm::GetClientRect() const {
 }
 
 void TCustomForm::SetClientWidth(int32_t v) {
-  SetBounds(Left(), Top(), v + 2 * FrameWidth(), Height());
+  SetBounds(Left(), Top(), ClampCoord(int64_t(v) + 2 * FrameWidth()), Height());
 }
 
 void TCustomForm::SetClientHeight(int32_t v) {
-  SetBounds(Left(), Top(), Width(), v + 2 * FrameWidth() + CaptionHeight());
+  SetBounds(Left(), Top(), Width(), ClampCoord(int64_t(v) + 2 * FrameWidth() + CaptionHeight()));
 }
 
 TPoint TCustomForm::ClientOrigin() const {
   if (Parent()) return TWinControl::ClientOrigin();
-  return {Left() + FrameWidth(), Top() + FrameWidth() + CaptionHeight()};
+  return {ClampCoord(int64_t(Left()) + FrameWidth()),
+          ClampCoord(int64_t(Top()) + FrameWidth() + CaptionHeight())};
 }
 
 // --- showing, activation and focus ---

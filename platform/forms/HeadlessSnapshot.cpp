@@ -7,7 +7,9 @@
 //   the names still to come, so the host can tell which were not clicked.
 // - ZUN_HEADLESS_SNAPSHOT=FILE: once the clicks are done, the newest visible top-level window,
 //   frame included, is saved to FILE as PNG and that window is closed. The file, the
-//   picture's size and the window's caption are written to standard output.
+//   picture's size and the window's caption are written to standard output. Once saved, the
+//   variable is emptied; when the picture cannot be saved, ZUN_HEADLESS_SNAPSHOT_ERROR is set
+//   to the reason. So the host can tell a saved picture from an old file of that name.
 #include <cstdlib>
 #include <deque>
 #include <iostream>
@@ -96,10 +98,12 @@ const bool kExternalScriptInstalled = [] {
     try {
       const Bitmap picture = WindowImage(window);
       SavePNG(picture, path);
+      ::setenv("ZUN_HEADLESS_SNAPSHOT", "", 1);
       std::cout << "snapshot: " << path << " " << picture.Width() << "x" << picture.Height()
                 << " \"" << WindowCaption(window) << "\"" << std::endl;
     } catch (const std::exception& e) {
       std::cerr << path << ": " << e.what() << "\n";
+      ::setenv("ZUN_HEADLESS_SNAPSHOT_ERROR", e.what(), 1);
     }
     d->CloseWindow(window);
     d->OnWaitForInput = nullptr;  // one picture per run

@@ -614,7 +614,12 @@ void TWinControl::PaintControls(DeviceContext& dc, TControl* first, const TRegio
     DeviceContext child(dc.GetBitmap());
     child.SetViewportOrg(vp.X + r.Left, vp.Y + r.Top);
     child.SetClipRect(dev);
-    c->PaintOn(child);
+    try {
+      c->PaintOn(child);
+    } catch (...) {
+      tree.NotePaintFailure(c);
+      throw;
+    }
   }
 }
 

@@ -51,29 +51,35 @@ std::unique_ptr<TDisplay> SetDisplay(std::unique_ptr<TDisplay> display) {
 
 HWND WindowTree::Create(TWinControl* control, HWND parent, const TRect& bounds, bool visible) {
   TDisplay& display = Display();  // may fail to start; the tree is still untouched then
-  auto* w = new HWND__();
+  // Everything that can fail comes before the window joins the tree, which then never holds
+  // a window whose creation failed.
+  auto w = std::make_unique<HWND__>();
   w->control = control;
   w->parent = parent;
   w->bounds = bounds;
   w->visible = visible;
   w->update.Union(Rect(0, 0, int32_t(bounds.Width()), int32_t(bounds.Height())));
   w->erase = true;
-  live.push_back(w);
-  if (parent) {
-    parent->children.push_back(w);
-  } else {
+  if (!parent)
     w->picture = std::make_unique<Bitmap>(int32_t(bounds.Width()), int32_t(bounds.Height()));
-    topLevel.push_back(w);
+  live.reserve(live.size() + 1);
+  if (parent) {
+    parent->children.reserve(parent->children.size() + 1);
+    live.push_back(w.get());
+    parent->children.push_back(w.get());
+  } else {
+    topLevel.reserve(topLevel.size() + 1);
+    live.push_back(w.get());
+    topLevel.push_back(w.get());
     try {
-      display.WindowCreated(w, *w->picture);
+      display.WindowCreated(w.get(), *w->picture);
     } catch (...) {
       topLevel.pop_back();
       live.pop_back();
-      delete w;
       throw;
     }
   }
-  return w;
+  return w.release();
 }
 
 bool WindowTree::IsLive(HWND w) const {
@@ -311,8 +317,27 @@ bool WindowTree::PaintOne(HWND w) {
   TRegion client = region;
   client.Offset(-o.X, -o.Y);
   top->painted.Union(region);
-  w->control->PaintHandler(dc, client, erase);
+  try {
+    w->control->PaintHandler(dc, client, erase);
+  } catch (...) {
+    NotePaintFailure(w->control);
+    throw;
+  }
   return IsLive(w);
+}
+
+void WindowTree::NotePaintFailure(TControl* c) {
+  std::exception_ptr error = std::current_exception();
+  if (error == paintError_) return;  // a control inside this one raised it
+  paintError_ = std::move(error);
+  paintFailed_ = c;
+}
+
+TControl* WindowTree::TakePaintFailure(const std::exception_ptr& error) {
+  TControl* c = error && error == paintError_ && IsAlive(paintFailed_) ? paintFailed_ : nullptr;
+  paintError_ = nullptr;
+  paintFailed_ = nullptr;
+  return c;
 }
 
 void WindowTree::PaintNode(HWND w) {

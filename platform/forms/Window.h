@@ -2,6 +2,7 @@
 // The native window tree behind TWinControl (internal to the framework): one node per windowed
 // control, each with its place in its parent's client area, its pending repaint and, for
 // top-level windows, the picture the whole tree draws into.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -71,6 +72,12 @@ struct WindowTree {
   // parents, higher siblings of it and of its parents, and its own visible children.
   TRegion VisibleRegion(HWND w, bool clipChildren) const;
 
+  // The control whose paint raised the error now on its way out: the innermost one, noted
+  // where a control is painted, so that whoever handles the error can name it.
+  void NotePaintFailure(TControl* c);
+  // The control whose paint raised error, if one did and it is still there; forgets it.
+  TControl* TakePaintFailure(const std::exception_ptr& error);
+
   // Input.
   void Dispatch(const TInputEvent& e);
   void UpdateMouseControl();
@@ -78,6 +85,8 @@ struct WindowTree {
   void ForgetControl(TControl* c);
 
  private:
+  TControl* paintFailed_ = nullptr;
+  std::exception_ptr paintError_;
   void PaintNode(HWND w);
   bool PaintOne(HWND w);  // false when the window went away while painting
   void Flush(HWND top);

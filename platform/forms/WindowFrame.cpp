@@ -185,9 +185,11 @@ Bitmap DrawWindowFrame(const TCustomForm& form, const Bitmap& client) {
       dc.DrawText(form.Caption(), r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
   }
-  for (int32_t y = 0; y < client.Height(); ++y)
-    std::memcpy(out.Row(f.client.Top + y) + f.client.Left, client.Row(y),
-                size_t(client.Width()) * sizeof(uint32_t));
+  // A client area of no width has no pixels to copy (and no rows to point at).
+  if (client.Width() > 0)
+    for (int32_t y = 0; y < client.Height(); ++y)
+      std::memcpy(out.Row(f.client.Top + y) + f.client.Left, client.Row(y),
+                  size_t(client.Width()) * sizeof(uint32_t));
   return out;
 }
 

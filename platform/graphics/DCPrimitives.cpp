@@ -14,15 +14,9 @@ namespace zun::platform {
 namespace {
 
 using i128 = __int128;
+using raster::FloorDiv;
 using raster::kMaxCurveCoord;
 using raster::Span;
-
-// Floor division for a positive divisor.
-i128 FloorDiv(i128 a, i128 b) {
-  i128 q = a / b;
-  if ((a % b != 0) && (a < 0)) --q;
-  return q;
-}
 
 // A mix mode as the ROP3 code that combines pattern and destination the same way.
 uint32_t Rop2AsRop3(int mode) {

@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/Raster.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define ZUN_TRACE_LANES 1
-#endif
+#include "platform/graphics/SimdLevel.h"
 
 namespace zun::platform::raster {
 
@@ -21,7 +17,7 @@ void TraceScalar(const EllipseBox* boxes, size_t n, int32_t* out) {
   for (size_t i = 0; i < n; ++i) EllipseLowerExtents(boxes[i].w, boxes[i].h, out + boxes[i].at);
 }
 
-#if defined(ZUN_TRACE_LANES)
+#if defined(ZUN_SIMD_X86)
 
 // Boxes the lanes take: more than two columns (the trace proper) and below 2^13 both ways, where
 // the error term stays below 16 a^2 b^2 < 2^57, so 64-bit lanes hold it exactly.
@@ -115,8 +111,7 @@ struct alignas(64) LaneState {
 // AVX2: four lanes. Without a scatter, each lane stores every step: `put` holds, per lane, the
 // index of the row last stepped into (high half; a batch's array is far below 2^32 entries) and
 // its extent (low half), and rewrites that same value until the lane steps into the next row.
-__attribute__((target("avx2"))) void TraceAvx2(const std::vector<EllipseBox>& queue,
-                                               int32_t* out) {
+__attribute__((target("avx2"))) void TraceAvx2(const std::vector<EllipseBox>& queue, int32_t* out) {
   constexpr int L = 4;
   LaneState<L> st(queue, out);
   alignas(32) int64_t put[L];
@@ -138,15 +133,15 @@ __attribute__((target("avx2"))) void TraceAvx2(const std::vector<EllipseBox>& qu
     for (;;) {
       const __m256i e2 = _mm256_add_epi64(err, err);
       const __m256i keepX = _mm256_cmpgt_epi64(dx, e2);  // not e2 >= dx
-      keepY = _mm256_cmpgt_epi64(e2, dy);                 // not e2 <= dy
+      keepY = _mm256_cmpgt_epi64(e2, dy);                // not e2 <= dy
       x = _mm256_add_epi64(x, _mm256_andnot_si256(keepX, ones));
       dx = _mm256_add_epi64(dx, _mm256_andnot_si256(keepX, bsq));
       err = _mm256_add_epi64(err, _mm256_andnot_si256(keepX, dx));
       dy = _mm256_add_epi64(dy, _mm256_andnot_si256(keepY, asq));
       err = _mm256_add_epi64(err, _mm256_andnot_si256(keepY, dy));
       index = _mm256_sub_epi64(index, _mm256_andnot_si256(keepY, ones));
-      const __m256i live = _mm256_andnot_si256(_mm256_cmpgt_epi64(xStop, x),
-                                               _mm256_cmpgt_epi64(pastLast, index));
+      const __m256i live =
+          _mm256_andnot_si256(_mm256_cmpgt_epi64(xStop, x), _mm256_cmpgt_epi64(pastLast, index));
       const __m256i entered = _mm256_andnot_si256(keepY, live);
       const __m256i value = _mm256_or_si256(_mm256_slli_epi64(index, 32), x);
       pv = _mm256_blendv_epi8(pv, value, entered);
@@ -174,7 +169,7 @@ __attribute__((target("avx2"))) void TraceAvx2(const std::vector<EllipseBox>& qu
 // after them by about as much again (measured on a processor that lowers its clock for them).
 // The lanes' state stays in registers; a box is handed to a lane with masked broadcasts.
 __attribute__((target("avx512f,avx512vl"))) void TraceAvx512(const std::vector<EllipseBox>& queue,
-                                                    int32_t* out) {
+                                                             int32_t* out) {
   constexpr int L = 4;
   const __m256i one = _mm256_set1_epi64x(1);
   __m256i x = _mm256_setzero_si256(), index = x, dx = x, dy = x, err = x, asq = x, bsq = x;
@@ -236,30 +231,17 @@ __attribute__((target("avx512f,avx512vl"))) void TraceAvx512(const std::vector<E
   }
 }
 
-bool HaveAvx2() {
-  static const bool have = __builtin_cpu_supports("avx2");
-  return have;
-}
-bool HaveAvx512() {
-  static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  return have;
-}
-
-#endif  // ZUN_TRACE_LANES
+#endif  // ZUN_SIMD_X86
 
 }  // namespace
 
-bool EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out, TraceLanes lanes) {
-#if defined(ZUN_TRACE_LANES)
-  if (lanes == TraceLanes::Best) lanes = HaveAvx512() ? TraceLanes::Avx512
-                                         : HaveAvx2() ? TraceLanes::Avx2
-                                                      : TraceLanes::Scalar;
-  if ((lanes == TraceLanes::Avx2 && !HaveAvx2()) || (lanes == TraceLanes::Avx512 && !HaveAvx512()))
-    return false;
-  if (lanes != TraceLanes::Scalar) {
+void EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out) {
+#if defined(ZUN_SIMD_X86)
+  const simd::Level level = simd::Active();
+  if (level >= simd::Level::Avx2) {
     const std::vector<EllipseBox>& queue = LaneOrder(boxes, n);
     if (!queue.empty()) {
-      if (lanes == TraceLanes::Avx512)
+      if (level >= simd::Level::Avx512)
         TraceAvx512(queue, out);
       else
         TraceAvx2(queue, out);
@@ -267,17 +249,10 @@ bool EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out, TraceL
     // What the lanes cannot take, one at a time.
     for (size_t i = 0; i < n; ++i)
       if (!LaneBox(boxes[i])) TraceScalar(boxes + i, 1, out);
-    return true;
+    return;
   }
-#else
-  if (lanes == TraceLanes::Avx2 || lanes == TraceLanes::Avx512) return false;
 #endif
   TraceScalar(boxes, n, out);
-  return true;
-}
-
-void EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out) {
-  EllipseLowerExtents(boxes, n, out, TraceLanes::Best);
 }
 
 }  // namespace zun::platform::raster

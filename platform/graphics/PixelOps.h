@@ -1,6 +1,7 @@
 #pragma once
 // Row loops of the raster fast paths, four pixels at a time where SSE2 is there (every x86-64),
-// so that fills and copies run at memory speed rather than one store per pixel.
+// so that fills and copies run at memory speed rather than one store per pixel. Each has a plain
+// loop as well, taken where the level (SimdLevel.h) says so.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,15 +9,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define ZUN_PIXELOPS_AVX 1
-#endif
+
+#include "platform/graphics/SimdLevel.h"
 
 namespace zun::platform::pixelops {
 
-#if defined(ZUN_PIXELOPS_AVX)
-// 32-byte stores where the processor has them (checked once at run time).
+#if defined(ZUN_SIMD_X86)
+// 32-byte stores where the processor has them.
 __attribute__((target("avx"))) inline void FillAvx(uint32_t* d, size_t n, uint32_t v) {
   const __m256i vv = _mm256_set1_epi32(int32_t(v));
   size_t i = 0;
@@ -26,40 +25,44 @@ __attribute__((target("avx"))) inline void FillAvx(uint32_t* d, size_t n, uint32
   }
   for (; i < n; ++i) d[i] = v;
 }
-inline bool HaveAvx() {
-  static const bool have = __builtin_cpu_supports("avx");
-  return have;
-}
 #endif
 
 inline void Fill(uint32_t* d, size_t n, uint32_t v) {
   const uint8_t b = uint8_t(v);
-  if (v == (uint32_t(b) * 0x01010101u)) {  // every byte alike: memset is fastest
-    std::memset(d, b, n * sizeof(uint32_t));
+  const simd::Level level = simd::Active();
+  if (v == (uint32_t(b) * 0x01010101u) && level != simd::Level::Scalar) {
+    std::memset(d, b, n * sizeof(uint32_t));  // every byte alike: memset is fastest
     return;
   }
-#if defined(ZUN_PIXELOPS_AVX)
-  if (n >= 64 && HaveAvx()) {
+#if defined(ZUN_SIMD_X86)
+  if (n >= 64 && level >= simd::Level::Avx2) {
     FillAvx(d, n, v);
     return;
   }
 #endif
   size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i vv = _mm_set1_epi32(int32_t(v));
-  for (; i + 8 <= n; i += 8) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), vv);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), vv);
+  if (level >= simd::Level::Sse2) {
+    const __m128i vv = _mm_set1_epi32(int32_t(v));
+    for (; i + 8 <= n; i += 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), vv);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), vv);
+    }
   }
 #endif
   for (; i < n; ++i) d[i] = v;
 }
 
-#if defined(ZUN_PIXELOPS_AVX)
-inline bool HaveAvx2() {
-  static const bool have = __builtin_cpu_supports("avx2");
-  return have;
+// n pixels from d on, where most runs are short: a plain loop beats the fill's set-up there.
+inline void FillShort(uint32_t* d, size_t n, uint32_t v) {
+  if (n < 16) {
+    for (size_t k = 0; k < n; ++k) d[k] = v;
+  } else {
+    Fill(d, n, v);
+  }
 }
+
+#if defined(ZUN_SIMD_X86)
 // Eight pixels at a time, with one shuffle across the whole vector.
 __attribute__((target("avx2"))) inline void ReverseAvx2(uint32_t* d, const uint32_t* s, size_t n) {
   const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
@@ -75,15 +78,17 @@ __attribute__((target("avx2"))) inline void ReverseAvx2(uint32_t* d, const uint3
 
 // d[i] = s[n - 1 - i]; the two must not overlap.
 inline void Reverse(uint32_t* d, const uint32_t* s, size_t n) {
-#if defined(ZUN_PIXELOPS_AVX)
-  if (n >= 32 && HaveAvx2()) return ReverseAvx2(d, s, n);
+  const simd::Level level = simd::Active();
+#if defined(ZUN_SIMD_X86)
+  if (n >= 32 && level >= simd::Level::Avx2) return ReverseAvx2(d, s, n);
 #endif
   size_t i = 0;
 #if defined(__SSE2__)
-  for (; i + 4 <= n; i += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4 - i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_shuffle_epi32(v, 0x1B));
-  }
+  if (level >= simd::Level::Sse2)
+    for (; i + 4 <= n; i += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4 - i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_shuffle_epi32(v, 0x1B));
+    }
 #endif
   for (; i < n; ++i) d[i] = s[n - 1 - i];
 }
@@ -91,11 +96,12 @@ inline void Reverse(uint32_t* d, const uint32_t* s, size_t n) {
 inline void And(uint32_t* d, const uint32_t* s, size_t n) {
   size_t i = 0;
 #if defined(__SSE2__)
-  for (; i + 4 <= n; i += 4) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(a, b));
-  }
+  if (simd::Has(simd::Level::Sse2))
+    for (; i + 4 <= n; i += 4) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(a, b));
+    }
 #endif
   for (; i < n; ++i) d[i] &= s[i];
 }
@@ -103,11 +109,12 @@ inline void And(uint32_t* d, const uint32_t* s, size_t n) {
 inline void Or(uint32_t* d, const uint32_t* s, size_t n) {
   size_t i = 0;
 #if defined(__SSE2__)
-  for (; i + 4 <= n; i += 4) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(a, b));
-  }
+  if (simd::Has(simd::Level::Sse2))
+    for (; i + 4 <= n; i += 4) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(a, b));
+    }
 #endif
   for (; i < n; ++i) d[i] |= s[i];
 }
@@ -116,11 +123,13 @@ inline void Or(uint32_t* d, const uint32_t* s, size_t n) {
 inline void MonoFromColour(uint32_t* d, const uint32_t* s, size_t n, uint32_t bk) {
   size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i mask = _mm_set1_epi32(0xFFFFFF), key = _mm_set1_epi32(int32_t(bk & 0xFFFFFF));
-  for (; i + 4 <= n; i += 4) {
-    __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), mask);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                     _mm_and_si128(_mm_cmpeq_epi32(p, key), mask));
+  if (simd::Has(simd::Level::Sse2)) {
+    const __m128i mask = _mm_set1_epi32(0xFFFFFF), key = _mm_set1_epi32(int32_t(bk & 0xFFFFFF));
+    for (; i + 4 <= n; i += 4) {
+      __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), mask);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_and_si128(_mm_cmpeq_epi32(p, key), mask));
+    }
   }
 #endif
   for (; i < n; ++i) d[i] = (s[i] & 0xFFFFFF) == (bk & 0xFFFFFF) ? 0xFFFFFF : 0x000000;
@@ -132,13 +141,15 @@ inline void ReplaceKey(uint32_t* d, const uint32_t* s, size_t n, uint32_t key, u
   size_t i = 0;
   key &= 0xFFFFFF;
 #if defined(__SSE2__)
-  const __m128i mask = _mm_set1_epi32(0xFFFFFF), k = _mm_set1_epi32(int32_t(key)),
-                v = _mm_set1_epi32(int32_t(value));
-  for (; i + 4 <= n; i += 4) {
-    __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), mask);
-    __m128i eq = _mm_cmpeq_epi32(p, k);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                     _mm_or_si128(_mm_and_si128(eq, v), _mm_andnot_si128(eq, p)));
+  if (simd::Has(simd::Level::Sse2)) {
+    const __m128i mask = _mm_set1_epi32(0xFFFFFF), k = _mm_set1_epi32(int32_t(key)),
+                  v = _mm_set1_epi32(int32_t(value));
+    for (; i + 4 <= n; i += 4) {
+      __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), mask);
+      __m128i eq = _mm_cmpeq_epi32(p, k);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_or_si128(_mm_and_si128(eq, v), _mm_andnot_si128(eq, p)));
+    }
   }
 #endif
   for (; i < n; ++i) {

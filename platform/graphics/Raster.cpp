@@ -10,13 +10,6 @@ namespace {
 
 using i128 = __int128;
 
-// Floor division for a positive divisor.
-i128 FloorDiv(i128 a, i128 b) {
-  i128 q = a / b;
-  if ((a % b != 0) && (a < 0)) --q;
-  return q;
-}
-
 // The boundary of an ellipse inscribed in a w x h box (w, h >= 1), traced from the widest row
 // of its lower half (row h/2) towards the bottom with an integer error term (second-order
 // differences of the implicit ellipse equation, scaled by 8 so that everything stays integral),
@@ -342,7 +335,7 @@ void BandedWalk::Runs(uint32_t* origin, ptrdiff_t first, int64_t end, uint32_t v
   int64_t row = row_, left = left_, err = err_, run = run_;
   const int64_t q = q_, r = r_, inc = steps_.inc;
   const ptrdiff_t stride = steps_.minor;
-  auto any = [&](int64_t m) { RunOfPixels(Back ? d - (m - 1) : d, m, v); };
+  auto any = [&](int64_t m) { pixelops::FillShort(Back ? d - (m - 1) : d, size_t(m), v); };
   auto next = [&]() {
     d += (Back ? -run : run) + stride;
     left -= run, ++row;

@@ -17,6 +17,13 @@
 
 namespace zun::platform::raster {
 
+// Floor division for a positive divisor.
+inline __int128 FloorDiv(__int128 a, __int128 b) {
+  __int128 q = a / b;
+  if ((a % b != 0) && (a < 0)) --q;
+  return q;
+}
+
 // Coordinates beyond this magnitude are rejected by the curve primitives, as the platform's
 // 28-bit device space does; it also bounds the trace to a sane number of steps.
 inline constexpr int64_t kMaxCurveCoord = int64_t(1) << 27;
@@ -46,16 +53,11 @@ struct EllipseBox {
   size_t at = 0;
 };
 
-// How a batch is traced: several ellipses at once, one per 64-bit vector lane (four to a 256-bit
-// vector, with AVX2 or with AVX-512's masks and scatters), or one after the other.
-enum class TraceLanes { Best, Scalar, Avx2, Avx512 };
-
-// EllipseLowerExtents for every box of a batch; the boxes' extents must not overlap. Many boxes,
-// of any sizes, trace several times faster than one at a time where the processor has the
-// lanes. `lanes` other than Best picks one way (for tests and benchmarks); it returns false,
-// writing nothing, when the processor lacks those lanes.
+// EllipseLowerExtents for every box of a batch; the boxes' extents must not overlap. Several
+// ellipses are traced at once, one per 64-bit vector lane (four to a 256-bit vector, with AVX2
+// or with AVX-512's masks and scatters) as the level allows (SimdLevel.h), which for many boxes
+// of any sizes is several times faster than one after the other.
 void EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out);
-bool EllipseLowerExtents(const EllipseBox* boxes, size_t n, int32_t* out, TraceLanes lanes);
 
 // The visible pixels of a one-pixel line, as a walk: `count` pixels from (x, y), each one step
 // along the major axis from the last, and one step along the minor axis as well whenever the
@@ -125,7 +127,7 @@ inline void StepFoursSse2(uint32_t* base, int32_t* a, int32_t* e, int64_t fours,
                           const PixelSteps& s, uint32_t v) {
   StepFours(base, a, e, fours, s, v);
 }
-#if defined(ZUN_PIXELOPS_AVX)
+#if defined(ZUN_SIMD_X86)
 // The same in three-operand instructions, which save the register copies.
 __attribute__((target("avx"))) inline void StepFoursAvx(uint32_t* base, int32_t* a, int32_t* e,
                                                         int64_t fours, const PixelSteps& s,
@@ -189,14 +191,15 @@ inline void StepPixels(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
 // pixel and 32-bit error terms, where those of every pixel fit (as they do for any bitmap's
 // lines). Fewer instructions where the pixels are in cache, as a band of a composed picture is;
 // where most stores miss, as a line across a large bitmap's memory, the plain chains do better.
-// `sse2`: the baseline instructions even where the processor has AVX (for tests).
 inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
-                              const PixelSteps& s, uint32_t v, bool sse2 = false) {
+                              const PixelSteps& s, uint32_t v) {
   const ptrdiff_t major = s.major, minor = s.minor;
   const int64_t inc = s.inc, den = s.den;
   const int64_t reach = (major < 0 ? -major : major) + (minor < 0 ? -minor : minor);
-  if (m >= 16 && den <= (int64_t(1) << 30) && m < (int64_t(1) << 31) &&
-      reach < (int64_t(1) << 31) && (m + 8) * reach < (int64_t(1) << 31)) {
+  const simd::Level level = simd::Active();
+  if (level >= simd::Level::Sse2 && m >= 16 && den <= (int64_t(1) << 30) &&
+      m < (int64_t(1) << 31) && reach < (int64_t(1) << 31) &&
+      (m + 8) * reach < (int64_t(1) << 31)) {
     auto single = [&](ptrdiff_t& a, int64_t& e) {
       e += inc;
       const bool carry = e >= den;
@@ -214,8 +217,8 @@ inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int
     alignas(16) int32_t a[4] = {0, int32_t(a1), int32_t(a2), int32_t(a3)};
     alignas(16) int32_t e[4] = {int32_t(err), int32_t(e1), int32_t(e2), int32_t(e3)};
     const int64_t fours = m / 4;
-#if defined(ZUN_PIXELOPS_AVX)
-    if (!sse2 && pixelops::HaveAvx())
+#if defined(ZUN_SIMD_X86)
+    if (level >= simd::Level::Avx2)
       detail::StepFoursAvx(base, a, e, fours, s, v);
     else
 #endif
@@ -227,18 +230,10 @@ inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int
 }
 #else
 inline void StepPixelsInLanes(uint32_t* origin, ptrdiff_t& at, int64_t& err, int64_t m,
-                              const PixelSteps& s, uint32_t v, bool = false) {
+                              const PixelSteps& s, uint32_t v) {
   StepPixels(origin, at, err, m, s, v);
 }
 #endif
-
-// Writes v to the m pixels from d on.
-inline void RunOfPixels(uint32_t* d, int64_t m, uint32_t v) {
-  if (m < 16)
-    for (int64_t k = 0; k < m; ++k) d[k] = v;
-  else
-    std::fill(d, d + m, v);
-}
 
 // The same for C <= m <= 2 C, C 4 or 8: C pixels from each end, overlapping in the middle, so
 // that the runs of a line, q or q + 1 pixels long, all take the same stores and no branch
@@ -248,14 +243,16 @@ inline void RunOfAboutC(uint32_t* d, int64_t m, uint32_t v) {
   static_assert(C == 4 || C == 8);
   uint32_t* e = d + (m - C);
 #if defined(__SSE2__)
-  const __m128i vv = _mm_set1_epi32(int32_t(v));
-  for (int k = 0; k < C; k += 4) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), vv);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(e + k), vv);
+  if (simd::Has(simd::Level::Sse2)) {
+    const __m128i vv = _mm_set1_epi32(int32_t(v));
+    for (int k = 0; k < C; k += 4) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), vv);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(e + k), vv);
+    }
+    return;
   }
-#else
-  for (int k = 0; k < C; ++k) d[k] = v, e[k] = v;
 #endif
+  for (int k = 0; k < C; ++k) d[k] = v, e[k] = v;
 }
 
 // A walk drawn a band of rows at a time, top band first: for composing many lines band by

@@ -24,16 +24,18 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return TRect{l, t, r, b}; }
-inline TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) {
-  return TRect{l, t, l + w, t + h};
-}
-
 // Clamps a 64-bit intermediate back into the coordinate range instead of wrapping.
 inline int32_t ClampCoord(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;
   return int32_t(v);
+}
+
+inline TRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return TRect{l, t, r, b}; }
+// A far edge beyond the coordinate range stops at its end, so a control placed near it keeps
+// the part that can be shown.
+inline TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) {
+  return TRect{l, t, ClampCoord(int64_t(l) + w), ClampCoord(int64_t(t) + h)};
 }
 
 TRect IntersectRect(const TRect& a, const TRect& b);  // empty (all zero) when disjoint

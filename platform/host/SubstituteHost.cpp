@@ -248,10 +248,7 @@ bool TSubstituteHost::RegisterProc(TIExpert* expert) {
 
 bool TSubstituteHost::CallEntry(TExpertInitProc entry) {
   TSubstituteHost* const previous = std::exchange(registering_, this);
-  struct Restore {
-    TSubstituteHost* previous;
-    ~Restore() { registering_ = previous; }
-  } restore{previous};
+  const ScopeExit restore([previous] { registering_ = previous; });
   return entry(ToolServices(), &RegisterProc, &terminate_);
 }
 
@@ -271,19 +268,38 @@ bool TSubstituteHost::Click(const std::string& name) {
   TIMenuItem* sender = HandOutItem(node, "Click");
   // The host hands the item back itself, also when the handler fails; the qualified call keeps
   // that release out of the record of the add-in's calls.
-  struct Back {
-    TIMenuItem* sender;
-    ~Back() { sender->TInterface::Release(); }
-  } back{sender};
+  const ScopeExit back([sender] { sender->TInterface::Release(); });
   node->OnClick(sender);
   return true;
 }
 
+bool TSubstituteHost::IsOperation(std::string_view operation) {
+  static constexpr std::string_view kOperations[] = {
+      "ToolServices.AddRef",      "ToolServices.Release",     "ToolServices.GetParentHandle",
+      "ToolServices.GetMainMenu", "ToolServices.ReportError", "MainMenu.AddRef",
+      "MainMenu.Release",         "MainMenu.GetMenuItems",    "MainMenu.FindMenuItem",
+      "MenuItem.AddRef",          "MenuItem.Release",         "MenuItem.GetParent",
+      "MenuItem.InsertItem",      "MenuItem.GetCaption",      "MenuItem.GetName",
+      "MenuItem.GetHint",         "MenuItem.GetShortCut",     "MenuItem.GetFlags",
+      "MenuItem.GetItemCount",    "MenuItem.GetItem",         "MenuItem.Click"};
+  return std::find(std::begin(kOperations), std::end(kOperations), operation) !=
+         std::end(kOperations);
+}
+
+namespace {
+void CheckOperation(const std::string& operation) {
+  if (!TSubstituteHost::IsOperation(operation))
+    throw EInvalidOperation("There is no host operation '" + operation + "'");
+}
+}  // namespace
+
 void TSubstituteHost::FailOn(const std::string& operation, const std::string& message, int nth) {
+  CheckOperation(operation);
   faults_.push_back({operation, nth, true, message});
 }
 
 void TSubstituteHost::AnswerNothingOn(const std::string& operation, int nth) {
+  CheckOperation(operation);
   faults_.push_back({operation, nth, false, ""});
 }
 

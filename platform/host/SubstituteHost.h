@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/HostIntf.h"
@@ -73,8 +74,11 @@ class TSubstituteHost {
 
   // Makes call number nth (from 0) of an operation ("MainMenu.FindMenuItem", "MenuItem.InsertItem",
   // ...) raise an Exception with the message, or answer none without doing anything.
+  // EInvalidOperation for an operation the host does not have, which would never be called.
   void FailOn(const std::string& operation, const std::string& message, int nth = 0);
   void AnswerNothingOn(const std::string& operation, int nth = 0);
+  // Whether the host objects have an operation of that name.
+  static bool IsOperation(std::string_view operation);
 
   // What went wrong with the objects handed out so far: kept or over-released references,
   // calls on released objects, a release of the lent tool services. Empty when all is well.

@@ -225,6 +225,13 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(const std::string& path) {
   return store;
 }
 
+std::shared_ptr<RegistryStore> RegistryStore::OpenForReading(const std::string& path) {
+  std::shared_ptr<RegistryStore> store(new RegistryStore(path));
+  store->readOnly_ = true;
+  store->OpenDatabase();
+  return store;
+}
+
 RegistryStore::RegistryStore(std::string path) : path_(std::move(path)) {}
 
 RegistryStore::~RegistryStore() { Close(); }
@@ -293,12 +300,25 @@ void RegistryStore::OpenDatabase() {
 }
 
 void RegistryStore::OpenConnection() {
+  struct stat st;
+  int rc;
+  if (readOnly_ && (::stat(path_.c_str(), &st) != 0 ? errno == ENOENT : st.st_size == 0)) {
+    // Nothing to read yet: an empty store in memory answers as a new one would.
+    rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) Fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    InitialiseSchema();
+    Exec("PRAGMA query_only = 1");
+    PrepareStatements();
+    return;
+  }
+  // A store that is there is opened for writing also to read it: a connection that may not
+  // write leaves the WAL's side files behind, as only a writer removes them when it closes.
+  // Reading is then enforced by query_only below.
   const auto slash = path_.find_last_of('/');
   if (slash != std::string::npos && slash > 0) MakeFolders(path_.substr(0, slash));
-  struct stat st;
   if (::lstat(path_.c_str(), &st) != 0) CreateInitialised();
-  int rc =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) Fail(rc);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -347,6 +367,12 @@ void RegistryStore::OpenConnection() {
       this);
   if (objects == 0) InitialiseSchema();
   EnsureFolded(objects == 0 ? kSchemaVersion : version);
+  if (readOnly_) Exec("PRAGMA query_only = 1");
+  PrepareStatements();
+}
+
+void RegistryStore::PrepareStatements() {
+  int rc;
   static_assert(sizeof(kSql) / sizeof(kSql[0]) == kStmtCount);
   stmts_.assign(kStmtCount, nullptr);
   for (int i = 0; i < kStmtCount; ++i) {
@@ -483,6 +509,9 @@ void RegistryStore::EnsureFolded(std::int64_t version) {
     readMeta(fold, shadowed);
     if (fold == regtext::FoldIdentity() && shadowed == 0) return;
   }
+  // A store this process may not write is read as it is. SQLite opens such a file read-only
+  // and still grants BEGIN IMMEDIATE on it; only the first write would fail.
+  if (sqlite3_db_readonly(db_, "main") == 1) return;
   // Only a stale mapping is worth waiting for the write lock; a collision is looked at again
   // when the store is free.
   const bool stale = version != kSchemaVersion || fold != regtext::FoldIdentity();

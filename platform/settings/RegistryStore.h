@@ -64,6 +64,9 @@ class RegistryStore {
   // A connection of its own to the store at path, created (folder 0700, file 0600) if missing.
   // Throws ERegistryException when it cannot be opened, is not a registry store or is corrupt.
   static std::shared_ptr<RegistryStore> Open(const std::string& path);
+  // A connection to the store at path that only reads and creates nothing: a missing store
+  // reads as an empty one (HKEY_CURRENT_USER alone), and every write fails as read-only.
+  static std::shared_ptr<RegistryStore> OpenForReading(const std::string& path);
 
   RegistryStore(const RegistryStore&) = delete;
   RegistryStore& operator=(const RegistryStore&) = delete;
@@ -131,6 +134,7 @@ class RegistryStore {
   explicit RegistryStore(std::string path);
   void OpenDatabase();
   void OpenConnection();
+  void PrepareStatements();
   void CreateInitialised();
   void InitialiseSchema();
   void EnsureFolded(std::int64_t version);
@@ -143,6 +147,7 @@ class RegistryStore {
   std::optional<int> KeyDepth(RegKeyId id);
 
   std::string path_;
+  bool readOnly_ = false;
   sqlite3* db_ = nullptr;
   std::vector<sqlite3_stmt*> stmts_;
   std::recursive_mutex mutex_;

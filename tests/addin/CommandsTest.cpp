@@ -52,8 +52,10 @@ TEST_F(Commands, AnItemWhoseExpertHasGoneOpensNothing) {
 
 TEST_F(Commands, HelpWithoutTheKeyMakesItAndAsksForTheFileNamedERROR) {
   const HostRun run = ZunHost("--click HelpZunComponentsItem");
-  // The help engine reports the file it cannot find; the command itself has not failed.
-  EXPECT_EQ(run.status, 0) << run.output;
+  // The help engine reports the file it cannot find in a box with the stop icon, which the
+  // host's exit status shows as it would a host error.
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, "showed 1 message box(es) with the stop icon")) << run.output;
   EXPECT_TRUE(Contains(run.output, "Help: Cannot find the help file ERROR.")) << run.output;
   EXPECT_TRUE(browser_.Starts().empty());
   // Reading the entry made the collection's key (not its subkey).
@@ -111,7 +113,7 @@ TEST_F(Commands, ClickingTheAboutPicturesOpensAboutItAllAndLeavesTheDialogOpen) 
 TEST_F(Commands, AnEmptyHelpValueIsReportedAndStartsNothing) {
   ASSERT_EQ(RunReg({"add", kKey, "/v", "Help", "/d", "", "/f"}).exitCode, 0);
   const HostRun run = ZunHost("--click HelpZunComponentsItem");
-  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_TRUE(Contains(run.output,
                        "Help: No help file is registered: the value \"Help\" of "
                        "HKEY_CURRENT_USER\\Software\\Zun\\ComponentCollections\\VPlinketh07 is "
@@ -175,6 +177,24 @@ TEST_F(Commands, ASnapshotWithoutADialogIsAnError) {
   EXPECT_TRUE(Contains(run.output, "zun-host: no dialog was shown, nothing saved to " + png))
       << run.output;
   EXPECT_FALSE(std::filesystem::exists(png));
+
+  // A file of that name from before is no picture of this run.
+  std::ofstream(png) << "old\n";
+  const HostRun stale = ZunHost("--list-menu --snapshot " + png);
+  EXPECT_EQ(stale.status, 1) << stale.output;
+  EXPECT_TRUE(Contains(stale.output, "zun-host: no dialog was shown, nothing saved to " + png))
+      << stale.output;
+}
+
+TEST_F(Commands, ASnapshotThatCannotBeSavedIsAnErrorOfItsOwn) {
+  const std::string png = Path("no-such-folder/about.png");
+  const HostRun run = ZunHost("--click AboutZunComponentsItem --snapshot " + png);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(Contains(run.output, png + ": ")) << run.output;
+  EXPECT_TRUE(
+      Contains(run.output, "zun-host: a dialog was shown, but could not be saved to " + png))
+      << run.output;
+  EXPECT_FALSE(Contains(run.output, "no dialog was shown")) << run.output;
 }
 
 }  // namespace

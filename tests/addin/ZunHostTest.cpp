@@ -53,9 +53,12 @@ TEST(ZunHost, RunsCommandsAndReports) {
     int status;
     std::vector<std::string> parts;
   } rows[] = {
+      // With no help registered, the help's failure box (stop icon) fails the run.
       {"--click AboutZunComponentsItem --click HelpZunComponentsItem",
-       0,
-       {"release report: 9 host object(s) handed out, each released exactly once"}},
+       1,
+       {"Help: Cannot find the help file ERROR.",
+        "zun-host: the add-in showed 1 message box(es) with the stop icon",
+        "release report: 9 host object(s) handed out, each released exactly once"}},
       {"--expert", 0, {"name: Project Explorer\nstyle: 3\nidentifier: Zun.Regform\n"}},
       {"--click NoSuchItem", 1, {"zun-host: no menu item named 'NoSuchItem'"}},
       {"--fail MainMenu.FindMenuItem:'menu is busy' --expert",
@@ -77,10 +80,18 @@ TEST(ZunHost, RunsCommandsAndReports) {
        {"Configure &Palette...  name=ComponentPaletteItem  flags=$06(enabled,visible)  "
         "shortcut=none  handler=no\n&Tools"}},
       {"--addin /nonexistent/libnone.so", 1, {"/nonexistent/libnone.so: cannot load the add-in: "}},
-      {"--addin libm.so.6", 1, {"libm.so.6: the add-in has no entry INITEXPERT0016"}},
+      // A bare name is a file here, not a library of the search path.
+      {"--addin libm.so.6", 1, {"libm.so.6: cannot load the add-in: ./libm.so.6: "}},
+      {"--addin " ZUN_LIB_DIR "/test-addins/libdataentry.so",
+       1,
+       {"libdataentry.so: the add-in's entry INITEXPERT0016 is not a function"}},
+      {"--fail NoSuchOp", 2, {"zun-host: there is no host operation 'NoSuchOp'\n"}},
+      {"--fail :msg", 2, {"zun-host: there is no host operation ''\n"}},
+      {"--answer-nothing Menu.GetName@1", 2, {"there is no host operation 'Menu.GetName'"}},
       {"--click", 2, {"zun-host: unknown or incomplete option '--click'", "usage: zun-host"}},
       {"--bogus", 2, {"unknown or incomplete option '--bogus'"}},
       {"--help", 0, {"usage: zun-host", "--list-menu"}},
+      {"-h", 0, {"usage: zun-host", "--version", "ZUN_DISPLAY", "ZUN_HELP_VIEWER", "ZUN_REGISTRY"}},
   };
   for (const Row& r : rows) {
     const HostRun run = ZunHost(r.args);

@@ -482,7 +482,7 @@ TEST(DecorationObjects, DrawingEntriesReadTheObjects) {
   platform::Bitmap a(9, 7), b(9, 7);
   platform::DeviceContext dca(&a), dcb(&b);
   PaintGradient(g, &dca, 9, 7, ramp, platform::clWhite, false);
-  PaintGradientSettings(TFStyle::Vertical, g.BeginColor(), g.EndColor(), 5, {"clRed"}, &dcb, 9, 7,
+  PaintGradientSettings({TFStyle::Vertical, g.BeginColor(), g.EndColor(), 5}, {"clRed"}, &dcb, 9, 7,
                         platform::clWhite, false);
   EXPECT_TRUE(a == b);
   EXPECT_TRUE(lg.log.empty());
@@ -710,7 +710,7 @@ TEST(DecorationObjects, PaintTextureReadsTheObject) {
   platform::Bitmap a(8, 5), b(8, 5);
   platform::DeviceContext dca(&a), dcb(&b);
   PaintTexture(t, &dca, 8, 5, platform::clWhite);
-  PaintTextureSettings(pic->Image(), TImgStyle::isTile, 0x302010, 0x0000FF, &dcb, 8, 5,
+  PaintTextureSettings(pic->Image(), {TImgStyle::isTile, 0x302010, 0x0000FF}, &dcb, 8, 5,
                        platform::clWhite);
   EXPECT_TRUE(a == b);
   EXPECT_EQ(a.Pixel(3, 0), 0xFF0000u);  // the key colour exchanged, tiled

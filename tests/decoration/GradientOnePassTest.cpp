@@ -2,7 +2,9 @@
 // is the reference it must equal, pixel for pixel, on every style, size, band count and
 // direction, and on destinations that are offset, clipped or monochrome.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
 #include "support/PixelCompare.h"
+#include "support/SimdLevels.h"
 
 namespace {
 using namespace zun;
@@ -64,7 +67,7 @@ Bitmap PaintWith(const Painter& paint, const Case& c, const Destination& d) {
 }
 
 const Painter kOnePass = [](const Case& c, HDC dc) {
-  PaintGradientSettings(c.style, c.begin, c.end, c.N, c.between, dc, c.W, c.H, clFuchsia,
+  PaintGradientSettings({c.style, c.begin, c.end, c.N}, c.between, dc, c.W, c.H, clFuchsia,
                         c.forward);
 };
 const Painter kPerBand = [](const Case& c, HDC dc) {
@@ -177,9 +180,9 @@ TEST(GradientOnePass, EqualsThePerBandPainterAtDialogAndScreenSizes) {
     }
 }
 
-TEST(GradientOnePass, EveryDiscComposerEqualsThePerBandPainter) {
-  // Each processor runs one of them; all are checked here, on rows composed half and mirrored
-  // (columns centred in what is shown), on rows too narrow for that, and on the general rows.
+TEST(GradientOnePass, EveryVectorLevelEqualsThePerBandPainter) {
+  // Each processor runs one level; every level this one has is checked here, on nested rows,
+  // on rows of several ranges, on rows that mirror others, and with the columns clipped.
   const std::vector<std::pair<Case, Destination>> cases{
       {{TFStyle::RoundMiddle, 367, 187, 64, clNavy, clYellow, {}, true}, {367, 187}},
       {{TFStyle::RoundMiddle, 368, 120, 255, clRed, clLime, {"clBlue"}, false}, {368, 120}},
@@ -191,13 +194,15 @@ TEST(GradientOnePass, EveryDiscComposerEqualsThePerBandPainter) {
       {{TFStyle::DoppelFlash, 367, 187, 64, clNavy, clYellow, {"clRed"}, true}, {367, 187}},
       {{TFStyle::Singleflash, 367, 187, 64, clNavy, clYellow, {}, false}, {367, 187}},
       {{TFStyle::Singleflash, 90, 300, 255, clNavy, clYellow, {}, true}, {90, 300, false, {-5, 3}}},
+      {{TFStyle::Circle, 200, 90, 64, clNavy, clYellow, {"clRed"}, true}, {200, 90}},
+      {{TFStyle::Spectral, 120, 200, 32, clNavy, clYellow, {}, false}, {120, 200, false, {3, -2}}},
+      {{TFStyle::SquareMiddle, 121, 77, 64, clNavy, clYellow, {"clRed"}, true}, {121, 77}},
+      {{TFStyle::Horizontal, 121, 77, 64, clNavy, clYellow, {}, true}, {121, 77, true}},
   };
-  for (auto composer : {detail::DiscComposer::Fastest, detail::DiscComposer::Plain}) {
-    detail::UseDiscComposer(composer);
-    for (const auto& [c, d] : cases)
-      EXPECT_TRUE(SameAsPerBand(c, d)) << "composer " << int(composer);
+  for (simd::Level level : zun::test::MachineSimdLevels()) {
+    const simd::ScopedLevel scoped(level);
+    for (const auto& [c, d] : cases) EXPECT_TRUE(SameAsPerBand(c, d)) << simd::Name(level);
   }
-  detail::UseDiscComposer(detail::DiscComposer::Fastest);
 }
 
 TEST(GradientOnePass, LineFansEqualThePerBandPainterAtScreenSizes) {
@@ -221,11 +226,41 @@ TEST(GradientOnePass, ABadEntryRaisesBeforeAnyPixelIsWritten) {
     Bitmap dest = Noise(50, 40, false);
     const Bitmap before = dest;
     DeviceContext dc(&dest);
-    EXPECT_THROW(PaintGradientSettings(style, clRed, clBlue, 8, {"clLime", "clYellow", "blau"}, &dc,
-                                       50, 40, clBlack, true),
+    EXPECT_THROW(PaintGradientSettings({style, clRed, clBlue, 8}, {"clLime", "clYellow", "blau"},
+                                       &dc, 50, 40, clBlack, true),
                  EConvertError);
     EXPECT_TRUE(test::SamePixels(before, dest)) << platform::EnumToName(kFStyleNames, style);
   }
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+// The process's resident memory in bytes, as the kernel counts it.
+int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * int64_t(sysconf(_SC_PAGESIZE));
+}
+}  // namespace
+#endif
+
+TEST(GradientOnePass, LargeDiscPicturesGiveTheirScratchBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine";
+#else
+  // 32 segments of 255 bands: some 16,000 discs over 2160 rows, whose spans for every row
+  // would take about 280 MB.
+  const std::vector<std::string> between(31, "clRed");
+  const int64_t before = ResidentBytes();
+  {
+    Bitmap b(3840, 2160, false);
+    DeviceContext dc(&b);
+    PaintGradientSettings({TFStyle::RoundMiddle, clNavy, clYellow, 255}, between, &dc, 3840, 2160,
+                          clFuchsia, true);
+  }
+  EXPECT_LT(ResidentBytes() - before, int64_t(24) << 20);
+#endif
+}

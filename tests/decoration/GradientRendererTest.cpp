@@ -32,7 +32,7 @@ Bitmap Paint(const Settings& s, int destW = -1, int destH = -1) {
   Bitmap dest(destW < 0 ? std::max(s.W, 0) : destW, destH < 0 ? std::max(s.H, 0) : destH);
   dest.Fill(kSentinel);
   DeviceContext dc(&dest);
-  PaintGradientSettings(s.style, s.begin, s.end, s.N, s.between, &dc, s.W, s.H, s.background,
+  PaintGradientSettings({s.style, s.begin, s.end, s.N}, s.between, &dc, s.W, s.H, s.background,
                         s.forward);
   return dest;
 }
@@ -142,8 +142,8 @@ TEST(PaintGradient, BadRampEntryRaisesAndLeavesTheDestinationUntouched) {
       const Bitmap before = dest;
       DeviceContext dc(&dest);
       try {
-        PaintGradientSettings(s.style, s.begin, s.end, s.N, s.between, &dc, s.W, s.H, s.background,
-                              s.forward);
+        PaintGradientSettings({s.style, s.begin, s.end, s.N}, s.between, &dc, s.W, s.H,
+                              s.background, s.forward);
         ADD_FAILURE() << "accepted '" << list.back() << "'";
       } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), "'" + list.back() + "' is not a valid integer value");
@@ -186,7 +186,7 @@ TEST(PaintGradient, NegativeSizeIsOutOfResourcesAndDrawsNothing) {
   Bitmap dest(4, 4);
   dest.Fill(kSentinel);
   DeviceContext dc(&dest);
-  EXPECT_THROW(PaintGradientSettings(TFStyle::Horizontal, clBlack, clWhite, 4, {}, &dc, -4, 4,
+  EXPECT_THROW(PaintGradientSettings({TFStyle::Horizontal, clBlack, clWhite, 4}, {}, &dc, -4, 4,
                                      clBlack, true),
                EOutOfResources);
   EXPECT_EQ(dest.Pixel(0, 0), kSentinel);

@@ -164,8 +164,9 @@ TEST(PaintBackground, SolidAndForwardOnlyMattersForTheGradient) {
   for (bool forward : {true, false}) {
     Bitmap want = Plain(40, 20, kBlue);
     DeviceContext dc(&want);
-    PaintGradientSettings(TFStyle::Horizontal, forward ? clSilver : clGray,
-                          forward ? clGray : clSilver, 16, {}, &dc, 37, 17, clBtnFace, true);
+    PaintGradientSettings(
+        {TFStyle::Horizontal, forward ? clSilver : clGray, forward ? clGray : clSilver, 16}, {},
+        &dc, 37, 17, clBtnFace, true);
     EXPECT_TRUE(zun::test::SamePixels(want, Painted(*bg, 40, 20, forward, 37, 17))) << forward;
   }
   EXPECT_FALSE(zun::test::SamePixels(Painted(*bg, 40, 20, true, 37, 17),

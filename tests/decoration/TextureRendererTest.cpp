@@ -37,7 +37,7 @@ TEST(PaintTexture, TilesAreUnclippedAndFollowTheViewport) {
     Bitmap dest = Plain(40, 30);
     DeviceContext dc(&dest);
     dc.SetViewportOrg(r.orgX, r.orgY);
-    PaintTextureSettings(image, TImgStyle::isTile, clNone, clBtnFace, &dc, r.W, r.H, clBlack);
+    PaintTextureSettings(image, {TImgStyle::isTile, clNone, clBtnFace}, &dc, r.W, r.H, clBlack);
     const int64_t cols = r.W / 7, rows = r.H / 5;
     Bitmap want = Plain(40, 30);
     for (int y = 0; y < 30; ++y)
@@ -61,7 +61,7 @@ TEST(PaintTexture, ExchangesExactlyTheKeyColourInAWorkingCopy) {
   SetSysColor(COLOR_BTNFACE, RGB(0x11, 0x22, 0x33));
   Bitmap dest = Plain(4, 2);
   DeviceContext dc(&dest);
-  PaintTextureSettings(image, TImgStyle::isTile, clWhite, clBtnFace, &dc, 4, 2, clBlack);
+  PaintTextureSettings(image, {TImgStyle::isTile, clWhite, clBtnFace}, &dc, 4, 2, clBlack);
   ResetSysColors();
   Bitmap want = before;
   for (int i : {0, 3, 5}) want.Row(i / 4)[i % 4] = 0x112233;
@@ -71,13 +71,13 @@ TEST(PaintTexture, ExchangesExactlyTheKeyColourInAWorkingCopy) {
   // clNone draws the image as it is, whatever the substitute.
   Bitmap plain = Plain(4, 2);
   DeviceContext pdc(&plain);
-  PaintTextureSettings(image, TImgStyle::isTile, clNone, clRed, &pdc, 4, 2, clBlack);
+  PaintTextureSettings(image, {TImgStyle::isTile, clNone, clRed}, &pdc, 4, 2, clBlack);
   EXPECT_TRUE(Drew(plain, before));
 
   // A system colour as the key is resolved before comparing.
   Bitmap sys = Plain(4, 2);
   DeviceContext sdc(&sys);
-  PaintTextureSettings(image, TImgStyle::isTile, clBtnFace, clBlue, &sdc, 4, 2, clBlack);
+  PaintTextureSettings(image, {TImgStyle::isTile, clBtnFace, clBlue}, &sdc, 4, 2, clBlack);
   Bitmap sysWant = before;
   sysWant.Row(1)[3] = 0x0000FF;
   EXPECT_TRUE(Drew(sys, sysWant));
@@ -92,7 +92,8 @@ TEST(PaintTexture, CentreLeavesTheSurroundAndTheBackgroundSettings) {
     Bitmap dest = Plain(30, 30);
     DeviceContext dc(&dest);
     dc.SetBkMode(TRANSPARENT);
-    PaintTextureSettings(image, TImgStyle::isCenter, clNone, clBtnFace, &dc, r.W, r.H, clBtnShadow);
+    PaintTextureSettings(image, {TImgStyle::isCenter, clNone, clBtnFace}, &dc, r.W, r.H,
+                         clBtnShadow);
     Bitmap want = Plain(30, 30);
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) want.Row(r.y + y)[r.x + x] = image.Pixel(x, y);
@@ -106,7 +107,7 @@ TEST(PaintTexture, StretchFillsExactlyTheRectangle) {
   const Bitmap image = Numbered(6, 4);
   Bitmap dest = Plain(20, 20);
   DeviceContext dc(&dest);
-  PaintTextureSettings(image, TImgStyle::isStretched, clNone, clBtnFace, &dc, 12, 8, clBlack);
+  PaintTextureSettings(image, {TImgStyle::isStretched, clNone, clBtnFace}, &dc, 12, 8, clBlack);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) {
       const uint32_t want = x < 12 && y < 8 ? image.Pixel(x / 2, y / 2) : kBg;
@@ -119,7 +120,7 @@ TEST(PaintTexture, EmptyImageLeavesTheSurfaceAlone) {
     Bitmap dest = Plain(8, 8);
     DeviceContext dc(&dest);
     dc.SetBkMode(TRANSPARENT);
-    PaintTextureSettings(Bitmap(), s, clWhite, clBtnFace, &dc, 8, 8, clRed);
+    PaintTextureSettings(Bitmap(), {s, clWhite, clBtnFace}, &dc, 8, 8, clRed);
     EXPECT_TRUE(Drew(dest, Plain(8, 8)));
     EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
   }

@@ -20,6 +20,7 @@
 #include "controls/ZunTOffice97Btn.h"
 #include "decoration/ZunClasses.h"
 #include "decoration/ZunTBackground.h"
+#include "platform/classes/Streaming.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "registry/ZunTRegEntry.h"
@@ -106,6 +107,47 @@ TEST(HelpFile, EveryLinkAndPictureResolvesAndNothingComesFromTheNetwork) {
   }
   EXPECT_GT(links, 100);
   EXPECT_GT(pictures, 60);
+}
+
+TEST(HelpFile, EveryPictureHasAPlainTextAlternative) {
+  int pictures = 0;
+  for (const auto& [name, text] : Pages()) {
+    for (const std::string& img : Matches(text, std::regex(R"re((<img\b[^>]*>))re"))) {
+      SCOPED_TRACE(name + ": " + img);
+      ++pictures;
+      const auto alt = Matches(img, std::regex(R"re(\balt="([^"]*)")re"));
+      ASSERT_EQ(alt.size(), 1u);
+      EXPECT_FALSE(alt[0].empty());
+      // Read aloud or shown in place of the picture, markup would be read as its letters.
+      EXPECT_EQ(Unescape(alt[0]).find('<'), std::string::npos);
+    }
+  }
+  EXPECT_GT(pictures, 60);
+}
+
+// What a C++ user looks for on a component's page, and a layout snippet that reads as it is.
+TEST(HelpFile, EachComponentPageTellsHowToUseItFromCode) {
+  const auto pages = Pages();
+  for (const char* cls : kClasses) {
+    SCOPED_TRACE(cls);
+    const std::string& page = pages.at(std::string(cls) + ".html");
+    ASSERT_TRUE(Ids(page).count(std::string(cls) + "_cpp"));
+    const std::string cpp = page.substr(page.find("id=\"" + std::string(cls) + "_cpp\""));
+    for (const char* part : {"<th>Header</th>", "#include &lt;zun/", "<th>CMake target</th>",
+                             "<code>Zun::", "<th>Base class</th>", "<th>Events</th>",
+                             "<pre class=\"cpp\">", "<pre class=\"layout\">"})
+      EXPECT_NE(cpp.find(part), std::string::npos) << part;
+    // Every published name of the property table has its getter and setter beside it.
+    const auto props =
+        Matches(page.substr(0, page.find("</table>")), std::regex("<tr><td><code>(\\w+)</code>"));
+    for (const std::string& name : props)
+      EXPECT_NE(cpp.find("<code>" + name + "</code></td><td><code>"), std::string::npos) << name;
+    const auto layouts = Matches(cpp, std::regex(R"re(<pre class="layout">([\s\S]*?)</pre>)re"));
+    ASSERT_EQ(layouts.size(), 1u);
+    TComponentPtr<TComponent> made;
+    EXPECT_NO_THROW(made.reset(CreateFromLayout(Unescape(layouts[0])))) << layouts[0];
+    ASSERT_NE(made.get(), nullptr);
+  }
 }
 
 TEST(HelpFile, TheMainPageHoldsBothTopicsAndEveryClassHasItsSection) {

@@ -41,9 +41,9 @@ inline std::filesystem::path FreshTestDir(const std::string& prefix) {
   return dir;
 }
 
-inline ToolResult RunTool(const std::string& tool, const std::filesystem::path& dir,
-                          std::vector<std::string> args) {
-  const std::string exe = std::string(ZUN_BIN_DIR) + "/" + tool;
+// Runs the program exe (a path) the same way.
+inline ToolResult RunProgram(const std::string& exe, const std::filesystem::path& dir,
+                             std::vector<std::string> args) {
   args.insert(args.begin(), exe);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -66,6 +66,11 @@ inline ToolResult RunTool(const std::string& tool, const std::filesystem::path& 
   r.out = Slurp(outPath);
   r.err = Slurp(errPath);
   return r;
+}
+
+inline ToolResult RunTool(const std::string& tool, const std::filesystem::path& dir,
+                          std::vector<std::string> args) {
+  return RunProgram(std::string(ZUN_BIN_DIR) + "/" + tool, dir, std::move(args));
 }
 
 }  // namespace zun::test

@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "zun/Version.h"
 
@@ -29,13 +27,53 @@ std::optional<int> CommonOptions(int argc, char** argv) {
   return std::nullopt;
 }
 
+std::string HelpEnding(unsigned env) {
+  std::string text =
+      "  -h, --help       prints this help\n"
+      "  --version        prints the tool's name and version (" +
+      std::string(ToolName()) + " " + kVersion + ")\n";
+  if (env == 0) return text;
+  text += "\nEnvironment:\n";
+  if (env & kEnvDisplay)
+    text +=
+        "  ZUN_DISPLAY      where windows go: headless (the default: pictures in memory) or\n"
+        "                   sdl (real windows; needs DISPLAY or WAYLAND_DISPLAY)\n";
+  if (env & kEnvHelpViewer)
+    text +=
+        "  ZUN_HELP_VIEWER  the program, with arguments, that opens a help page (default\n"
+        "                   xdg-open); the page's address is added last\n";
+  if (env & kEnvRegistry)
+    text +=
+        "  ZUN_REGISTRY     the registry store's file (default\n"
+        "                   $XDG_CONFIG_HOME/zun/registry.db, else ~/.config/zun/registry.db)\n";
+  return text;
+}
+
 std::string ReadInputFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError{path + ": cannot open"};
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) throw InputError{path + ": cannot read"};
-  return s.str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw InputError{path + ": cannot open: " + std::strerror(errno)};
+  std::string data;
+  char buf[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      // A folder opens, and says what it is at the first read.
+      const int err = errno;
+      ::close(fd);
+      throw InputError{path + ": cannot read: " + std::strerror(err)};
+    }
+    if (n == 0) break;
+    data.append(buf, std::size_t(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 std::string LayoutErrorText(const std::string& path, const platform::EReadError& e) {

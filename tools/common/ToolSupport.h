@@ -13,6 +13,11 @@ namespace zun::tools {
 // main can start with `if (auto rc = CommonOptions(argc, argv)) return *rc;`.
 std::optional<int> CommonOptions(int argc, char** argv);
 
+// The environment variables a tool reads, for the end of its --help.
+enum ToolEnvironment : unsigned { kEnvDisplay = 1, kEnvHelpViewer = 2, kEnvRegistry = 4 };
+// What every --help ends with: -h/--help, --version and the environment variables in env.
+std::string HelpEnding(unsigned env);
+
 // The tool's own name, as in its --version line.
 const char* ToolName();
 
@@ -20,8 +25,12 @@ const char* ToolName();
 struct InputError {
   std::string message;
 };
-// The whole file; InputError when it cannot be opened or read.
+// The whole file; InputError when it cannot be opened or read ("PATH: cannot read: Is a
+// directory").
 std::string ReadInputFile(const std::string& path);
+// Whether both paths name one file (the same device and inode, links followed); false when
+// either is not there. An output that is an input would be lost while it is written.
+bool SameFile(const std::string& a, const std::string& b);
 // A file that cannot be written, with the system's error number.
 struct WriteError {
   int error;

@@ -2,7 +2,6 @@
 // tool services, keeps the expert it registers, and lets a person or a test look at the menu
 // and choose items. On exit it hands the expert back and checks that the add-in released every
 // host object it was given exactly once.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,8 +44,10 @@ const char* const kHelp =
     "At the end:\n"
     "  --trace            prints every call the add-in made on host objects\n"
     "On exit the expert is released and every host object handed out must have been released\n"
-    "exactly once. Exit status: 0 when all went well, 1 when the add-in could not be loaded,\n"
-    "reported an error, any action failed, or a host object was kept or over-released,\n"
+    "exactly once. Every message box the add-in shows is written to standard error as\n"
+    "Caption: text. Exit status: 0 when all went well, 1 when the add-in could not be\n"
+    "loaded, reported an error, showed a message box with the stop icon (as a failed help\n"
+    "viewer does), any action failed, or a host object was kept or over-released,\n"
     "2 on a usage error. Each action runs, also after one failed; a failed click is reported\n"
     "with the item's name.\n";
 
@@ -128,9 +129,8 @@ int main(int argc, char** argv) {
   };
   bool trace = false;
   std::string snapshot, dialogClicks;
-  // File times come from a coarser clock than now(); a second's slack keeps a fresh picture
-  // from looking older than the run.
-  const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
+  // Set by the add-in's platform when it cannot save the picture; nothing else may set it.
+  ::unsetenv("ZUN_HEADLESS_SNAPSHOT_ERROR");
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -138,8 +138,10 @@ int main(int argc, char** argv) {
       return std::string(argv[++i]);
     };
     std::optional<std::string> v;
-    if (arg == "--help") {
-      std::cout << kUsage << kHelp;
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << kHelp
+                << zun::tools::HelpEnding(zun::tools::kEnvDisplay | zun::tools::kEnvHelpViewer |
+                                          zun::tools::kEnvRegistry);
       return 0;
     } else if (arg == "--list-menu") {
       actions.push_back({Action::ListMenu, ""});
@@ -170,6 +172,16 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A fault planned for no operation of the host would never happen.
+  for (const Fault& fault : faults)
+    if (!TSubstituteHost::IsOperation(fault.operation)) {
+      std::cerr << "zun-host: there is no host operation '" << fault.operation << "'\n";
+      return 2;
+    }
+
+  // The add-in's platform counts here the message boxes it shows with the stop icon, and
+  // writes every box it shows to standard error.
+  ::setenv("ZUN_STOP_BOXES", "0", 1);
   std::unique_ptr<TAddInLibrary> library;
   try {
     library = std::make_unique<TAddInLibrary>(addinPath);
@@ -230,14 +242,22 @@ int main(int argc, char** argv) {
       }
     }
 
+    if (const char* stops = std::getenv("ZUN_STOP_BOXES"); stops && std::atoi(stops) > 0) {
+      std::cerr << "zun-host: the add-in showed " << stops
+                << " message box(es) with the stop icon\n";
+      status = 1;
+    }
     if (const char* left = std::getenv("ZUN_HEADLESS_CLICK"); left && *left) {
       std::cerr << "zun-host: not clicked on a dialog: " << left << "\n";
       status = 1;
     }
     if (!snapshot.empty()) {
-      std::error_code ec;
-      const auto written = std::filesystem::last_write_time(snapshot, ec);
-      if (ec || written < started) {
+      // The add-in's platform empties the variable once the picture is saved.
+      const char* unsaved = std::getenv("ZUN_HEADLESS_SNAPSHOT");
+      if (std::getenv("ZUN_HEADLESS_SNAPSHOT_ERROR")) {  // the reason is printed already
+        std::cerr << "zun-host: a dialog was shown, but could not be saved to " << snapshot << "\n";
+        status = 1;
+      } else if (unsaved && *unsaved) {
         std::cerr << "zun-host: no dialog was shown, nothing saved to " << snapshot << "\n";
         status = 1;
       }

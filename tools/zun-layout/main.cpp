@@ -52,17 +52,17 @@ int main(int argc, char** argv) {
   if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage;
+    std::cout << kUsage << "\n" << zun::tools::HelpEnding(0);
     return 0;
   }
   if (args.empty()) {
-    std::cerr << kUsage;
+    std::cerr << "zun-layout: no command given\n" << kUsage;
     return 2;
   }
   const std::string cmd = args[0];
   if (cmd == "check") {
     if (args.size() < 2) {
-      std::cerr << kUsage;
+      std::cerr << "zun-layout: check wants one FILE or more\n" << kUsage;
       return 2;
     }
     int status = 0;
@@ -87,13 +87,14 @@ int main(int argc, char** argv) {
     std::string in, out, to;
     if (cmd == "format") {
       if (args.size() != 2) {
-        std::cerr << kUsage;
+        std::cerr << "zun-layout: format wants exactly one FILE\n" << kUsage;
         return 2;
       }
       in = args[1];
     } else {
       if (args.size() != 5 || args[1] != "--to" || (args[2] != "text" && args[2] != "binary")) {
-        std::cerr << kUsage;
+        std::cerr << "zun-layout: convert wants --to text or --to binary, then IN and OUT\n"
+                  << kUsage;
         return 2;
       }
       to = args[2];

@@ -52,6 +52,24 @@ const char* const kGeneralHelp =
     "The keys live in the per-user store at $ZUN_REGISTRY, else\r\n"
     "$XDG_CONFIG_HOME/zun/registry.db, else ~/.config/zun/registry.db.\r\n";
 
+// --help, as the tools of the system around it answer: what reg's own help (/?) says, briefly.
+const char* const kToolHelp =
+    "usage: zun-reg OPERATION [PARAMETERS]\n"
+    "Speaks the reg command over the per-user registry store, which keeps\n"
+    "HKEY_CURRENT_USER (HKCU) only.\n"
+    "  query KEY [/v NAME | /ve] [/s] [/f TEXT [/k] [/v] [/d] [/c] [/e]] [/t TYPE]\n"
+    "  add KEY [/v NAME | /ve] [/t TYPE] [/s SEPARATOR] [/d DATA] [/f]\n"
+    "  delete KEY [/v NAME | /ve | /va] [/f]\n"
+    "  copy KEY1 KEY2 [/s] [/f]\n"
+    "  compare KEY1 KEY2 [/v NAME | /ve] [/s] [/oa | /od | /os | /on]\n"
+    "  import FILE.reg\n"
+    "  export KEY FILE.reg [/y]\n"
+    "For example: zun-reg query 'HKCU\\Software\\Zun' /s\n"
+    "zun-reg OPERATION /? prints the operation's own help, zun-reg /? reg's overview; their\n"
+    "lines end as reg's do (CR LF). query, export and compare only read: they never create\n"
+    "a store. Exit status: 0 on success, 1 on failure; compare gives 0 when identical, 2 when\n"
+    "different.\n\n";
+
 struct OpHelp {
   const char* name;
   const char* text;
@@ -140,9 +158,20 @@ struct Failure {
   int exitCode = 1;
 };
 
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c += 32;
+  return s;
+}
+
+// Where reg points to its help, this tool points to its own.
+std::string UsageHint(const std::string& op) {
+  return "Type \"zun-reg " + Lower(op) + " /?\" for usage.";
+}
+constexpr const char* kGeneralUsageHint = "Type \"zun-reg --help\" for usage.";
+
 [[noreturn]] void SyntaxError(const std::string& op) {
-  throw Failure{"ERROR: Invalid syntax." + std::string(kEol) + "Type \"REG " + op +
-                " /?\" for usage."};
+  throw Failure{"ERROR: Invalid syntax." + std::string(kEol) + UsageHint(op)};
 }
 
 // The switches each operation takes, and whether a switch takes an argument. A word that looks
@@ -285,18 +314,20 @@ struct KeyArg {
 KeyArg ParseKey(const std::string& op, const std::string& text, bool writing) {
   RequireUtf8(text, "key name");
   const auto rp = SplitRootPath(text, true);
-  if (!rp)
-    throw Failure{"ERROR: Invalid key name." + std::string(kEol) + "Type \"REG " + op +
-                  " /?\" for usage."};
+  if (!rp) throw Failure{"ERROR: Invalid key name." + std::string(kEol) + UsageHint(op)};
   // The store holds the current user's keys only.
-  if (rp->root != HKEY_CURRENT_USER) throw Failure{writing ? kAccessDenied : kNotFound};
+  if (rp->root != HKEY_CURRENT_USER)
+    throw Failure{std::string(writing ? kAccessDenied : "ERROR:") + " This registry keeps only " +
+                  "HKEY_CURRENT_USER (HKCU), not " + rp->longName + "."};
   return KeyArg{rp->path.empty() ? rp->longName : rp->longName + "\\" + rp->path, rp->path};
 }
 
 // The current user's store; names it keeps apart only because of an older case mapping are
 // reported, so that the user can resolve them.
-std::shared_ptr<RegistryStore> OpenStore() {
-  auto store = RegistryStore::ForCurrentUser();
+// Reading commands open it read-only, so that they never create a store.
+std::shared_ptr<RegistryStore> OpenStore(bool reading = false) {
+  auto store = reading ? RegistryStore::OpenForReading(RegistryStore::CurrentUserPath())
+                       : RegistryStore::ForCurrentUser();
   static bool warned = false;
   if (!warned)
     for (const auto& c : store->FoldCollisions()) std::cerr << "WARNING: " << c << "." << kEol;
@@ -485,7 +516,7 @@ int Query(const Args& a) {
   const KeyArg key = ParseKey(a.op, a.positional[0], false);
   if (v) RequireUtf8(*v, "value name");
   const bool recurse = a.Has("S");
-  auto store = OpenStore();
+  auto store = OpenStore(true);
   RegistryStore::Transaction snapshot(*store, false);
   const RegKeyId id = RequireKey(*store, key);
   std::string out = kEol;
@@ -641,8 +672,7 @@ std::string EncodeData(const Args& a, std::uint32_t type) {
 }
 
 [[noreturn]] void InvalidKeyName(const std::string& op) {
-  throw Failure{"ERROR: Invalid key name." + std::string(kEol) + "Type \"REG " + op +
-                " /?\" for usage."};
+  throw Failure{"ERROR: Invalid key name." + std::string(kEol) + UsageHint(op)};
 }
 
 int Add(const Args& a) {
@@ -794,7 +824,7 @@ int Compare(const Args& a) {
   if (a.Has("VE")) only = std::string();
   if (only) RequireUtf8(*only, "value name");
   const Display display;
-  auto store = OpenStore();
+  auto store = OpenStore(true);
   RegistryStore::Transaction snapshot(*store, false);
   const RegKeyId l = RequireKey(*store, left), r = RequireKey(*store, right);
   std::string out;
@@ -864,22 +894,24 @@ int Compare(const Args& a) {
   return different ? 2 : 0;
 }
 
-bool ReadWholeFile(const std::string& file, std::string& bytes) {
+// 0, or the system's error number.
+int ReadWholeFile(const std::string& file, std::string& bytes) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   char buf[65536];
   while (true) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {  // a folder, or a read error
+      const int err = errno;
       ::close(fd);
-      return false;
+      return err;
     }
     if (n == 0) break;
     bytes.append(buf, std::size_t(n));
   }
   ::close(fd);
-  return true;
+  return 0;
 }
 
 int Import(const Args& a) {
@@ -887,8 +919,9 @@ int Import(const Args& a) {
   if (a.positional.size() != 1) SyntaxError(a.op);
   const std::string file = a.positional[0];
   std::string bytes;
-  if (!ReadWholeFile(file, bytes))
-    throw Failure{"ERROR: Error opening the file. There may be a disk or file system error."};
+  if (const int err = ReadWholeFile(file, bytes))
+    throw Failure{"ERROR: Error opening the file. There may be a disk or file system error. " +
+                  file + ": " + std::strerror(err)};
   auto store = OpenStore();
   try {
     ImportRegFile(*store, bytes);
@@ -910,7 +943,10 @@ int Export(const Args& a) {
   if (a.positional.size() != 2) SyntaxError(a.op);
   const KeyArg key = ParseKey(a.op, a.positional[0], false);
   const std::string file = a.positional[1];
-  auto store = OpenStore();
+  auto store = OpenStore(true);
+  // Written over, the store would be lost with every key in it.
+  if (zun::tools::SameFile(file, store->Path()))
+    throw Failure{"ERROR: Cannot write '" + file + "': it is the registry store itself"};
   const RegKeyId id = RequireKey(*store, key);
   const std::string bytes = ExportRegFile(*store, id, key.longPath);
   struct stat st;
@@ -933,11 +969,15 @@ int Export(const Args& a) {
 int main(int argc, char** argv) {
   if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
   if (argc < 2) {
-    std::cerr << "ERROR: Invalid syntax." << kEol << "Type \"REG /?\" for usage." << kEol;
+    std::cerr << "ERROR: Invalid syntax." << kEol << kGeneralUsageHint << kEol;
     return 1;
   }
   const std::string first = argv[1];
-  if (first == "/?" || first == "-?" || first == "--help" || first == "-h") {
+  if (first == "--help" || first == "-h") {
+    std::cout << kToolHelp << zun::tools::HelpEnding(zun::tools::kEnvRegistry);
+    return 0;
+  }
+  if (first == "/?" || first == "-?") {
     std::cout << kGeneralHelp;
     return 0;
   }
@@ -955,7 +995,7 @@ int main(int argc, char** argv) {
     for (const auto& h : kHelp)
       if (a.op == h.name) help = &h;
     if (!help) {
-      std::cerr << "ERROR: Invalid syntax." << kEol << "Type \"REG /?\" for usage." << kEol;
+      std::cerr << "ERROR: Invalid syntax." << kEol << kGeneralUsageHint << kEol;
       return 1;
     }
     if (a.help) {

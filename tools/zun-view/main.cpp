@@ -41,8 +41,8 @@ const char* const kHelp =
     "                   ignoring its other properties and properties no class here publishes)\n"
     "                   instead of failing with FILE:LINE: Class TButton not found\n"
     "Event handlers the layout names are not provided; each is reported once and left\n"
-    "unbound. Exit status: 0 when shown or saved, 1 when the layout or the display failed,\n"
-    "2 on a usage error.\n";
+    "unbound. Exit status: 0 when shown or saved, 1 when the layout, its paint (nothing is\n"
+    "saved then) or the display failed, 2 on a usage error.\n";
 
 std::string Place(const std::string& path, int64_t pos, bool binary) {
   if (pos <= 0) return path + ": ";
@@ -66,6 +66,25 @@ void SavePicture(const Bitmap& picture, const std::string& path) {
   WriteFileAtomically(path, std::string(png.begin(), png.end()));
 }
 
+// The first error the message loop handled while the picture was made, with the component of
+// the layout whose paint raised it. A picture without that component is no picture of the
+// layout.
+struct LoopErrors {
+  const TLayoutView* view = nullptr;
+  std::string layoutPath;
+  std::string first;
+  void Handle(TObject* sender, const std::exception& e) {
+    if (!first.empty()) return;
+    const auto* component = dynamic_cast<const TComponent*>(sender);
+    const int64_t pos = view->PositionOf(component);
+    first = Place(layoutPath, pos, view->Binary());
+    if (pos > 0)
+      first += (component->Name().empty() ? "" : component->Name() + " ") + "(" +
+               component->ClassName() + ") could not be painted: ";
+    first += e.what();
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,14 +95,20 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
+    auto empty = [&] {
+      std::cerr << "zun-view: " << arg << " wants a value, not an empty one\n" << kUsage;
+      return 2;
+    };
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage << kHelp;
+      std::cout << kUsage << kHelp << zun::tools::HelpEnding(zun::tools::kEnvRegistry);
       return 0;
     } else if (arg == "--placeholders") {
       options.placeholders = true;
     } else if (arg == "--png" && (v = value())) {
+      if (!*v) return empty();
       png = v;
     } else if (arg == "--page" && (v = value())) {
+      if (!*v) return empty();
       options.page = v;
     } else if (arg == "--size" && (v = value())) {
       TSize size;
@@ -95,13 +120,22 @@ int main(int argc, char** argv) {
       options.size = size;
     } else if (!arg.empty() && arg[0] != '-' && layoutPath.empty()) {
       layoutPath = arg;
+    } else if (!arg.empty() && arg[0] != '-') {
+      std::cerr << "zun-view: one LAYOUT only: '" << layoutPath << "', then '" << arg << "'\n"
+                << kUsage;
+      return 2;
     } else {
       std::cerr << "zun-view: unknown or incomplete option '" << arg << "'\n" << kUsage;
       return 2;
     }
   }
   if (layoutPath.empty()) {
-    std::cerr << kUsage;
+    std::cerr << "zun-view: no LAYOUT given\n" << kUsage;
+    return 2;
+  }
+  if (!png.empty() && zun::tools::SameFile(png, layoutPath)) {
+    std::cerr << "zun-view: the picture " << png << " would replace the layout " << layoutPath
+              << "\n";
     return 2;
   }
 
@@ -124,12 +158,37 @@ int main(int argc, char** argv) {
       std::cerr << Place(layoutPath, n.pos, n.binary) << n.text << "\n";
     });
     TCustomForm* form = view.Form();
+    // Found before any of it is made: its picture is as large as the window.
+    if (int64_t(form->Width()) * form->Height() > Bitmap::kMaxPixels) {
+      const std::string window = std::to_string(form->Width()) + "x" +
+                                 std::to_string(form->Height()) + " pixels, more than the " +
+                                 std::to_string(Bitmap::kMaxPixels) + " a picture can hold";
+      if (options.size) {
+        std::cerr << "zun-view: --size " << options.size->cx << "x" << options.size->cy
+                  << " with the form's frame gives a window of " << window << "\n";
+        return 2;
+      }
+      std::cerr
+          << Place(layoutPath, view.PositionOf(view.Root()), view.Binary())
+          << "the form's window would be " << window
+          << (form == view.Root()
+                  ? "; give the layout a smaller ClientWidth and ClientHeight, or use --size\n"
+                  : "; the form fits the places of the controls, --size gives it another\n");
+      return 1;
+    }
     if (!png.empty()) {
+      LoopErrors errors{&view, layoutPath, {}};
+      Application().SetOnException(TExceptionEvent(&errors, &LoopErrors::Handle));
       form->Show();
       // The picture is the window before any input: no control holds the keyboard focus.
       form->RemoveFocusOf(form);
       form->Invalidate();
       Application().ProcessMessages();
+      Application().SetOnException(nullptr);
+      if (!errors.first.empty()) {
+        std::cerr << errors.first << "\n";
+        return 1;
+      }
       SavePicture(WindowImage(form->Handle()), png);
       return 0;
     }

@@ -1,5 +1,6 @@
 #include "FormsFixture.h"
 #include "platform/classes/Streaming.h"
+#include "platform/forms/Window.h"
 
 using namespace zun::platform;
 using namespace formsfixture;
@@ -246,4 +247,19 @@ TEST_F(ControlsTest, WindowsAreMadeOnDemandAndRecreatingKeepsTheFocus) {
   } catch (const EInvalidOperation& e) {
     EXPECT_STREQ(e.what(), "Cannot focus a disabled or invisible window");
   }
+}
+
+// A form too large for its picture gets no window, and leaves none behind in the tree.
+TEST_F(ControlsTest, AWindowWhosePictureCannotBeMadeIsNotMade) {
+  TLogForm* form = NewForm();
+  form->SetClientWidth(2000000000);
+  form->SetClientHeight(100);
+  const size_t live = WindowTree::Get().live.size();
+  EXPECT_THROW(form->Handle(), EOutOfResources);
+  EXPECT_FALSE(form->HandleAllocated());
+  EXPECT_EQ(WindowTree::Get().live.size(), live);
+  form->SetClientWidth(100);
+  ShowAndPump();
+  EXPECT_TRUE(form->HandleAllocated());
+  EXPECT_EQ(WindowTree::Get().live.size(), live + 1);
 }

@@ -113,6 +113,22 @@ TEST_F(WindowFrameTest, ABorderlessFormIsItsPictureAndAnInactiveOneIsGrey) {
   EXPECT_GT(Count(inactive, Rect(22, 3, 90, 21), kFace), 40) << "caption text, inactive";
 }
 
+// A client area of no width (or a negative one, which is none) still has its frame.
+TEST_F(WindowFrameTest, AFormWithoutClientWidthIsItsFrameAlone) {
+  for (const int32_t width : {0, -5}) {
+    SCOPED_TRACE(width);
+    TLogForm* f = NewForm();
+    f->SetBorderStyle(bsSingle);
+    f->SetClientWidth(width);
+    f->SetClientHeight(40);
+    ShowAndPump();
+    const Bitmap framed = WindowImage(f->Handle());
+    EXPECT_EQ(framed.Width(), 6);
+    EXPECT_EQ(framed.Height(), 40 + 6 + 19);
+    EXPECT_EQ(framed.Pixel(2, 30), kFace);  // the border beside where the client would be
+  }
+}
+
 TEST_F(WindowFrameTest, AClickOnTheCloseBoxClosesTheFormAsTheWindowManagerWould) {
   Framed(bsToolWindow);
   const TRect box = CloseBoxRect(form_->Handle());

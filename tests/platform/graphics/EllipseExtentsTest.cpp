@@ -9,6 +9,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
 #include "platform/graphics/Raster.h"
+#include "support/SimdLevels.h"
 
 namespace {
 using namespace zun::platform;
@@ -51,8 +52,7 @@ TEST(EllipseExtents, GiveTheDiscEllipseDraws) {
 
 // The batch trace must give every box exactly what the one-at-a-time trace gives, whichever
 // lanes run it, and write nothing outside the boxes' extents.
-::testing::AssertionResult SameAsOneAtATime(const std::vector<std::pair<int, int>>& sizes,
-                                            raster::TraceLanes lanes) {
+::testing::AssertionResult SameAsOneAtATime(const std::vector<std::pair<int, int>>& sizes) {
   constexpr int32_t kUntouched = 0x5A5A5A5A;
   std::vector<raster::EllipseBox> boxes;
   size_t at = 1;  // a guard entry before every box and after the last
@@ -61,8 +61,7 @@ TEST(EllipseExtents, GiveTheDiscEllipseDraws) {
     at += size_t(h - h / 2) + 1;
   }
   std::vector<int32_t> out(at, kUntouched);
-  if (!raster::EllipseLowerExtents(boxes.data(), boxes.size(), out.data(), lanes))
-    return ::testing::AssertionSuccess() << "lanes not here";
+  raster::EllipseLowerExtents(boxes.data(), boxes.size(), out.data());
   size_t guard = 0;
   for (const raster::EllipseBox& b : boxes) {
     if (out[guard] != kUntouched)
@@ -71,9 +70,9 @@ TEST(EllipseExtents, GiveTheDiscEllipseDraws) {
     raster::EllipseLowerExtents(b.w, b.h, one.data());
     for (size_t j = 0; j < one.size(); ++j)
       if (out[b.at + j] != one[j])
-        return ::testing::AssertionFailure() << b.w << "x" << b.h << " in a batch of "
-                                             << boxes.size() << ": row " << j << " is "
-                                             << out[b.at + j] << ", not " << one[j];
+        return ::testing::AssertionFailure()
+               << b.w << "x" << b.h << " in a batch of " << boxes.size() << ": row " << j << " is "
+               << out[b.at + j] << ", not " << one[j];
     guard = b.at + one.size();
   }
   if (out[guard] != kUntouched) return ::testing::AssertionFailure() << "last guard written";
@@ -92,25 +91,25 @@ TEST(EllipseExtents, TraceManyAtOnceAsOneAtATime) {
     std::swap(mixed[i], mixed[(seed >> 8) % (i + 1)]);
   }
   const std::vector<std::pair<int, int>> odd = {
-      {367, 187},  {187, 367},  {1001, 3},   {3, 1001},   {1, 500},   {2, 500},
-      {500, 1},    {500, 2},    {3, 1},      {3, 2},      {4, 1},     {1920, 1080},
-      {8191, 20},  {20, 8191},  {8192, 20},  {20, 8192},  {9000, 20}, {20, 9000},
-      {8191, 8191}, {1, 1},     {2, 2},      {5, 5},      {1000, 999}};
-  for (raster::TraceLanes lanes : {raster::TraceLanes::Best, raster::TraceLanes::Scalar,
-                                   raster::TraceLanes::Avx2, raster::TraceLanes::Avx512}) {
-    SCOPED_TRACE(int(lanes));
-    ASSERT_TRUE(SameAsOneAtATime(all, lanes));
+      {367, 187},   {187, 367}, {1001, 3},  {3, 1001},  {1, 500},   {2, 500},
+      {500, 1},     {500, 2},   {3, 1},     {3, 2},     {4, 1},     {1920, 1080},
+      {8191, 20},   {20, 8191}, {8192, 20}, {20, 8192}, {9000, 20}, {20, 9000},
+      {8191, 8191}, {1, 1},     {2, 2},     {5, 5},     {1000, 999}};
+  for (zun::platform::simd::Level level : zun::test::MachineSimdLevels()) {
+    SCOPED_TRACE(zun::platform::simd::Name(level));
+    const zun::platform::simd::ScopedLevel scoped(level);
+    ASSERT_TRUE(SameAsOneAtATime(all));
     // Batches of every length up to a dozen, lanes left over and finishing at different steps.
     for (size_t len = 1, from = 0; from < mixed.size(); from += len, len = len % 12 + 1) {
       const size_t to = std::min(mixed.size(), from + len);
-      ASSERT_TRUE(SameAsOneAtATime({mixed.begin() + long(from), mixed.begin() + long(to)}, lanes));
+      ASSERT_TRUE(SameAsOneAtATime({mixed.begin() + long(from), mixed.begin() + long(to)}));
     }
-    ASSERT_TRUE(SameAsOneAtATime(odd, lanes));
-    for (auto s : odd) ASSERT_TRUE(SameAsOneAtATime({s}, lanes));
+    ASSERT_TRUE(SameAsOneAtATime(odd));
+    for (auto s : odd) ASSERT_TRUE(SameAsOneAtATime({s}));
     // Shrinking discs, as the gradients draw them, with the big ones among small ones.
     std::vector<std::pair<int, int>> shrinking;
     for (int k = 0; k < 64; ++k) shrinking.push_back({1920 - 30 * k, 1080 - 17 * k});
     shrinking.insert(shrinking.begin() + 7, odd.begin(), odd.begin() + 6);
-    ASSERT_TRUE(SameAsOneAtATime(shrinking, lanes));
+    ASSERT_TRUE(SameAsOneAtATime(shrinking));
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/graphics/DC.h"
 #include "platform/graphics/Raster.h"
 #include "support/PixelCompare.h"
+#include "support/SimdLevels.h"
 
 namespace {
 using namespace zun::platform;
@@ -123,7 +124,7 @@ TEST(LineStep, DrawnBandByBandTheWalkPutsTheSamePixels) {
 
 TEST(LineStep, StepsInVectorLanesPutThePlainStepsPixels) {
   // Every slope and direction, on a bitmap of another stride, from several error terms, with
-  // lane counts that end on each remainder; the baseline lanes run even where AVX would.
+  // lane counts that end on each remainder, at every vector level the machine runs.
   constexpr ptrdiff_t kStride = 203;
   const struct {
     ptrdiff_t major, minor;
@@ -136,20 +137,22 @@ TEST(LineStep, StepsInVectorLanesPutThePlainStepsPixels) {
       for (int64_t err0 : {int64_t(0), st.den / 2, st.den - 1}) {
         const raster::PixelSteps s(st.major, st.minor, st.inc, st.den);
         const ptrdiff_t start = 300 * kStride + 300;
-        std::vector<uint32_t> plain(size_t(600 * kStride)), lanes(plain.size()),
-            baseline(plain.size());
-        ptrdiff_t at[3] = {start, start, start};
-        int64_t err[3] = {err0, err0, err0};
-        raster::StepPixels(plain.data(), at[0], err[0], m, s, 0xABCDEF);
-        raster::StepPixelsInLanes(lanes.data(), at[1], err[1], m, s, 0xABCDEF);
-        raster::StepPixelsInLanes(baseline.data(), at[2], err[2], m, s, 0xABCDEF, true);
-        const auto where = ::testing::Message() << "steps " << st.major << "," << st.minor << " "
-                                                << st.inc << "/" << st.den << " m " << m;
-        EXPECT_EQ(plain, lanes) << where;
-        EXPECT_EQ(plain, baseline) << where;
-        for (int k : {1, 2}) {
-          EXPECT_EQ(at[k], at[0]) << where;
-          EXPECT_EQ(err[k], err[0]) << where;
+        std::vector<uint32_t> plain(size_t(600 * kStride));
+        ptrdiff_t plainAt = start;
+        int64_t plainErr = err0;
+        raster::StepPixels(plain.data(), plainAt, plainErr, m, s, 0xABCDEF);
+        for (zun::platform::simd::Level level : zun::test::MachineSimdLevels()) {
+          const zun::platform::simd::ScopedLevel scoped(level);
+          std::vector<uint32_t> lanes(plain.size());
+          ptrdiff_t at = start;
+          int64_t err = err0;
+          raster::StepPixelsInLanes(lanes.data(), at, err, m, s, 0xABCDEF);
+          const auto where = ::testing::Message()
+                             << zun::platform::simd::Name(level) << " steps " << st.major << ","
+                             << st.minor << " " << st.inc << "/" << st.den << " m " << m;
+          EXPECT_EQ(plain, lanes) << where;
+          EXPECT_EQ(at, plainAt) << where;
+          EXPECT_EQ(err, plainErr) << where;
         }
       }
 }

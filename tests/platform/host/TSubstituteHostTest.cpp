@@ -1,5 +1,6 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
-
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -105,8 +106,9 @@ TEST(SubstituteHost, AuditsAReferenceKept) {
   TSubstituteHost host;
   host.BuildStandardMenu();
   host.ToolServices()->GetMainMenu();
-  EXPECT_EQ(host.ReleaseProblems(),
-            std::vector<std::string>{"MainMenu from GetMainMenu: not released (1 reference(s) left)"});
+  EXPECT_EQ(
+      host.ReleaseProblems(),
+      std::vector<std::string>{"MainMenu from GetMainMenu: not released (1 reference(s) left)"});
 }
 
 TEST(SubstituteHost, EmptyMenusAnswerNone) {
@@ -214,6 +216,15 @@ TEST(SubstituteHost, ClickPassesTheItemAndTakesItBack) {
   expert->Release();
 }
 
+// Where the system's maths library, a library without an entry, is.
+std::string LibmPath() {
+  void* handle = dlopen("libm.so.6", RTLD_NOW | RTLD_LOCAL);
+  link_map* map = nullptr;
+  std::string path = handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map ? map->l_name : "";
+  if (handle) dlclose(handle);
+  return path;
+}
+
 TEST(AddInLibrary, LoadFailuresSayWhat) {
   const std::string garbage =
       testing::TempDir() + "/not-a-library-" + std::to_string(getpid()) + ".so";
@@ -223,7 +234,10 @@ TEST(AddInLibrary, LoadFailuresSayWhat) {
   } rows[] = {
       {"/nonexistent/libnothing.so", "cannot load the add-in: /nonexistent/libnothing.so: "},
       {garbage, "cannot load the add-in: " + garbage + ": "},
-      {"libm.so.6", "the add-in has no entry INITEXPERT0016"},
+      {LibmPath(), "the add-in has no entry INITEXPERT0016"},
+      {"libm.so.6", "cannot load the add-in: ./libm.so.6: "},  // a file here, if at all
+      {ZUN_LIB_DIR "/test-addins/libdataentry.so",
+       "the add-in's entry INITEXPERT0016 is not a function"},
   };
   for (const Row& r : rows) {
     try {

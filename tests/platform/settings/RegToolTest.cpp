@@ -86,33 +86,38 @@ TEST_F(RegToolTest, FailuresAndTheirExitCodes) {
   } rows[] = {
       {{"query", "HKCU\\Software\\Nope"}, kNotFound},
       {{"query", "HKCU\\Software\\X", "/v", "b"}, kNotFound},
-      {{"query", "HKLM\\Software"}, kNotFound},
+      {{"query", "HKLM\\Software"},
+       "ERROR: This registry keeps only HKEY_CURRENT_USER (HKCU), not HKEY_LOCAL_MACHINE.\r\n"},
       {{"delete", "HKCU\\Software\\X", "/v", "b", "/f"}, kNotFound},
       {{"export", "HKCU\\Nope", Path("x.reg")}, kNotFound},
       {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_DWORD", "/d", "-1"},
-       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+       "ERROR: Invalid syntax.\r\nType \"zun-reg add /?\" for usage.\r\n"},
       {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_DWORD", "/d", "4294967296"},
-       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+       "ERROR: Invalid syntax.\r\nType \"zun-reg add /?\" for usage.\r\n"},
       {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_MULTI_SZ", "/d", "a\\0\\0b"},
-       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+       "ERROR: Invalid syntax.\r\nType \"zun-reg add /?\" for usage.\r\n"},
       {{"add", "HKCU\\Software\\X", "/v", "n", "/t", "REG_BINARY", "/d", "abc"},
-       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+       "ERROR: Invalid syntax.\r\nType \"zun-reg add /?\" for usage.\r\n"},
       {{"add", "HKCU\\Software\\X", "/v", "n", "/ve"},
-       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+       "ERROR: Invalid syntax.\r\nType \"zun-reg add /?\" for usage.\r\n"},
       {{"add", "HKCU\\Software\\X", "/t", "REG_WHATEVER"},
-       "ERROR: Invalid syntax.\r\nType \"REG ADD /?\" for usage.\r\n"},
+       "ERROR: Invalid syntax.\r\nType \"zun-reg add /?\" for usage.\r\n"},
       {{"delete", "HKCU\\Software\\X", "/v"},
-       "ERROR: Invalid syntax.\r\nType \"REG DELETE /?\" for usage.\r\n"},
+       "ERROR: Invalid syntax.\r\nType \"zun-reg delete /?\" for usage.\r\n"},
       {{"query", "HKXX\\Software"},
-       "ERROR: Invalid key name.\r\nType \"REG QUERY /?\" for usage.\r\n"},
-      {{"add", "HKLM\\Software\\X", "/f"}, "ERROR: Access is denied.\r\n"},
+       "ERROR: Invalid key name.\r\nType \"zun-reg query /?\" for usage.\r\n"},
+      {{"add", "HKLM\\Software\\X", "/f"},
+       "ERROR: Access is denied. This registry keeps only HKEY_CURRENT_USER (HKCU), not "
+       "HKEY_LOCAL_MACHINE.\r\n"},
       {{"delete", "HKCU", "/f"}, "ERROR: Access is denied.\r\n"},
-      {{"frobnicate"}, "ERROR: Invalid syntax.\r\nType \"REG /?\" for usage.\r\n"},
-      {{}, "ERROR: Invalid syntax.\r\nType \"REG /?\" for usage.\r\n"},
+      {{"frobnicate"}, "ERROR: Invalid syntax.\r\nType \"zun-reg --help\" for usage.\r\n"},
+      {{}, "ERROR: Invalid syntax.\r\nType \"zun-reg --help\" for usage.\r\n"},
       {{"import", Path("missing.reg")},
-       "ERROR: Error opening the file. There may be a disk or file system error.\r\n"},
+       "ERROR: Error opening the file. There may be a disk or file system error. " +
+           Path("missing.reg") + ": No such file or directory\r\n"},
       {{"import", dir_},
-       "ERROR: Error opening the file. There may be a disk or file system error.\r\n"},
+       "ERROR: Error opening the file. There may be a disk or file system error. " + dir_ +
+           ": Is a directory\r\n"},
   };
   for (const auto& r : rows) {
     const auto res = RunReg(r.args);
@@ -120,10 +125,17 @@ TEST_F(RegToolTest, FailuresAndTheirExitCodes) {
     EXPECT_EQ(res.err, r.err) << (r.args.empty() ? "" : r.args[0]) << " " << r.args.size();
     EXPECT_EQ(res.out, "");
   }
-  for (const char* op : {"/?", "--help"}) {
+  const auto overview = RunReg({"/?"});
+  EXPECT_EQ(overview.exitCode, 0);
+  EXPECT_NE(overview.out.find("REG Operation [Parameter List]"), std::string::npos);
+  // --help answers as the tools around it do: LF line ends, --version, the store's variable.
+  for (const char* op : {"--help", "-h"}) {
     const auto res = RunReg({op});
     EXPECT_EQ(res.exitCode, 0);
-    EXPECT_NE(res.out.find("REG Operation [Parameter List]"), std::string::npos);
+    EXPECT_EQ(res.out.rfind("usage: zun-reg OPERATION", 0), 0u) << res.out;
+    EXPECT_EQ(res.out.find('\r'), std::string::npos);
+    EXPECT_NE(res.out.find("--version"), std::string::npos);
+    EXPECT_NE(res.out.find("ZUN_REGISTRY"), std::string::npos);
   }
   const auto help = RunReg({"add", "/?"});
   EXPECT_EQ(help.exitCode, 0);
@@ -286,25 +298,27 @@ TEST_F(RegToolTest, SwitchesThatMeanNothingAreRefused) {
     std::vector<std::string> args;
     std::string err;
   } rows[] = {
-      {{"query", "HKCU\\Software\\X", "/va"}, kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
-      {{"query", "HKCU\\Software\\X", "/y"}, kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
-      {{"query", "HKCU\\Software\\X", "/k"}, kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
-      {{"query", "HKCU\\Software\\X", "/v"}, kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
+      {{"query", "HKCU\\Software\\X", "/va"}, kSyntax + "Type \"zun-reg query /?\" for usage.\r\n"},
+      {{"query", "HKCU\\Software\\X", "/y"}, kSyntax + "Type \"zun-reg query /?\" for usage.\r\n"},
+      {{"query", "HKCU\\Software\\X", "/k"}, kSyntax + "Type \"zun-reg query /?\" for usage.\r\n"},
+      {{"query", "HKCU\\Software\\X", "/v"}, kSyntax + "Type \"zun-reg query /?\" for usage.\r\n"},
       {{"query", "HKCU\\Software\\X", "/se", "ab"},
-       kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
+       kSyntax + "Type \"zun-reg query /?\" for usage.\r\n"},
       {{"query", "HKCU\\Software\\X", "/reg:32", "/reg:64"},
-       kSyntax + "Type \"REG QUERY /?\" for usage.\r\n"},
-      {{"add", "HKCU\\Software\\X", "/y", "/f"}, kSyntax + "Type \"REG ADD /?\" for usage.\r\n"},
-      {{"add", "HKCU\\Software\\X", "/va", "/f"}, kSyntax + "Type \"REG ADD /?\" for usage.\r\n"},
+       kSyntax + "Type \"zun-reg query /?\" for usage.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/y", "/f"},
+       kSyntax + "Type \"zun-reg add /?\" for usage.\r\n"},
+      {{"add", "HKCU\\Software\\X", "/va", "/f"},
+       kSyntax + "Type \"zun-reg add /?\" for usage.\r\n"},
       {{"delete", "HKCU\\Software\\X", "/y", "/f"},
-       kSyntax + "Type \"REG DELETE /?\" for usage.\r\n"},
-      {{"import", file, "/f"}, kSyntax + "Type \"REG IMPORT /?\" for usage.\r\n"},
+       kSyntax + "Type \"zun-reg delete /?\" for usage.\r\n"},
+      {{"import", file, "/f"}, kSyntax + "Type \"zun-reg import /?\" for usage.\r\n"},
       {{"export", "HKCU\\Software\\X", file, "/f"},
-       kSyntax + "Type \"REG EXPORT /?\" for usage.\r\n"},
+       kSyntax + "Type \"zun-reg export /?\" for usage.\r\n"},
       {{"copy", "HKCU\\Software\\X", "HKCU\\Software\\Y", "/y"},
-       kSyntax + "Type \"REG COPY /?\" for usage.\r\n"},
+       kSyntax + "Type \"zun-reg copy /?\" for usage.\r\n"},
       {{"compare", "HKCU\\Software\\X", "HKCU\\Software\\Y", "/oa", "/os"},
-       kSyntax + "Type \"REG COMPARE /?\" for usage.\r\n"},
+       kSyntax + "Type \"zun-reg compare /?\" for usage.\r\n"},
       {{"save", "HKCU\\Software\\X", Path("x.hiv")},
        "ERROR: REG SAVE is not supported by this registry.\r\n"},
       {{"restore", "HKCU\\Software\\X", Path("x.hiv")},
@@ -321,7 +335,7 @@ TEST_F(RegToolTest, SwitchesThatMeanNothingAreRefused) {
       {{"add", "HKCU\\Software\\X", "/v", "n", "/d", "\xED\xA0\x80", "/f"},
        "ERROR: The data is not valid UTF-8.\r\n"},
       {{"add", "HKCU\\Software\\X\\line\nbreak", "/f"},
-       "ERROR: Invalid key name.\r\nType \"REG ADD /?\" for usage.\r\n"},
+       "ERROR: Invalid key name.\r\nType \"zun-reg add /?\" for usage.\r\n"},
   };
   for (const auto& r : rows) {
     const auto res = RunReg(r.args);
@@ -414,6 +428,20 @@ TEST_F(RegToolTest, ExportOverAFileKeepsItsModeAndWritesThroughALink) {
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
+TEST_F(RegToolTest, ExportNeverWritesOverTheStore) {
+  Add({"HKCU\\Software\\E", "/v", "a", "/d", "1"});
+  const std::string link = Path("store-link.reg");
+  std::filesystem::create_symlink(dbPath_, link);
+  const std::string before = ReadFileBytes(dbPath_);
+  for (const std::string& file : {dbPath_, link}) {
+    const auto r = RunReg({"export", "HKCU\\Software\\E", file, "/y"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "ERROR: Cannot write '" + file + "': it is the registry store itself\r\n");
+  }
+  EXPECT_EQ(ReadFileBytes(dbPath_), before);
+  EXPECT_EQ(RunReg({"query", "HKCU\\Software\\E", "/v", "a"}).exitCode, 0);
+}
+
 // A short-lived zun-reg leaves the database file complete on its own: no WAL beside it.
 TEST_F(RegToolTest, TheStoreFileAloneHoldsWhatWasWritten) {
   Add({"HKCU\\Software\\W", "/v", "a", "/d", "kept"});
@@ -423,6 +451,39 @@ TEST_F(RegToolTest, TheStoreFileAloneHoldsWhatWasWritten) {
   setenv("ZUN_REGISTRY", copy.c_str(), 1);
   const auto r = RunReg({"query", "HKCU\\Software\\W", "/v", "a"});
   EXPECT_EQ(r.out, "\r\nHKEY_CURRENT_USER\\Software\\W\r\n    a    REG_SZ    kept\r\n\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Reading commands on a machine with no store yet answer as for an empty one and leave
+// nothing behind; on a store that is there they leave it as it was.
+TEST_F(RegToolTest, ReadingCommandsCreateNoStore) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+  } rows[] = {
+      {{"query", "HKCU\\Software\\Zun"}, 1},
+      {{"query", "HKCU"}, 0},
+      {{"export", "HKCU\\Software", Path("out.reg"), "/y"}, 1},
+      {{"compare", "HKCU\\Software\\A", "HKCU\\Software\\B"}, 1},
+  };
+  for (const auto& r : rows) {
+    const auto res = RunReg(r.args);
+    EXPECT_EQ(res.exitCode, r.exitCode) << r.args[0] << ": " << res.err;
+    EXPECT_FALSE(std::filesystem::exists(dbPath_)) << r.args[0] << " made a store";
+  }
+  EXPECT_EQ(RunReg({"query", "HKCU\\Software\\Zun"}).err, kNotFound);
+
+  Add({"HKCU\\Software\\Zun", "/v", "a", "/d", "1"});
+  const std::string before = ReadFileBytes(dbPath_);
+  const auto q = RunReg({"query", "HKCU\\Software\\Zun"});
+  EXPECT_EQ(q.exitCode, 0) << q.err;
+  EXPECT_NE(q.out.find("a    REG_SZ    1"), std::string::npos) << q.out;
+  EXPECT_EQ(ReadFileBytes(dbPath_), before);
+  for (const char* side : {"-wal", "-shm"})
+    EXPECT_FALSE(std::filesystem::exists(dbPath_ + side)) << side << " left behind";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/classes/SysUtils.h"
 #include "platform/settings/RegText.h"
@@ -302,6 +306,69 @@ TEST_F(StoreTest, AnOlderStoreIsFoldedAgainAndCollisionsAreKeptApart) {
   const auto a = store->FindKey(RegistryStore::kCurrentUser, "Software\\Ա");
   ASSERT_TRUE(a);
   EXPECT_EQ(store->GetValue(*a, "v")->Data, "lower");
+}
+
+// What a process of a user who may read the store but not write it finds at path ("" when
+// the store cannot be opened, the error on standard error). Root reads any file whatever its
+// mode, so the reading child drops to nobody.
+std::string ReadAsAnotherUser(const std::string& path, const std::string& key) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return "no pipe";
+  const pid_t pid = fork();
+  if (pid < 0) return "no fork";
+  if (pid == 0) {
+    close(pipeFds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    std::string found;
+    try {
+      auto store = RegistryStore::Open(path);
+      const auto id = store->FindKey(RegistryStore::kCurrentUser, key);
+      const auto value = id ? store->GetValue(*id, "v") : std::nullopt;
+      found = value ? value->Data : "no value";
+    } catch (const std::exception& e) {
+      fprintf(stderr, "%s\n", e.what());
+    }
+    const bool written = write(pipeFds[1], found.data(), found.size()) == ssize_t(found.size());
+    _exit(written ? 0 : 11);
+  }
+  close(pipeFds[1]);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "child failed";
+}
+
+// A store of the first format, and one with names kept apart by a collision, would be folded
+// again when opened; one that may only be read is read as it is.
+TEST_F(StoreTest, AStoreThatNeedsFoldingAgainIsReadAsItIsWhenItMayOnlyBeRead) {
+  {
+    auto store = RegistryStore::Open(dbPath_);
+    RegKeyId lower, upper;
+    ASSERT_EQ(store->CreateKey(RegistryStore::kCurrentUser, "Software\\L", lower), RegStatus::Ok);
+    ASSERT_EQ(store->CreateKey(RegistryStore::kCurrentUser, "Software\\U", upper), RegStatus::Ok);
+    store->SetValue(lower, "v", REG_SZ, "lower");
+    store->SetValue(upper, "v", REG_SZ, "upper");
+  }
+  RawSql(dbPath_,
+         "UPDATE keys SET name = 'ա', fold = 'ա' WHERE name = 'L';"
+         "UPDATE keys SET name = 'Ա', fold = 'Ա' WHERE name = 'U';"
+         "DROP TABLE meta; PRAGMA user_version = 1;");
+  const std::string first = Path("first.db"), collided = Path("collided.db");
+  std::filesystem::copy_file(dbPath_, first);
+  std::filesystem::copy_file(dbPath_, collided);
+  ASSERT_EQ(RegistryStore::Open(collided)->FoldCollisions().size(), 1u);  // now format 2
+  ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+  for (const std::string& path : {first, collided}) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const std::string before = ReadFileBytes(path);
+    EXPECT_EQ(ReadAsAnotherUser(path, "Software\\ա"), "upper");
+    EXPECT_EQ(ReadAsAnotherUser(path, "Software\\Nope"), "no value");
+    EXPECT_EQ(ReadFileBytes(path), before);
+  }
 }
 
 TEST_F(StoreTest, TheWalStaysSmallAfterALargeWrite) {

@@ -59,7 +59,8 @@ TEST_F(ZunLayout, CheckReportsTheFirstErrorOfEachBadFile) {
   Result r = RunTool(dir_, {"check", good, bad, badBin, missing});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, bad + ":3: Error reading Inner.Tag: Invalid property value\n" + badBin +
-                       ": Stream read error at offset 10\n" + missing + ": cannot open\n");
+                       ": Stream read error at offset 10\n" + missing +
+                       ": cannot open: No such file or directory\n");
 }
 
 TEST_F(ZunLayout, CheckStandsInForTheUsersOwnRootClass) {

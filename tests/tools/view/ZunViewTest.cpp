@@ -256,6 +256,139 @@ TEST_F(ZunView, ABrokenLayoutIsReportedWithItsLineAndLeavesNoPicture) {
   EXPECT_EQ(View({"--png"}).status, 2);
 }
 
+// A panel as the root: shown on a plain form of its own.
+std::string PanelRoot(const std::string& width) {
+  return "object P: TMultiPanel\n  Left = 0\n  Top = 0\n  Width = " + width +
+         "\n  Height = 50\nend\n";
+}
+
+TEST_F(ZunView, AControlRootThatCannotBeShownIsAnErrorNotACrash) {
+  struct Row {
+    std::string width, page, error;
+  } rows[] = {
+      {"100", "Nope", ": No tab sheet named 'Nope'\n"},
+      {"2147483647", "", ":1: the form's window would be 2147483647x"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.width);
+    const std::string layout = Write("panel.dfm", PanelRoot(row.width));
+    const std::string png = (dir_ / "panel.png").string();
+    std::vector<std::string> args{"--png", png, layout};
+    if (!row.page.empty()) args.insert(args.begin(), {"--page", row.page});
+    const ToolResult r = View(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind(layout + row.error, 0), 0u) << r.err;
+    EXPECT_FALSE(fs::exists(png));
+  }
+}
+
+// What the loop reports while a form is on show.
+struct LoopErrorLog {
+  std::vector<std::string> errors;
+  void Handle(TObject*, const std::exception& e) { errors.push_back(e.what()); }
+};
+
+TEST_F(ZunView, ControlsAtTheEndOfTheCoordinateRangeEndThere) {
+  LoopErrorLog log;
+  Application().SetOnException(TExceptionEvent(&log, &LoopErrorLog::Handle));
+  for (const char* cls :
+       {"TPanel", "TLabel", "TImage", "TPageControl", "TOffice97Btn", "TMultiLabel", "TMultiPanel"})
+    for (const bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(cls) + (binary ? " binary" : " text"));
+      const std::string text = std::string("object Form1: TForm\n  ClientHeight = 60\n") +
+                               "  ClientWidth = 120\n  object C: " + cls +
+                               "\n    Left = 2147483647\n    Top = 2147483647\n"
+                               "    Width = 100\n    Height = 100\n  end\nend\n";
+      zun::view::TLayoutView view(binary ? LayoutTextToBinary(text) : text, {});
+      view.Form()->Show();
+      Application().ProcessMessages();
+      auto* c = dynamic_cast<TControl*>(view.Form()->FindComponent("C"));
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->BoundsRect(), Rect(INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX));
+    }
+  Application().SetOnException(nullptr);
+  EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+TEST_F(ZunView, APaintErrorNamesTheComponentAndLeavesNoPicture) {
+  const std::string text =
+      "object Form1: TForm1\n"
+      "  ClientHeight = 60\n"
+      "  ClientWidth = 120\n"
+      "  object Panel1: TMultiPanel\n"
+      "    Left = 10\n"
+      "    Top = 10\n"
+      "    Width = 50\n"
+      "    Height = 30\n"
+      "    Background = Bg\n"
+      "  end\n"
+      "  object Bg: TBackground\n"
+      "    BackgroundStyle = bGradient\n"
+      "    Gradient.ColorsInbetween.Strings = (\n"
+      "      'clRed'\n"
+      "      'junk')\n"
+      "  end\n"
+      "end\n";
+  const std::string binary = LayoutTextToBinary(text);
+  const std::string what =
+      "Panel1 (TMultiPanel) could not be painted: "
+      "'junk' is not a valid integer value\n";
+  struct Row {
+    std::string file, place;
+  } rows[] = {
+      {Write("junk.dfm", text), ":4: "},
+      {Write("junk.bin", binary),
+       ": at offset " + std::to_string(binary.find("TMultiPanel") - 1) + ": "},
+  };
+  for (const Row& row : rows) {
+    const std::string png = (dir_ / "junk.png").string();
+    const ToolResult r = View({"--png", png, row.file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, row.file + row.place + what);
+    EXPECT_FALSE(fs::exists(png));
+  }
+}
+
+TEST_F(ZunView, CommandLinesThatCannotWorkAreRefusedAndSayWhy) {
+  const std::string layout = Write("form.dfm", kForm), big = Write("big.dfm",
+                                                                   "object Form1: TForm\n"
+                                                                   "  ClientHeight = 100\n"
+                                                                   "  ClientWidth = 2000000000\n"
+                                                                   "end\n");
+  const std::string link = (dir_ / "link.png").string(), folder = (dir_ / "sub").string();
+  fs::create_symlink(layout, link);
+  fs::create_directory(folder);
+  struct Row {
+    std::vector<std::string> args;
+    int status;
+    std::string error;
+  } rows[] = {
+      {{"--png", layout, layout},
+       2,
+       "zun-view: the picture " + layout + " would replace the layout"},
+      {{"--png", link, layout}, 2, "zun-view: the picture " + link + " would replace the layout"},
+      {{"--png", "", layout}, 2, "zun-view: --png wants a value, not an empty one\n"},
+      {{"--page", "", layout}, 2, "zun-view: --page wants a value, not an empty one\n"},
+      {{"--png", (dir_ / "d.png").string(), folder}, 1, folder + ": cannot read: Is a directory\n"},
+      {{"--png", (dir_ / "b.png").string(), big},
+       1,
+       big + ":1: the form's window would be 2000000008x127 pixels, more than the 268435456 a "
+             "picture can hold"},
+      {{"--png", (dir_ / "s.png").string(), "--size", "16384x16384", layout},
+       2,
+       "zun-view: --size 16384x16384 with the form's frame gives a window of 16390x16406 pixels"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.back() + " " + row.args.front());
+    const ToolResult r = View(row.args);
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_NE(r.err.find(row.error), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(zun::test::Slurp(layout), kForm);
+  EXPECT_FALSE(fs::exists(dir_ / "d.png") || fs::exists(dir_ / "b.png") ||
+               fs::exists(dir_ / "s.png"));
+}
+
 #ifdef ZUN_HAVE_SDL2
 
 // The gallery's first LED button under the pointer and pressed: what the SDL window shows
@@ -328,5 +461,34 @@ TEST_F(ZunView, AGalleryButtonFollowsThePointerInAnSdlWindowAsHeadless) {
 }
 
 #endif
+
+}  // namespace
+
+namespace {
+
+// A placeholder's label that is too wide keeps its start and ends in an ellipsis, never cut
+// through a character; one that fits stays whole.
+TEST(Placeholder, ALabelTooWideEndsInAnEllipsis) {
+  const auto chars = [](const std::string& s) {  // one pixel a byte, as a fixed measure
+    return int(s.size());
+  };
+  const struct {
+    std::string text;
+    int width;
+    std::string fitted;
+    bool cut;
+  } rows[] = {
+      {"Button1: TButton", 16, "Button1: TButton", false},
+      {"Button1: TButton", 15, "Button1: TBu...", true},
+      {"Button1: TButton", 3, "...", true},
+      {"Knopf\xC3\xA4: TButton", 9, "Knopf...", true},  // the two-byte character goes whole
+      {"Knopf\xC3\xA4: TButton", 10, "Knopf\xC3\xA4...", true},
+  };
+  for (const auto& r : rows) {
+    bool cut = false;
+    EXPECT_EQ(zun::view::FitWithEllipsis(r.text, r.width, chars, cut), r.fitted) << r.width;
+    EXPECT_EQ(cut, r.cut) << r.width;
+  }
+}
 
 }  // namespace

@@ -76,15 +76,37 @@ bool ParseCaseLine(const std::string& text, int lineNo, Case& out) {
   std::string tok;
   while (ss >> tok) {
     auto eq = tok.find('=');
-    if (eq == std::string::npos || eq == 0) throw CaseError("token without key=value: '" + tok + "'");
+    if (eq == std::string::npos || eq == 0)
+      throw CaseError("token without key=value: '" + tok + "'");
     out.keys[tok.substr(0, eq)] = tok.substr(eq + 1);
   }
-  out.Str("name");
+  // The name makes the names of the case's files in the output folder, and nowhere else.
+  const std::string& name = out.Str("name");
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+    std::string shown;
+    for (char ch : name) shown += ch == '\0' ? std::string("\\0") : std::string(1, ch);
+    throw CaseError("the case name '" + shown + "' is not a plain file name");
+  }
   out.Str("kind");
   return true;
 }
 
+namespace {
+// A picture's size as the keys give it; CaseError saying which when there can be no such one.
+void CheckSize(const Case& c, const char* wKey, const char* hKey) {
+  const int w = c.Int(wKey), h = c.Int(hKey);
+  if (w < 0 || h < 0)
+    throw CaseError(std::string("'") + wKey + "' and '" + hKey +
+                    "' must not be negative: " + std::to_string(w) + "x" + std::to_string(h));
+  if (int64_t(w) * h > Bitmap::kMaxPixels)
+    throw CaseError(std::to_string(w) + "x" + std::to_string(h) + " is more than the " +
+                    std::to_string(Bitmap::kMaxPixels) + " pixels a picture can hold");
+}
+}  // namespace
+
 Bitmap MakeDestination(const Case& c) {
+  CheckSize(c, "w", "h");
   Bitmap dest(c.Int("w"), c.Int("h"));
   dest.Fill(ColorRefToPixel(c.Color("bg")));
   if (c.Has("stripe")) {
@@ -99,6 +121,7 @@ Bitmap MakeDestination(const Case& c) {
 }
 
 Bitmap MakeSourceImage(const Case& c) {
+  CheckSize(c, "iw", "ih");
   Bitmap img(c.Int("iw"), c.Int("ih"));
   const std::string pat = c.Str("pat");
   const int cell = c.Int("cell", 1);
@@ -109,14 +132,19 @@ Bitmap MakeSourceImage(const Case& c) {
   for (int y = 0; y < img.Height(); ++y) {
     for (int x = 0; x < img.Width(); ++x) {
       uint32_t px;
-      if (pat == "checker") px = ColorRefToPixel(cols[(x / cell + y / cell) % n]);
-      else if (pat == "vstripes") px = ColorRefToPixel(cols[(x / cell) % n]);
-      else if (pat == "hstripes") px = ColorRefToPixel(cols[(y / cell) % n]);
-      else if (pat == "solid") px = ColorRefToPixel(cols[0]);
+      if (pat == "checker")
+        px = ColorRefToPixel(cols[(x / cell + y / cell) % n]);
+      else if (pat == "vstripes")
+        px = ColorRefToPixel(cols[(x / cell) % n]);
+      else if (pat == "hstripes")
+        px = ColorRefToPixel(cols[(y / cell) % n]);
+      else if (pat == "solid")
+        px = ColorRefToPixel(cols[0]);
       else if (pat == "xy")
         px = (uint32_t((40 * x + 20) % 256) << 16) | (uint32_t((40 * y + 20) % 256) << 8) |
              uint32_t((20 * (x + y)) % 256);
-      else throw CaseError("unknown pat '" + pat + "'");
+      else
+        throw CaseError("unknown pat '" + pat + "'");
       img.Row(y)[x] = px;
     }
   }

@@ -13,7 +13,7 @@ void PaintGradientCase(const Case& c, platform::Bitmap& dest, const std::string&
   for (platform::COLORREF col : c.ColorList("between"))
     between.push_back(platform::ColorToString(col));
   platform::DeviceContext dc(&dest);
-  PaintGradientSettings(style, c.Color("begin"), c.Color("end"), c.Int("n"), between, &dc,
+  PaintGradientSettings({style, c.Color("begin"), c.Color("end"), c.Int("n")}, between, &dc,
                         c.Int("w"), c.Int("h"), c.ColorOrNone("bg"), c.Int("forward") != 0);
 }
 

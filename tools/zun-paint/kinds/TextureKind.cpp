@@ -13,9 +13,10 @@ const KindRegistrar textureKind("texture", [](const Case& c, Bitmap& dest, const
     if (c.Str("smode") != "COLORONCOLOR") throw CaseError("unknown smode '" + c.Str("smode") + "'");
     dc.SetStretchBltMode(COLORONCOLOR);
   }
-  PaintTextureSettings(image, ParseName(kImgStyleNames, c.Str("istyle"), "image style"),
-                       c.ColorOrNone("tcolor"), c.Color("tback"), &dc, c.Int("tw"), c.Int("th"),
-                       c.Color("solid"));
+  PaintTextureSettings(image,
+                       {ParseName(kImgStyleNames, c.Str("istyle"), "image style"),
+                        c.ColorOrNone("tcolor"), c.Color("tback")},
+                       &dc, c.Int("tw"), c.Int("th"), c.Color("solid"));
 });
 
 const KindRegistrar transparentKind("transparent", [](const Case& c, Bitmap& dest,

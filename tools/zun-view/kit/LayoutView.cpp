@@ -23,6 +23,20 @@ void TPlaceholder::SetStandsFor(const std::string& className) {
   Invalidate();
 }
 
+std::string FitWithEllipsis(std::string text, int width,
+                            const std::function<int(const std::string&)>& measure, bool& cut) {
+  cut = measure(text) > width;
+  if (!cut) return text;
+  while (!text.empty() && measure(text + "...") > width) {
+    unsigned char last;
+    do {  // the bytes that continue a character, then the one that starts it
+      last = static_cast<unsigned char>(text.back());
+      text.pop_back();
+    } while (!text.empty() && (last & 0xC0) == 0x80);
+  }
+  return text + "...";
+}
+
 void TPlaceholder::Paint() {
   TCanvas* canvas = Canvas();
   const TRect r = GetClientRect();
@@ -37,9 +51,16 @@ void TPlaceholder::Paint() {
   canvas->SetFont(Font());
   TRect text = r;
   InflateRect(text, -3, -2);
-  const std::string label = (Name().empty() ? std::string("(unnamed)") : Name()) + ": " +
-                            (standsFor_.empty() ? std::string("?") : standsFor_);
-  canvas->Handle()->DrawText(label, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  std::string label = (Name().empty() ? std::string("(unnamed)") : Name()) + ": " +
+                      (standsFor_.empty() ? std::string("?") : standsFor_);
+  // Too wide to centre, which would cut both ends, it starts at the left and its end gives way
+  // to an ellipsis.
+  bool cut = false;
+  label = FitWithEllipsis(
+      label, text.Right - text.Left, [&](const std::string& t) { return canvas->TextWidth(t); },
+      cut);
+  const uint32_t align = cut ? DT_LEFT : DT_CENTER;
+  canvas->Handle()->DrawText(label, text, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 namespace {
@@ -152,16 +173,25 @@ class Reader {
 // The form's client size that holds every control on it with the margin they leave at the
 // top and left again at the bottom and right.
 TSize Fit(TWinControl* host) {
-  int32_t left = INT32_MAX, top = INT32_MAX, right = 0, bottom = 0;
+  int64_t left = INT32_MAX, top = INT32_MAX, right = 0, bottom = 0;
   for (int i = 0; i < host->ControlCount(); ++i) {
     TControl* c = host->Controls(i);
-    left = std::min(left, c->Left());
-    top = std::min(top, c->Top());
-    right = std::max(right, c->Left() + c->Width());
-    bottom = std::max(bottom, c->Top() + c->Height());
+    left = std::min<int64_t>(left, c->Left());
+    top = std::min<int64_t>(top, c->Top());
+    right = std::max(right, int64_t(c->Left()) + c->Width());
+    bottom = std::max(bottom, int64_t(c->Top()) + c->Height());
   }
   if (host->ControlCount() == 0) return {160, 80};
-  return {right + std::max(0, left), bottom + std::max(0, top)};
+  return {ClampCoord(right + std::max<int64_t>(0, left)),
+          ClampCoord(bottom + std::max<int64_t>(0, top))};
+}
+
+// The place of every named object below node, by name in capitals.
+void NotePositions(const TLayoutObject& node, std::map<std::string, int64_t>& out) {
+  for (const TLayoutObject& c : node.Children) {
+    if (!c.Name.empty()) out.emplace(UpperCase(c.Name), c.Pos);
+    NotePositions(c, out);
+  }
 }
 
 }  // namespace
@@ -169,6 +199,9 @@ TSize Fit(TWinControl* host) {
 TLayoutView::TLayoutView(std::string_view data, const TViewOptions& options,
                          std::function<void(const TViewNote&)> note) {
   TLayoutObject layout = ParseLayout(data);
+  binary_ = layout.FromBinary;
+  positions_[""] = layout.Pos;
+  NotePositions(layout, positions_);
   Reader reader(options, note, layout.FromBinary);
   if (options.placeholders) reader.MakePlaceholders(layout);
   const TLayoutReadOptions readOptions = reader.Options();
@@ -215,10 +248,17 @@ TLayoutView::TLayoutView(std::string_view data, const TViewOptions& options,
   }
 }
 
-TLayoutView::~TLayoutView() {
-  // Controls of a root that is no form sit on the host: they go with their owner first.
-  root_.reset();
-  host_.reset();
+TLayoutView::~TLayoutView() = default;
+
+int64_t TLayoutView::PositionOf(const TComponent* component) const {
+  if (!component || !root_) return 0;
+  std::string key;
+  if (component != root_.get()) {
+    if (component->Owner() != root_.get() || component->Name().empty()) return 0;
+    key = UpperCase(component->Name());
+  }
+  const auto it = positions_.find(key);
+  return it == positions_.end() ? 0 : it->second;
 }
 
 }  // namespace zun::view

@@ -4,6 +4,7 @@
 // the tool so tests can build the same form the tool shows.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@
 namespace zun::view {
 
 using namespace zun::platform;
+
+// text as it fits in width pixels by measure: whole, or cut at the end, whole characters at a
+// time, to make room for "...". Whether it was cut goes to cut.
+std::string FitWithEllipsis(std::string text, int width,
+                            const std::function<int(const std::string&)>& measure, bool& cut);
 
 // Stands for a component of a class this program does not have: a framed box showing its
 // name and class. It takes its place and size (and alignment) and holds its children; the
@@ -61,11 +67,20 @@ class TLayoutView {
   TLayoutView& operator=(const TLayoutView&) = delete;
 
   TCustomForm* Form() const { return form_; }
+  TComponent* Root() const { return root_.get(); }
+  // Where the layout describes a component of it (a line of text, or an offset of binary
+  // data, as in TViewNote); 0 for one it does not describe.
+  int64_t PositionOf(const TComponent* component) const;
+  bool Binary() const { return binary_; }
 
  private:
-  TComponentPtr<TComponent> root_;  // what the layout describes
+  // Members go in reverse order, also when the constructor throws: the controls of a root
+  // that is no form sit on the host, so they must go with their owner before the host does.
   TComponentPtr<TForm> host_;       // the plain form around a root that is no form
+  TComponentPtr<TComponent> root_;  // what the layout describes
   TCustomForm* form_ = nullptr;
+  bool binary_ = false;
+  std::map<std::string, int64_t> positions_;  // by component name in capitals; "" the root
 };
 
 }  // namespace zun::view
