@@ -297,16 +297,21 @@ void TSpeedButton::Click() {
   TGraphicControl::Click();
 }
 
+// Its own notice (no control named) lights a flat button; the parent hears of it as well.
 void TSpeedButton::CMMouseEnter(TControl* control) {
-  if (control != this) return TGraphicControl::CMMouseEnter(control);
-  hot_ = true;
-  if (flat_ && Enabled()) Invalidate();
+  if (!control) {
+    hot_ = true;
+    if (flat_ && Enabled()) Invalidate();
+  }
+  TGraphicControl::CMMouseEnter(control);
 }
 
 void TSpeedButton::CMMouseLeave(TControl* control) {
-  if (control != this) return TGraphicControl::CMMouseLeave(control);
-  hot_ = false;
-  if (flat_ && Enabled()) Invalidate();
+  if (!control) {
+    hot_ = false;
+    if (flat_ && Enabled()) Invalidate();
+  }
+  TGraphicControl::CMMouseLeave(control);
 }
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {

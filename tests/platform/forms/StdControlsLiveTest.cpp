@@ -1,4 +1,5 @@
 // The standard controls in a live window, driven with scripted input on the headless display.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,105 @@ TEST_F(StdControlsLive, TabMovesTheFocusAndTheFocusedButtonShowsItsFocusRectangl
   EXPECT_TRUE(first->Focused()) << "round to the first";
   Key(VK_TAB, {ssShift});
   EXPECT_TRUE(third->Focused());
+}
+
+}  // namespace
+
+namespace {
+
+// The controls the class library draws itself, from the classic look's parts.
+class LibraryDrawn : public FormsTest {};
+
+TEST_F(LibraryDrawn, ABitBtnShowsItsGlyphBesideItsCaptionWithoutTheKeyColour) {
+  TLogForm* form = NewForm();
+  form->SetColor(clBtnFace);
+  auto* b = Put<TBitBtn>(form, "Go", Bounds(10, 10, 75, 25));
+  b->SetCaption("Go");
+  TBitmap glyph(6, 4);  // a red block on the key colour (the bottom-left pixel's, olive)
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 6; ++x) glyph.ScanLine(y)[x] = (x >= 1 && x <= 4) ? 0xFF0000 : 0x808000;
+  b->SetGlyph(&glyph);
+  ShowAndPump();
+  int red = 0, olive = 0, redLeft = 1000, textLeft = 1000;
+  for (int32_t y = 10; y < 35; ++y)
+    for (int32_t x = 10; x < 85; ++x) {
+      const uint32_t p = PixelAt(form, x, y);
+      red += p == 0xFF0000u;
+      olive += p == 0x808000u;
+      if (p == 0xFF0000u) redLeft = std::min(redLeft, x);
+      if (p == 0x000000u && y > 14 && y < 30 && x > 14 && x < 80) textLeft = std::min(textLeft, x);
+    }
+  EXPECT_EQ(red, 16);
+  EXPECT_EQ(olive, 0) << "the key colour is left out";
+  EXPECT_LT(redLeft, textLeft) << "the glyph stands left of the caption";
+  // Disabled: no colour of its own, the dark pixels embossed.
+  b->SetEnabled(false);
+  Pump();
+  red = 0;
+  for (int32_t y = 10; y < 35; ++y)
+    for (int32_t x = 10; x < 85; ++x) red += PixelAt(form, x, y) == 0xFF0000u;
+  EXPECT_EQ(red, 0);
+}
+
+TEST_F(LibraryDrawn, AGroupBoxRunsItsEtchedFrameThroughItsCaptionLine) {
+  TLogForm* form = NewForm();
+  form->SetColor(clBtnFace);
+  auto* g = Put<TGroupBox>(form, "Group", Bounds(10, 10, 120, 60));
+  g->SetCaption("Options");
+  ShowAndPump();
+  // The etched frame: shadow then highlight, its top in the caption line's middle (13 / 2 - 1).
+  EXPECT_EQ(PixelAt(form, 10, 15), 0x808080u);
+  EXPECT_EQ(PixelAt(form, 11, 16), 0xFFFFFFu);
+  EXPECT_EQ(PixelAt(form, 120, 15), 0x808080u) << "right of the caption";
+  EXPECT_EQ(PixelAt(form, 20, 15), 0xC0C0C0u) << "the caption's gap in the line";
+  EXPECT_EQ(PixelAt(form, 129, 69), 0xFFFFFFu) << "bottom-right: highlight outside";
+  // Children go below the caption, inside the frame.
+  TRect r = g->ClientRect();
+  g->AdjustClientRect(r);
+  EXPECT_EQ(r, Rect(2, 15, 118, 58));
+}
+
+TEST_F(LibraryDrawn, AFlatSpeedButtonShowsAFrameOnlyUnderThePointer) {
+  TLogForm* form = NewForm();
+  form->SetColor(clBtnFace);
+  auto* s = Put<TSpeedButton>(form, "Flat", Bounds(10, 10, 23, 22));
+  s->SetFlat(true);
+  ShowAndPump();
+  EXPECT_EQ(PixelAt(form, 10, 10), 0xC0C0C0u);
+  display().MoveTo(form_->Handle(), 20, 20);
+  Pump();
+  EXPECT_EQ(PixelAt(form, 10, 10), 0xFFFFFFu) << "hot: a thin raised frame";
+  EXPECT_EQ(PixelAt(form, 32, 31), 0x808080u);
+  display().MoveTo(form_->Handle(), 150, 100);
+  Pump();
+  EXPECT_EQ(PixelAt(form, 10, 10), 0xC0C0C0u);
+}
+
+TEST_F(LibraryDrawn, ARadioGroupArrangesItsButtonsInColumns) {
+  TLogForm* form = NewForm();
+  auto* g = Put<TRadioGroup>(form, "Group", Bounds(0, 0, 190, 80));
+  for (const char* item : {"a", "b", "c", "d", "e"}) g->Items()->Add(item);
+  g->SetColumns(2);
+  ASSERT_EQ(g->ButtonCount(), 5);
+  // Three to a column, each column (190 - 10) / 2 wide, the rows sharing what is below the
+  // caption.
+  const int32_t line = classic::LineHeight(g->Font()->ToLogFont());
+  const int32_t space = 80 - line - 5, h = space / 3, top = line + 1 + (space % 3) / 2;
+  EXPECT_EQ(g->Buttons(0)->BoundsRect(), Bounds(8, top, 90, h));
+  EXPECT_EQ(g->Buttons(2)->BoundsRect(), Bounds(8, top + 2 * h, 90, h));
+  EXPECT_EQ(g->Buttons(3)->BoundsRect(), Bounds(98, top, 90, h));
+  g->SetItemIndex(3);
+  EXPECT_TRUE(g->Buttons(3)->Checked());
+  ShowAndPump();
+  Recorder rec;
+  g->SetOnClick(TNotifyEvent(&rec, &Recorder::Clicked));
+  display().Click(form_->Handle(), 12, top + h + h / 2);  // b
+  Pump();
+  EXPECT_EQ(g->ItemIndex(), 1);
+  EXPECT_FALSE(g->Buttons(3)->Checked());
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"Group"}));
+  g->Items()->Delete(4);
+  EXPECT_EQ(g->ButtonCount(), 4);
 }
 
 }  // namespace
