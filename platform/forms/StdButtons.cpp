@@ -318,6 +318,26 @@ void TRadioButton::SetChecked(bool v) {
       other->SetChecked(false);
 }
 
+void TRadioButton::KeyDown(uint16_t& key, TShiftState shift) {
+  TCustomCheckBox::KeyDown(key, shift);
+  const bool next = key == VK_DOWN || key == VK_RIGHT;
+  if (!Parent() || (!next && key != VK_UP && key != VK_LEFT)) return;
+  std::vector<TRadioButton*> group;
+  for (int i = 0; i < Parent()->ControlCount(); ++i)
+    if (auto* r = dynamic_cast<TRadioButton*>(Parent()->Controls(i))) group.push_back(r);
+  const auto me = std::find(group.begin(), group.end(), this);
+  if (me == group.end()) return;
+  const size_t n = group.size(), at = size_t(me - group.begin());
+  for (size_t step = 1; step < n; ++step) {
+    TRadioButton* r = group[(next ? at + step : at + n - step) % n];
+    if (!r->CanFocus()) continue;
+    key = 0;
+    r->SetFocus();
+    if (WindowTree::Get().IsAlive(r)) r->SetChecked(true);
+    return;
+  }
+}
+
 void TRadioButton::PaintMark(DeviceContext& dc, int32_t x, int32_t y) {
   // The circle sits in the check box's square, one pixel in.
   DrawRadioButton(dc, x + 1, y + 1, Checked(), Enabled());

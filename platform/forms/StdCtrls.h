@@ -174,7 +174,8 @@ class TCheckBox : public TCustomCheckBox {
   explicit TCheckBox(TComponent* owner) : TCustomCheckBox(owner) {}
 };
 
-// Checking a radio button unchecks the others of its parent.
+// Checking a radio button unchecks the others of its parent; the arrow keys move the focus and
+// the check to the parent's next or previous one.
 class TRadioButton : public TCustomCheckBox {
   ZUN_CLASS(TRadioButton, TCustomCheckBox)
  public:
@@ -183,6 +184,7 @@ class TRadioButton : public TCustomCheckBox {
 
  protected:
   void PaintMark(DeviceContext& dc, int32_t x, int32_t y) override;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
   void Toggle() override { SetChecked(true); }
 };
 

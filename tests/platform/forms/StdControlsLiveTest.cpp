@@ -131,6 +131,17 @@ TEST_F(StdControlsLive, ACheckBoxTogglesAndARadioButtonSelectsWithinItsParent) {
   EXPECT_TRUE(c->Checked()) << "another parent's button stays checked";
   Click(10, 58);  // a checked radio button stays checked
   EXPECT_TRUE(b->Checked());
+  // The arrow keys move the check round the parent's buttons, past disabled ones.
+  a->SetEnabled(false);
+  Key(VK_DOWN);
+  EXPECT_TRUE(b->Checked()) << "the only other one is disabled";
+  a->SetEnabled(true);
+  Key(VK_DOWN);
+  EXPECT_TRUE(a->Checked());
+  EXPECT_TRUE(a->Focused());
+  Key(VK_UP);
+  EXPECT_TRUE(b->Checked());
+  EXPECT_TRUE(c->Checked());
 }
 
 TEST_F(StdControlsLive, ASpeedButtonWithAGroupIndexStaysDown) {
