@@ -601,13 +601,13 @@ class TScrollBar : public TWinControl {
   int32_t Position() const { return position_; }
   void SetPosition(int32_t v) { SetParams(v, min_, max_); }
   int32_t PageSize() const { return pageSize_; }
-  // EInvalidOperation "Property value out of range" past the range.
+  // EInvalidOperation "Scrollbar property out of range" beyond the range.
   void SetPageSize(int32_t v);
   int32_t SmallChange() const { return smallChange_; }
   void SetSmallChange(int32_t v) { smallChange_ = v; }
   int32_t LargeChange() const { return largeChange_; }
   void SetLargeChange(int32_t v) { largeChange_ = v; }
-  // EInvalidOperation "Scroll bar property out of range" when max < min; the position is
+  // EInvalidOperation "Scrollbar property out of range" when max < min; the position is
   // kept inside the range.
   void SetParams(int32_t position, int32_t min, int32_t max);
   TNotifyEvent OnChange() const { return onChange_; }

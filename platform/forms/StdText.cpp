@@ -868,6 +868,10 @@ ZUN_REGISTER_CLASS(TComboBox)
 
 // --- TScrollBar ---
 
+namespace {
+constexpr const char* kScrollBarRange = "Scrollbar property out of range";
+}
+
 TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
   SetControlStyle({csFramed, csDoubleClicks, csOpaque, csCaptureMouse});
   SetBounds(Left(), Top(), 121, kScrollSize);
@@ -885,7 +889,7 @@ void TScrollBar::SetKind(TScrollBarKind v) {
 }
 
 void TScrollBar::SetParams(int32_t position, int32_t min, int32_t max) {
-  if (max < min) throw EInvalidOperation("Scroll bar property out of range");
+  if (max < min) throw EInvalidOperation(kScrollBarRange);
   // The last position leaves a page showing.
   const int32_t top = std::max(min, max - std::max(pageSize_ - 1, 0));
   position = std::clamp(position, min, top);
@@ -896,8 +900,7 @@ void TScrollBar::SetParams(int32_t position, int32_t min, int32_t max) {
 }
 
 void TScrollBar::SetPageSize(int32_t v) {
-  if (v < 0 || (int64_t(v) > int64_t(max_) - min_ + 1))
-    throw EInvalidOperation("Property value out of range");
+  if (v < 0 || (int64_t(v) > int64_t(max_) - min_ + 1)) throw EInvalidOperation(kScrollBarRange);
   pageSize_ = v;
   SetParams(position_, min_, max_);
 }

@@ -188,7 +188,7 @@ TEST_F(StdControlsLayout, ABadValueNamesItsProperty) {
     FAIL() << "no error";
   } catch (const EReadError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "Error reading Bar.PageSize: Property value out of range on line 3");
+              "Error reading Bar.PageSize: Scrollbar property out of range on line 3");
   }
 }
 
