@@ -271,8 +271,9 @@ class TCustomEdit : public TWinControl {
   void SetBorderStyle(TBorderStyle v);
   bool AutoSelect() const { return autoSelect_; }
   void SetAutoSelect(bool v) { autoSelect_ = v; }
+  // With AutoSize a bordered edit is as high as its font's line and its border.
   bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool v) { autoSize_ = v; }
+  void SetAutoSize(bool v);
   TEditCharCase CharCase() const { return charCase_; }
   void SetCharCase(TEditCharCase v);
   bool HideSelection() const { return hideSelection_; }
@@ -302,6 +303,8 @@ class TCustomEdit : public TWinControl {
   virtual void PaintText(DeviceContext& dc, const TRect& inner);
   TRect InnerRect() const;
   void TextChanged() override;
+  void FontChanged() override;
+  void AdjustHeight();
   void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   void DoEnter() override;
   void DoExit() override;

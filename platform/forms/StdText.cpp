@@ -62,7 +62,25 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
 
 void TCustomEdit::SetBorderStyle(TBorderStyle v) {
   borderStyle_ = v;
+  AdjustHeight();
   Invalidate();
+}
+
+void TCustomEdit::SetAutoSize(bool v) {
+  autoSize_ = v;
+  AdjustHeight();
+}
+
+void TCustomEdit::FontChanged() {
+  TWinControl::FontChanged();
+  AdjustHeight();
+}
+
+void TCustomEdit::AdjustHeight() {
+  if (!autoSize_ || borderStyle_ != TBorderStyle::bsSingle || Loading() ||
+      ComponentState().Contains(csReading))
+    return;
+  SetHeight(LineHeight(Font()->ToLogFont()) + (Ctl3D() ? 8 : 6));
 }
 
 void TCustomEdit::SetCharCase(TEditCharCase v) {
@@ -171,6 +189,7 @@ ZUN_PUBLISHED(TCustomMemo)
 
 TCustomMemo::TCustomMemo(TComponent* owner)
     : TCustomEdit(owner), lines_(std::make_unique<TStringList>()) {
+  SetAutoSize(false);  // a memo keeps the height it is given
   SetBounds(Left(), Top(), 185, 89);
   lines_->SetOnChange(TNotifyEvent(this, &TCustomMemo::LinesChanged));
 }

@@ -327,3 +327,30 @@ TEST_F(LibraryDrawn, ARadioGroupArrangesItsButtonsInColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+class StdControlsSize : public FormsTest {};
+
+TEST_F(StdControlsSize, ABorderedEditTakesItsFontsHeightAndAMemoKeepsItsOwn) {
+  TLogForm* form = NewForm();
+  auto* edit = Put<TEdit>(form, "Edit", Bounds(0, 0, 100, 40));
+  auto* bare = Put<TEdit>(form, "Bare", Bounds(0, 50, 100, 40));
+  bare->SetBorderStyle(TBorderStyle::bsNone);
+  bare->SetHeight(40);  // sized to its font while it had a border
+  auto* memo = Put<TMemo>(form, "Memo", Bounds(0, 100, 100, 40));
+  const int32_t line = classic::LineHeight(edit->Font()->ToLogFont());
+  edit->Font()->SetHeight(-16);
+  bare->Font()->SetHeight(-16);
+  memo->Font()->SetHeight(-16);
+  EXPECT_EQ(edit->Height(), classic::LineHeight(edit->Font()->ToLogFont()) + 8);
+  EXPECT_GT(edit->Height(), line + 8);
+  EXPECT_EQ(bare->Height(), 40);
+  EXPECT_EQ(memo->Height(), 40);
+  edit->SetAutoSize(false);
+  edit->SetHeight(50);
+  edit->Font()->SetHeight(-11);
+  EXPECT_EQ(edit->Height(), 50);
+}
+
+}  // namespace
