@@ -558,6 +558,13 @@ TPropInfo Ctl3D(const char* n) {
 TPropInfo ParentCtl3D(const char* n) {
   return BoolProp(n, &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);
 }
+TPropInfo ImeMode(const char* n) {
+  return EnumProp(n, &TWinControl::ImeMode, &TWinControl::SetImeMode, kImeModeNames)
+      .Default(imDontCare);
+}
+TPropInfo ImeName(const char* n) {
+  return StringProp(n, &TWinControl::ImeName, &TWinControl::SetImeName);
+}
 TPropInfo TabOrder(const char* n) {
   return IntProp(n, &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);
 }

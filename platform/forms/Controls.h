@@ -44,6 +44,27 @@ using TAnchors = TSet<TAnchorKind>;
 inline constexpr auto kAnchorKindNames =
     EnumNames<TAnchorKind>("akLeft", "akTop", "akRight", "akBottom");
 
+// The input method a control asks for. Layouts made where one is used carry them; here they
+// are kept and written back, as no input method is attached to the windows.
+enum class TImeMode : uint8_t {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
+using enum TImeMode;
+inline constexpr auto kImeModeNames =
+    EnumNames<TImeMode>("imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
+                        "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel");
+
 enum class TControlStyleFlag {
   csAcceptsControls,
   csCaptureMouse,
@@ -420,6 +441,10 @@ class TWinControl : public TControl {
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
   bool Ctl3D() const { return ctl3D_; }
   void SetCtl3D(bool v);
+  TImeMode ImeMode() const { return imeMode_; }
+  void SetImeMode(TImeMode v) { imeMode_ = v; }
+  const std::string& ImeName() const { return imeName_; }
+  void SetImeName(const std::string& v) { imeName_ = v; }
   bool ParentCtl3D() const { return parentCtl3D_; }
   void SetParentCtl3D(bool v);
   bool IsCtl3DStored() const { return !parentCtl3D_; }
@@ -506,6 +531,8 @@ class TWinControl : public TControl {
   HWND parentWindow_ = nullptr;
   int alignLevel_ = 0;
   int32_t loadedTabOrder_ = -1;  // TabOrder read from a layout, applied once it is read
+  TImeMode imeMode_ = imDontCare;
+  std::string imeName_;
   bool tabStop_ = false;
   bool ctl3D_ = true;
   bool parentCtl3D_ = true;
@@ -610,6 +637,8 @@ TPropInfo Visible(const char* name = "Visible");
 TPropInfo HelpContext(const char* name = "HelpContext");
 TPropInfo Ctl3D(const char* name = "Ctl3D");  // stored while ParentCtl3D is False
 TPropInfo ParentCtl3D(const char* name = "ParentCtl3D");
+TPropInfo ImeMode(const char* name = "ImeMode");
+TPropInfo ImeName(const char* name = "ImeName");
 TPropInfo TabOrder(const char* name = "TabOrder");
 TPropInfo TabStop(const char* name = "TabStop");
 TPropInfo OnClick(const char* name = "OnClick");

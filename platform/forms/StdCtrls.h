@@ -537,6 +537,9 @@ class TCustomComboBox : public TWinControl {
   void SetCharCase(TEditCharCase v);
   TNotifyEvent OnChange() const { return onChange_; }
   void SetOnChange(TNotifyEvent e) { onChange_ = e; }
+  // Raised when the user chooses an item (after OnChange).
+  TNotifyEvent OnSelect() const { return onSelect_; }
+  void SetOnSelect(TNotifyEvent e) { onSelect_ = e; }
   // The button at the right edge, client coordinates.
   TRect ButtonRect() const;
   void Loaded() override;
@@ -561,7 +564,7 @@ class TCustomComboBox : public TWinControl {
   int32_t maxLength_ = 0;
   TEditCharCase charCase_ = ecNormal;
   bool buttonDown_ = false;
-  TNotifyEvent onChange_;
+  TNotifyEvent onChange_, onSelect_;
 };
 
 class TComboBox : public TCustomComboBox {

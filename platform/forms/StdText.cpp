@@ -166,7 +166,8 @@ ZUN_PUBLISHED(
     controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
     controlprops::Font(), controlprops::HelpContext(),
     BoolProp("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true),
-    controlprops::Hint(), IntProp("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0),
+    controlprops::Hint(), controlprops::ImeMode(), controlprops::ImeName(),
+    IntProp("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0),
     BoolProp("OEMConvert", &TEdit::OEMConvert, &TEdit::SetOEMConvert).Default(false),
     controlprops::ParentColor().Default(false), controlprops::ParentCtl3D(),
     controlprops::ParentFont(), controlprops::ParentShowHint(),
@@ -306,7 +307,8 @@ ZUN_PUBLISHED(
     controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
     controlprops::Font(), controlprops::HelpContext(),
     BoolProp("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true),
-    controlprops::Hint(), StringsProp("Lines", &TMemo::Lines, &TMemo::SetLines),
+    controlprops::Hint(), controlprops::ImeMode(), controlprops::ImeName(),
+    StringsProp("Lines", &TMemo::Lines, &TMemo::SetLines),
     IntProp("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0),
     BoolProp("OEMConvert", &TMemo::OEMConvert, &TMemo::SetOEMConvert).Default(false),
     controlprops::ParentColor().Default(false), controlprops::ParentCtl3D(),
@@ -681,6 +683,7 @@ ZUN_PUBLISHED(
     BoolProp("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect)
         .Default(true),
     controlprops::Font(), controlprops::HelpContext(), controlprops::Hint(),
+    controlprops::ImeMode(), controlprops::ImeName(),
     BoolProp("IntegralHeight", &TListBox::IntegralHeight, &TListBox::SetIntegralHeight)
         .Default(false),
     IntProp("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight)
@@ -775,6 +778,7 @@ void TCustomComboBox::Choose(int index) {
   if (index == itemIndex_ || index < 0 || index >= items_->Count()) return;
   SetItemIndex(index);
   onChange_(this);
+  onSelect_(this);
   Click();
 }
 
@@ -867,7 +871,7 @@ ZUN_PUBLISHED(
     controlprops::DragCursor(), controlprops::DragMode(),
     IntProp("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8),
     controlprops::Enabled(), controlprops::Font(), controlprops::HelpContext(),
-    controlprops::Hint(),
+    controlprops::Hint(), controlprops::ImeMode(), controlprops::ImeName(),
     IntProp("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight)
         .Stored(&TComboBox::IsItemHeightStored),
     IntProp("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0),
@@ -877,7 +881,8 @@ ZUN_PUBLISHED(
     BoolProp("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false),
     controlprops::TabOrder(), controlprops::TabStop().Default(true),
     StringProp("Text", &TComboBox::Text, &TComboBox::SetText), controlprops::Visible(),
-    EventProp("OnChange", &TComboBox::OnChange, &TComboBox::SetOnChange), controlprops::OnClick(),
+    EventProp("OnChange", &TComboBox::OnChange, &TComboBox::SetOnChange),
+    EventProp("OnSelect", &TComboBox::OnSelect, &TComboBox::SetOnSelect), controlprops::OnClick(),
     controlprops::OnDblClick(), controlprops::OnDragDrop(), controlprops::OnDragOver(),
     controlprops::OnEndDrag(), controlprops::OnEnter(), controlprops::OnExit(),
     controlprops::OnKeyDown(), controlprops::OnKeyPress(), controlprops::OnKeyUp(),

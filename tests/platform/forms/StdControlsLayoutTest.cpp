@@ -73,6 +73,7 @@ const char* const kControls =
     "    Font.Height = -11\r\n"
     "    Font.Name = 'MS Sans Serif'\r\n"
     "    Font.Style = []\r\n"
+    "    ImeName = 'Chinese (Simplified) - US Keyboard'\r\n"
     "    MaxLength = 20\r\n"
     "    ParentFont = False\r\n"
     "    PasswordChar = '*'\r\n"
