@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <utility>
 
 namespace zun::bench {
@@ -57,6 +59,30 @@ void MeasureClobbered(
         benchmark::ClobberMemory();
       },
       tidy);
+}
+
+// The process's peak resident size while fn runs, in bytes: the peak is reset first (Linux's
+// clear_refs 5) and read back from VmHWM. What the process held before counts in, so compare two
+// such figures taken in the same run rather than reading either alone. 0 where the system does
+// not offer it.
+template <class Fn>
+double PeakResidentBytes(Fn&& fn) {
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  fn();
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024;  // kB
+  return 0;
+}
+
+// Reports the peak resident sizes of op and of baseline, each run once more outside the timed
+// part, in MB, and op's over baseline's as "peak_ratio".
+template <class Op, class Base>
+void ReportPeaks(benchmark::State& state, Op&& op, Base&& baseline) {
+  const double o = PeakResidentBytes(op), b = PeakResidentBytes(baseline);
+  state.counters["peak_mb"] = o / 1e6;
+  state.counters["baseline_peak_mb"] = b / 1e6;
+  state.counters["peak_ratio"] = b > 0 ? o / b : 0;
 }
 
 }  // namespace zun::bench

@@ -38,6 +38,27 @@ void BM_PaintBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintBackground)->DenseRange(0, 4)->UseManualTime();
 
+// A 16000 x 16000 brush fill (range 0: the brush style of bBrushFillUseCurrent or
+// bBrushFillSolidColor) on a 200 x 100 surface composes only what the surface shows. Baseline:
+// the gradient background of the same size on the same surface. "peak_ratio" is the peak
+// resident size of one fill over the baseline's (the whole pattern once took gigabytes).
+void BM_PaintHugeBrushFill(benchmark::State& state) {
+  constexpr int kSide = 16000;
+  const auto fill = Configured(TBStyle(state.range(0)));
+  const auto gradient = Configured(TBStyle::bGradient);
+  Bitmap dest(200, 100);
+  DeviceContext dc(&dest);
+  const auto paint = [&] { PaintBackground(*fill, &dc, kSide, kSide, true); };
+  const auto baseline = [&] { PaintBackground(*gradient, &dc, kSide, kSide, true); };
+  Measure(state, paint, baseline);
+  bench::ReportPeaks(state, paint, baseline);
+  benchmark::DoNotOptimize(dest.Data());
+}
+BENCHMARK(BM_PaintHugeBrushFill)
+    ->Arg(int(TBStyle::bBrushFillUseCurrent))
+    ->Arg(int(TBStyle::bBrushFillSolidColor))
+    ->UseManualTime();
+
 // Baseline: the same caption drawn once, flat and transparent, straight onto the canvas.
 void BM_DrawBackgroundText(benchmark::State& state) {
   const auto bg = Configured(TBStyle::bGradient);

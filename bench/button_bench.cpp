@@ -37,4 +37,27 @@ void BM_PaintOffice97Btn(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintOffice97Btn)->ArgsProduct({{0, 1, 2}, {0, 1}})->UseManualTime();
 
+// A 16000 x 16000 button on a 200 x 100 form composes only what the form shows. Baseline: a
+// gradient of the button's size on the same surface, which has always painted only that part.
+// Besides the time's "ratio", "peak_ratio" is the peak resident size of one paint over the
+// baseline's (the whole button's pictures once took gigabytes).
+void BM_PaintHugeOffice97BtnOnSmallForm(benchmark::State& state) {
+  constexpr int kSide = 16000;
+  TComponentPtr<TOffice97Btn> button(new TOffice97Btn(nullptr));
+  button->SetBounds(0, 0, kSide, kSide);
+  button->SetCaption("Press me");
+  TComponentPtr<TBackground> background(new TBackground(nullptr));
+  const TGradient& gradient = *background->Gradient();
+  Bitmap surface(200, 100);
+  DeviceContext dc(&surface);
+  const auto paint = [&] { PaintOffice97Btn(*button, &dc, true, false, 0); };
+  const auto baseline = [&] {
+    PaintGradient(gradient, &dc, kSide, kSide, *gradient.ColorsInbetween(), clBlack, true);
+  };
+  Measure(state, paint, baseline);
+  bench::ReportPeaks(state, paint, baseline);
+  benchmark::DoNotOptimize(surface.Row(0));
+}
+BENCHMARK(BM_PaintHugeOffice97BtnOnSmallForm)->UseManualTime();
+
 }  // namespace

@@ -44,6 +44,33 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame)->DenseRange(0, 8)->UseManualTime();
 
+// A frame 2000000000 rings wide around a 2e9 square of which a 200 x 100 surface shows the
+// middle: its edges never all cross the surface, and the rings that cannot reach it are stepped
+// over. Baseline: the same style around the surface itself, 300 rings wide: about as many rings
+// as reach the surface from the huge frame, each drawn on it as far as it gets.
+void BM_DrawHugeFrameOnSmallSurface(benchmark::State& state) {
+  const auto style = TFrameStyle(state.range(0));
+  Bitmap dest(200, 100);
+  DeviceContext dc(&dest);
+  dc.SetViewportOrg(-1000000000, -1000000000);
+  int ringsLeft = 0;
+  const auto frame = [&](TRect r, int fw) {
+    DrawFrameSettings({.style = style, .frameWidth = fw}, ringsLeft, &dc, r);
+    benchmark::DoNotOptimize(r);
+  };
+  Measure(
+      state,
+      [&] {
+        frame(TRect{0, 0, 2000000000, 2000000000}, 2000000000);
+      },
+      [&] { frame(Bounds(1000000000, 1000000000, 200, 100), 300); });
+  benchmark::DoNotOptimize(dest.Data());
+}
+BENCHMARK(BM_DrawHugeFrameOnSmallSurface)
+    ->Arg(int(TFrameStyle::frameRaised))
+    ->Arg(int(TFrameStyle::frameFramedUp))
+    ->UseManualTime();
+
 // Baseline: eight plain SRCCOPY blits of the same size.
 void BM_DrawTransparent(benchmark::State& state) {
   const Bitmap pic = Picture(100, 25);

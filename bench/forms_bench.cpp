@@ -3,12 +3,17 @@
 //   children on it), against the same fills made straight on a context (ratio = loop / fills:
 //   the cost of invalidation, region clipping and dispatch);
 // - two far-apart children repainted, whose update region is two rectangles, against their two
-//   fills (ratio as above: the cost of keeping the rest of the bounding box untouched).
+//   fills (ratio as above: the cost of keeping the rest of the bounding box untouched);
+// - a flat form of 1000, 2000 and 4000 panels read, shown and painted, against reading the same
+//   layout alone with no window made (ratio = show / read: it stays flat while creating the
+//   windows grows with their number as reading does).
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "platform/classes/Streaming.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
@@ -95,5 +100,45 @@ void BM_TwoChildrenRepaint(benchmark::State& state) {
   benchmark::DoNotOptimize(direct.Data());
 }
 BENCHMARK(BM_TwoChildrenRepaint)->UseManualTime();
+
+// A form holding n panels side by side, none inside another.
+std::string FlatFormLayout(int n) {
+  std::string s =
+      "object Flat: TForm\r\n  BorderStyle = bsNone\r\n  ClientWidth = 800\r\n"
+      "  ClientHeight = 600\r\n";
+  for (int i = 0; i < n; ++i) {
+    s += "  object Panel" + std::to_string(i) + ": TPanel\r\n";
+    s += "    Left = " + std::to_string(i % 80 * 10) + "\r\n";
+    s += "    Top = " + std::to_string(i / 80 % 60 * 10) + "\r\n";
+    s += "    Width = 10\r\n    Height = 10\r\n  end\r\n";
+  }
+  return s + "end\r\n";
+}
+
+void BM_ShowFlatForm(benchmark::State& state) {
+  const std::string text = FlatFormLayout(int(state.range(0)));
+  TComponentPtr<TComponent> shown, read;
+  zun::bench::Measure(
+      state,
+      [&] {
+        shown.reset(CreateFromLayout(text));
+        static_cast<TForm*>(shown.get())->Show();
+        Application().ProcessMessages();
+      },
+      [&] {
+        read.reset(CreateFromLayout(text));
+        benchmark::DoNotOptimize(read.get());
+      },
+      [&] {
+        shown.reset();
+        read.reset();
+      });
+}
+BENCHMARK(BM_ShowFlatForm)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The registry's hot paths beside the bare SQLite work they need, measured in the same run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/settings/RegFile.h"
 #include "platform/settings/RegText.h"
@@ -194,5 +199,104 @@ void BM_Import10000Values(benchmark::State& state) {
   state.counters["x_bare"] = imported / bare;
 }
 BENCHMARK(BM_Import10000Values)->Unit(benchmark::kMillisecond);
+
+// --- one long string through zun-reg, as a user meets it
+
+// The value's length in characters; smaller under the sanitizers, whose smoke run it only is.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kLongString = 8'000'000;
+#else
+constexpr std::size_t kLongString = 100'000'000;
+#endif
+
+// Runs zun-reg with args on the bench's own store; returns the child's peak resident size in
+// bytes (its own, from wait4), or -1 if it failed.
+double RunRegTool(const std::vector<std::string>& args, const std::string& db) {
+  std::vector<std::string> argv{std::string(ZUN_BIN_DIR) + "/zun-reg"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> av;
+  for (auto& a : argv) av.push_back(a.data());
+  av.push_back(nullptr);
+  std::vector<std::string> env{"ZUN_REGISTRY=" + db};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "ZUN_REGISTRY=", 13) != 0) env.push_back(*e);
+  std::vector<char*> ev;
+  for (auto& e : env) ev.push_back(e.data());
+  ev.push_back(nullptr);
+  // fork, not posix_spawn: a child that shares this process's memory until it runs the tool
+  // would count this process's peak as its own.
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, 1);
+    ::execve(av[0], av.data(), ev.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return double(usage.ru_maxrss) * 1024;
+}
+
+// The bytes of a file copied once to another: what moving the data costs at the least.
+void CopyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  std::vector<char> buf(1 << 20);
+  while (in.read(buf.data(), std::streamsize(buf.size())) || in.gcount() > 0)
+    out.write(buf.data(), in.gcount());
+}
+
+// zun-reg import of a file holding one long string (range 0: 0 a UTF-8 file, 1 the UTF-16 file
+// an export writes) and zun-reg export of it (2). "peak_ratio" is the tool's peak resident size
+// over the string's length; the time's "ratio" is over copying the file once.
+void BM_RegToolLongString(benchmark::State& state) {
+  const int mode = int(state.range(0));
+  const std::string dir = Folder();
+  const std::string file8 = dir + "/long8.reg", file16 = dir + "/long16.reg";
+  const std::string db = dir + "/long.db", exported = dir + "/long-out.reg";
+  if (!std::filesystem::exists(file16)) {
+    const std::string text =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Long]\r\n\"v\"=\"" +
+        std::string(kLongString, 'x') + "\"\r\n\r\n";
+    std::ofstream(file8, std::ios::binary) << text;
+    std::ofstream(file16, std::ios::binary) << "\xFF\xFE" + regtext::Utf8ToUtf16(text);
+  }
+  const auto fresh = [&] {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+  };
+  if (mode == 2) {
+    fresh();
+    RunRegTool({"import", file8}, db);
+  }
+  double peak = 0, toolSeconds = 0, copySeconds = 0;
+  for (auto _ : state) {
+    if (mode != 2) {
+      state.PauseTiming();
+      fresh();
+      state.ResumeTiming();
+    }
+    const auto t0 = Clock::now();
+    const double p = mode == 2 ? RunRegTool({"export", "HKCU\\Software\\Long", exported, "/y"}, db)
+                               : RunRegTool({"import", mode == 0 ? file8 : file16}, db);
+    const auto t1 = Clock::now();
+    if (p < 0) {
+      state.SkipWithError("zun-reg failed");
+      return;
+    }
+    CopyFile(mode == 0 ? file8 : file16, dir + "/copy.reg");
+    const auto t2 = Clock::now();
+    peak = std::max(peak, p);
+    toolSeconds += std::chrono::duration<double>(t1 - t0).count();
+    copySeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["peak_mb"] = peak / 1e6;
+  state.counters["peak_ratio"] = peak / double(kLongString);
+  state.counters["ratio"] = copySeconds > 0 ? toolSeconds / copySeconds : 0;
+}
+BENCHMARK(BM_RegToolLongString)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

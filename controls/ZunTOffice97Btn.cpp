@@ -124,23 +124,32 @@ void TOffice97Btn::Paint() {
 
 // --- the picture
 
-void PaintOffice97Btn(const TOffice97Btn& button, HDC dc, bool mouseInside, bool pressed,
-                      uint16_t pressOffset) {
+namespace {
+
+// A picture of part of the button: a bitmap of part's size whose canvas draws in button
+// coordinates, so that each step paints only what part needs.
+struct PartPicture {
+  TBitmap bitmap;
+  TCanvas& canvas;
+  explicit PartPicture(const TRect& part)
+      : bitmap(int32_t(part.Width()), int32_t(part.Height())), canvas(*bitmap.Canvas()) {
+    canvas.Handle()->SetViewportOrg(-part.Left, -part.Top);
+  }
+};
+
+// The face over part: the background, the bevel that the rounded shape cuts out of two offset
+// outlines, and around the shape what the mask leaves there.
+void PaintFace(const TOffice97Btn& button, PartPicture& face, const TRect& part, bool mouseInside,
+               bool pressed) {
   const int32_t W = button.Width(), H = button.Height();
   const int32_t rs = button.RoundSize();
-  TBitmap face(W, H), mask(W, H), result(W, H);
-  TCanvas& faceCanvas = *face.Canvas();
-  TCanvas& maskCanvas = *mask.Canvas();
-  TCanvas& resultCanvas = *result.Canvas();
-
+  TCanvas& faceCanvas = face.canvas;
   if (const TBackground* background = button.Background())
     PaintBackground(*background, faceCanvas.Handle(), W, H, !(pressed && mouseInside));
 
-  const int32_t ledLeft = 7 + pressOffset;
-  const int32_t ledTop = (H - 10) / 2 + pressOffset;
-  resultCanvas.SetFont(button.Font());
-
   // The rounded shape, in a colour the face cannot be confused with.
+  PartPicture mask(part);
+  TCanvas& maskCanvas = mask.canvas;
   maskCanvas.Brush()->SetStyle(TBrushStyle::bsSolid);
   maskCanvas.Brush()->SetColor(clRed);
   maskCanvas.Pen()->SetColor(clRed);
@@ -155,15 +164,48 @@ void PaintOffice97Btn(const TOffice97Btn& button, HDC dc, bool mouseInside, bool
   faceCanvas.Pen()->SetColor(pressed ? clBtnHighlight : clBtnShadow);
   faceCanvas.RoundRect(3, 3, W - 1, H - 1, rs, rs);
 
-  DrawTransparent(faceCanvas.Handle(), mask.Image(), 0, 0, ColorToRGB(clRed));
+  DrawTransparent(faceCanvas.Handle(), mask.bitmap.Image(), part.Left, part.Top, ColorToRGB(clRed));
+}
+
+}  // namespace
+
+void PaintOffice97Btn(const TOffice97Btn& button, HDC dc, bool mouseInside, bool pressed,
+                      uint16_t pressOffset) {
+  const int32_t W = button.Width(), H = button.Height();
+  const int32_t rs = button.RoundSize();
+  // A size that cannot be a bitmap fails as it did when the whole button was composed.
+  if (W < 0 || H < 0 || int64_t(W) * int64_t(H) > Bitmap::kMaxPixels)
+    throw EOutOfResources(SOutOfResources);
+  // Every step below is pixel for pixel, so only the part that dc shows is composed.
+  const TRect part = dc->VisiblePart(W, H);
+  if (part.IsEmpty()) return;
+  PartPicture face(part), result(part);
+  TCanvas& faceCanvas = face.canvas;
+  TCanvas& resultCanvas = result.canvas;
+  PaintFace(button, face, part, mouseInside, pressed);
+
+  // The key is the face's top-left pixel; where that corner is not shown, it is composed alone.
+  COLORREF key;
+  if (part.Left == 0 && part.Top == 0) {
+    key = faceCanvas.Handle()->GetPixel(0, 0);
+  } else {
+    const TRect corner = Rect(0, 0, 1, 1);
+    PartPicture cornerFace(corner);
+    PaintFace(button, cornerFace, corner, mouseInside, pressed);
+    key = cornerFace.canvas.Handle()->GetPixel(0, 0);
+  }
+
+  const int32_t ledLeft = 7 + pressOffset;
+  const int32_t ledTop = (H - 10) / 2 + pressOffset;
+  resultCanvas.SetFont(button.Font());
 
   faceCanvas.Pen()->SetColor(mouseInside ? clBtnHighlight : button.BorderColor());
   faceCanvas.RoundRect(2, 2, W - 2, H - 2, rs, rs);
 
   // What the surface shows at the button's place, seen through every pixel of the key colour.
-  resultCanvas.Handle()->BitBlt(0, 0, W, H, *dc, 0, 0, SRCCOPY);
-  const COLORREF key = faceCanvas.Handle()->GetPixel(0, 0);
-  DrawTransparent(resultCanvas.Handle(), face.Image(), 0, 0, key);
+  const int32_t w = int32_t(part.Width()), h = int32_t(part.Height());
+  resultCanvas.Handle()->BitBlt(part.Left, part.Top, w, h, *dc, part.Left, part.Top, SRCCOPY);
+  DrawTransparent(resultCanvas.Handle(), face.bitmap.Image(), part.Left, part.Top, key);
 
   DrawLed(resultCanvas.Handle(), ledLeft, ledTop,
           !mouseInside ? button.LedNormal()
@@ -182,7 +224,7 @@ void PaintOffice97Btn(const TOffice97Btn& button, HDC dc, bool mouseInside, bool
   Draw3DText(font3D, *button.Font(), resultCanvas.Handle(), captionRect, button.Caption(),
              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
-  dc->BitBlt(0, 0, W, H, *resultCanvas.Handle(), 0, 0, SRCCOPY);
+  dc->BitBlt(part.Left, part.Top, w, h, *resultCanvas.Handle(), part.Left, part.Top, SRCCOPY);
 }
 
 }  // namespace zun

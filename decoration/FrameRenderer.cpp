@@ -1,5 +1,8 @@
 #include "decoration/FrameRenderer.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace zun {
 using namespace zun::platform;
 
@@ -34,28 +37,34 @@ class RingPainter {
  public:
   explicit RingPainter(HDC dc) : dc_(dc) {
     // Rings beyond the visible part of the surface draw nothing.
+    // Lines take 32-bit coordinates, so nothing beyond that range is ever drawn.
     const LogicalRect visible = dc->VisibleLogicalRect();
-    minX_ = visible.Left;
-    maxX_ = visible.Right - 1;
-    minY_ = visible.Top;
-    maxY_ = visible.Bottom - 1;
+    minX_ = std::max<int64_t>(visible.Left, INT32_MIN);
+    maxX_ = std::min<int64_t>(visible.Right - 1, INT32_MAX);
+    minY_ = std::max<int64_t>(visible.Top, INT32_MIN);
+    maxY_ = std::min<int64_t>(visible.Bottom - 1, INT32_MAX);
   }
 
-  // One ring set with colour a on the top-left half and b on the bottom-right half.
+  // One ring set with colour a on the top-left half and b on the bottom-right half. Ring k is
+  // drawn on column left + k, row top + k, column right - k and row bottom - k, so only the
+  // rings whose column or row meets the surface are drawn, in their order, and the others are
+  // stepped over: at most the surface's width and height twice over, whatever frameWidth is.
   void RingSet(TColor a, TColor b, int frameWidth, int& ringsLeft, Edges& e) {
     e.right -= 1;
     e.bottom -= 1;
     ringsLeft = frameWidth;
-    while (ringsLeft > 0) {
-      --ringsLeft;
-      // Once both columns and both rows lie beyond the surface, every further ring does too
-      // (left and top only grow, right and bottom only shrink), so the rest is skipped.
-      if (e.left > maxX_ && e.right < minX_ && e.top > maxY_ && e.bottom < minY_) {
-        const int64_t rest = int64_t(ringsLeft) + 1;
-        ringsLeft = 0;
-        Shrink(e, rest);
-        break;
-      }
+    const int64_t n = frameWidth > 0 ? frameWidth : 0;
+    const Range reach[] = {Rising(e.left, minX_, maxX_), Rising(e.top, minY_, maxY_),
+                           Falling(e.right, minX_, maxX_), Falling(e.bottom, minY_, maxY_)};
+    int64_t k = 0;
+    while (k < n) {
+      int64_t next = n;  // the first ring from k on that one of its lines can show
+      for (const Range& r : reach)
+        if (r.first <= r.last && r.last >= k) next = std::min(next, std::max(r.first, k));
+      if (next >= n) break;
+      Shrink(e, next - k);
+      k = next;
+      ringsLeft = int(n - 1 - k);
       if (a != clNone) {
         Pen(a);
         dc_->MoveTo(ClampCoord(e.left), ClampCoord(e.bottom));
@@ -69,6 +78,11 @@ class RingPainter {
         dc_->LineTo(ClampCoord(e.left - 1), ClampCoord(e.bottom));
       }
       Shrink(e, 1);
+      ++k;
+    }
+    if (k < n) {
+      Shrink(e, n - k);
+      ringsLeft = 0;
     }
     e.right += 1;
     e.bottom += 1;
@@ -83,6 +97,23 @@ class RingPainter {
 
  private:
   void Pen(TColor c) { dc_->SelectPen(LogPen{PenStyle::Solid, 1, ColorToRGB(c)}); }
+
+  // Rings first..last (empty when first > last) whose line lies within [lo, hi].
+  struct Range {
+    int64_t first, last;
+  };
+  static constexpr int64_t kNone = INT64_MIN / 4, kAll = INT64_MAX / 4;
+  // The line is drawn at ClampCoord(edge + k), which stays at the end of the coordinate range
+  // once it gets there: a bound there holds for every ring.
+  static Range Rising(int64_t edge, int64_t lo, int64_t hi) {
+    if (lo > hi) return {0, -1};
+    return {lo > INT32_MIN ? lo - edge : kNone, hi < INT32_MAX ? hi - edge : kAll};
+  }
+  // The same for a line drawn at ClampCoord(edge - k).
+  static Range Falling(int64_t edge, int64_t lo, int64_t hi) {
+    if (lo > hi) return {0, -1};
+    return {hi < INT32_MAX ? edge - hi : kNone, lo > INT32_MIN ? edge - lo : kAll};
+  }
 
   HDC dc_;
   int64_t minX_, maxX_, minY_, maxY_;

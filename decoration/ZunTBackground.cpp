@@ -171,24 +171,32 @@ LogBrush BrushOf(TBrushStyle style, TColor color) {
   return brush.ToLogBrush();
 }
 
-// The brush pattern, composed off-screen so that nothing of the target shows through it.
+// The brush pattern, composed off-screen so that nothing of the target shows through it. Only
+// the part of (0, 0)-(W, H) that dc shows is composed; the hatch stays aligned to (0, 0).
 void PaintBrushPattern(const TBrushFill& fill, bool onSolidColor, TColor solidColor, HDC dc, int W,
                        int H) {
-  Bitmap pattern(W, H);  // EOutOfResources for a size that cannot be made
-  if (pattern.Empty()) return;
+  // A size that cannot be a bitmap fails as it did when the whole pattern was made.
+  if (W < 0 || H < 0 || int64_t(W) * int64_t(H) > Bitmap::kMaxPixels)
+    throw EOutOfResources(SOutOfResources);
+  const TRect part = dc->VisiblePart(W, H);
+  if (part.IsEmpty()) return;
+  const int32_t w = int32_t(part.Width()), h = int32_t(part.Height());
+  Bitmap pattern(w, h);
   DeviceContext pdc(&pattern);
   pdc.SetBkMode(TRANSPARENT);  // hatches leave the white between their lines
-  pdc.FillRect(Rect(0, 0, W, H), BrushOf(fill.BrushStyle(), fill.BrushColor()));
+  // Brush origins are device coordinates: pattern pixel (0, 0) stands for (part.Left, part.Top).
+  pdc.SetBrushOrg(-part.Left, -part.Top);
+  pdc.FillRect(Rect(0, 0, w, h), BrushOf(fill.BrushStyle(), fill.BrushColor()));
   if (onSolidColor) {
-    Bitmap solid(W, H);
+    Bitmap solid(w, h);
     DeviceContext sdc(&solid);
     const LogBrush solidBrush{BrushKind::Solid, ColorToRGB(solidColor), HS_HORIZONTAL};
-    sdc.FillRect(Rect(0, 0, W, H), solidBrush);
+    sdc.FillRect(Rect(0, 0, w, h), solidBrush);
     sdc.SelectBrush(solidBrush);
-    sdc.ReplaceColorBlt(0, 0, W, H, pdc, 0, 0, RGB(255, 255, 255));
-    pdc.BitBlt(0, 0, W, H, sdc, 0, 0, SRCCOPY);
+    sdc.ReplaceColorBlt(0, 0, w, h, pdc, 0, 0, RGB(255, 255, 255));
+    pdc.BitBlt(0, 0, w, h, sdc, 0, 0, SRCCOPY);
   }
-  dc->BitBlt(0, 0, W, H, pdc, 0, 0, SRCCOPY);
+  dc->BitBlt(part.Left, part.Top, w, h, pdc, 0, 0, SRCCOPY);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/classes/Streaming.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace zun::platform {
@@ -77,78 +78,138 @@ void ResolveGlobalFixups() {
 class ObjectReader {
  public:
   ObjectReader(TComponent* root, bool binary, const TLayoutReadOptions& options)
-      : root_(root), binary_(binary), options_(options) {}
+      : root_(root), binary_(binary), options_(options), created_(&ownCreated_) {}
 
-  void Read(const TLayoutObject& node) {
+  void Read(const std::vector<const TLayoutObject*>& layouts) {
     try {
       root_->SetState(csLoading, true);
       root_->SetState(csReading, true);
-      if (root_->Name().empty() && !node.Name.empty()) {
-        try {
-          root_->SetName(node.Name);
-        } catch (const Exception& e) {
-          Fail(e.what(), node.Pos);
-        }
-      }
-      ReadProps(*root_, *root_, node.Props);
-      for (const auto& child : node.Children) ReadChild(child, root_);
-      ResolveFixups();
+      for (const TLayoutObject* node : layouts) ReadRoot(*node);
     } catch (...) {
       Abandon();
       throw;
     }
     root_->SetState(csReading, false);
-    for (TComponent* c : created_) c->SetState(csReading, false);
+    for (TComponent* c : *created_) c->SetState(csReading, false);
     auto& roots = GlobalRoots();
     if (std::find(roots.begin(), roots.end(), root_) == roots.end()) roots.push_back(root_);
     root_->Loaded();
-    for (TComponent* c : created_) c->Loaded();
+    for (TComponent* c : *created_) c->Loaded();
     ResolveGlobalFixups();
   }
 
  private:
+  // The reader of an inline frame's own layout: the frame is its root, what it makes is freed
+  // and loaded with the outer read's components.
+  ObjectReader(TComponent* frame, bool binary, const TLayoutReadOptions& options,
+               std::vector<TComponent*>* created, std::vector<std::string>* frames)
+      : root_(frame), binary_(binary), options_(options), created_(created), frames_(frames) {}
+
+  void ReadRoot(const TLayoutObject& node) {
+    binary_ = node.FromBinary;
+    fixups_.clear();
+    // The root takes its name from the last layout that names it; one named before the read
+    // keeps its name.
+    if ((root_->Name().empty() || namedHere_) && !node.Name.empty()) {
+      namedHere_ = true;
+      try {
+        root_->SetName(node.Name);
+      } catch (const Exception& e) {
+        Fail(e.what(), node.Pos);
+      }
+    }
+    lookup_ = root_;
+    ReadProps(*root_, *root_, node.Props);
+    for (const auto& child : node.Children) ReadChild(child, root_, root_);
+    ResolveFixups();
+  }
+
   [[noreturn]] void Fail(const std::string& detail, int64_t pos) const {
     throw binary_ ? EReadError::AtOffset(detail, pos) : EReadError::AtLine(detail, int(pos));
   }
 
   // Frees what this read made and leaves the root as it was before loading.
   void Abandon() {
-    for (auto it = created_.rbegin(); it != created_.rend(); ++it) TComponent::Free(*it);
-    created_.clear();
+    for (auto it = created_->rbegin(); it != created_->rend(); ++it) TComponent::Free(*it);
+    created_->clear();
     root_->SetState(csLoading, false);
     root_->SetState(csReading, false);
   }
 
-  void ReadChild(const TLayoutObject& node, TComponent* parent) {
+  const TClassInfo* ComponentClass(const TLayoutObject& node, const std::string& className) {
+    const TClassInfo* cls = GetClass(className);
+    if (!cls) {
+      EReadError e = binary_
+                         ? EReadError::AtOffset(Format(SClassNotFound, {className}), node.Pos)
+                         : EReadError::AtLine(Format(SClassNotFound, {className}), int(node.Pos));
+      throw EClassNotFound(e);
+    }
+    if (!cls->IsComponentClass() || !cls->Factory)
+      Fail(Format(SInvalidComponentClass, {className}), node.Pos);
+    return cls;
+  }
+
+  TComponent* Create(const TLayoutObject& node, const TClassInfo& cls, TComponent* owner) {
+    auto* c = static_cast<TComponent*>(cls.Factory(owner));
+    created_->push_back(c);
+    if (c->Owner() != owner) owner->InsertComponent(c);
+    c->SetState(csLoading, true);
+    c->SetState(csReading, true);
+    try {
+      c->SetName(node.Name);
+    } catch (const Exception& e) {
+      Fail(e.what(), node.Pos);
+    }
+    return c;
+  }
+
+  // An inline frame whose own layout is at hand: made of its class and read from that layout
+  // with itself as the root, as its constructor would.
+  TComponent* CreateFrame(const TLayoutObject& node, const TLayoutObject& frameLayout,
+                          TComponent* owner) {
+    std::string key = node.ClassName;
+    for (char& ch : key) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    if (std::find(frames_->begin(), frames_->end(), key) != frames_->end())
+      Fail("Frame " + node.ClassName + " contains itself", node.Pos);
+    const TClassInfo* cls = GetClass(node.ClassName);
+    if (!cls) cls = options_.FrameClass;
+    if (!cls) cls = ComponentClass(node, node.ClassName);
+    if (!cls->IsComponentClass() || !cls->Factory)
+      Fail(Format(SInvalidComponentClass, {node.ClassName}), node.Pos);
+    TComponent* frame = Create(node, *cls, owner);
+    frames_->push_back(key);
+    ObjectReader inner(frame, frameLayout.FromBinary, options_, created_, frames_);
+    try {
+      inner.ReadRoot(frameLayout);
+    } catch (const EReadError& e) {
+      // Named at the inline block, with the place in the frame's own layout.
+      std::string where;
+      if (e.Line() > 0) where = " on line " + std::to_string(e.Line());
+      if (e.Line() <= 0 && e.Offset() >= 0) where = " at offset " + std::to_string(e.Offset());
+      Fail(e.Detail() + where + " of the layout of " + node.ClassName, node.Pos);
+    }
+    frames_->pop_back();
+    return frame;
+  }
+
+  // `lookup` is the root whose components `inherited` and `inline` children name: the form,
+  // or the inline frame they sit in, which also owns the components made inside it.
+  void ReadChild(const TLayoutObject& node, TComponent* parent, TComponent* lookup) {
     TComponent* c = nullptr;
     if (node.Flags & (ffInherited | ffInline)) {
-      c = root_->FindComponent(node.Name);
+      c = lookup->FindComponent(node.Name);
       if (!c && (node.Flags & ffInherited)) Fail(Format(SAncestorNotFound, {node.Name}), node.Pos);
     }
-    if (!c) {
-      const TClassInfo* cls = GetClass(node.ClassName);
-      if (!cls) {
-        EReadError e =
-            binary_ ? EReadError::AtOffset(Format(SClassNotFound, {node.ClassName}), node.Pos)
-                    : EReadError::AtLine(Format(SClassNotFound, {node.ClassName}), int(node.Pos));
-        throw EClassNotFound(e);
-      }
-      if (!cls->IsComponentClass() || !cls->Factory)
-        Fail(Format(SInvalidComponentClass, {node.ClassName}), node.Pos);
-      c = static_cast<TComponent*>(cls->Factory(root_));
-      created_.push_back(c);
-      if (c->Owner() != root_) root_->InsertComponent(c);
-      c->SetState(csLoading, true);
-      c->SetState(csReading, true);
-      try {
-        c->SetName(node.Name);
-      } catch (const Exception& e) {
-        Fail(e.what(), node.Pos);
-      }
-    }
+    if (!c && (node.Flags & ffInline) && options_.FindFrameLayout)
+      if (const TLayoutObject* frameLayout = options_.FindFrameLayout(node.ClassName))
+        c = CreateFrame(node, *frameLayout, lookup);
+    if (!c) c = Create(node, *ComponentClass(node, node.ClassName), lookup);
     c->SetParentComponent(parent);
+    lookup_ = lookup;
     ReadProps(*c, *c, node.Props);
-    for (const auto& child : node.Children) ReadChild(child, c);
+    TComponent* inner = (node.Flags & ffInline) ? c : lookup;
+    for (const auto& child : node.Children) ReadChild(child, c, inner);
+    lookup_ = lookup;
   }
 
   void ReadProps(TComponent& comp, TPersistent& obj, const std::vector<TLayoutProperty>& props) {
@@ -179,7 +240,10 @@ class ObjectReader {
       const TPropInfo* pi = cur->ClassInfo().FindProperty(parts.back());
       if (!pi) return unknown(parts.back());
       if (!pi->Writable()) return fail(SReadOnlyProperty);
-      if (!SetValue(comp, *cur, *pi, lp)) return fail(SInvalidPropertyValue);
+      if (!SetValue(comp, *cur, *pi, lp)) {
+        if (options_.InvalidValue && options_.InvalidValue(comp, lp)) return;
+        return fail(SInvalidPropertyValue);
+      }
     } catch (const EReadError&) {
       throw;
     } catch (const Exception& e) {
@@ -271,7 +335,7 @@ class ObjectReader {
           return true;
         }
         if (v.Type != vaIdent) return false;
-        fixups_.push_back({&comp, &obj, &p, v.Str, lp.Pos, lp.Name});
+        fixups_.push_back({&comp, &obj, &p, v.Str, lp.Pos, lp.Name, lookup_});
         return true;
       case TTypeKind::Method: {
         if (v.Type == vaNil) return p.SetMethod(obj, TMethod{});
@@ -322,6 +386,7 @@ class ObjectReader {
     std::string name;
     int64_t pos;
     std::string path;
+    TComponent* lookup;  // the inline frame it was read in, or the root
   };
 
   void ResolveFixups() {
@@ -331,12 +396,19 @@ class ObjectReader {
             f.component->Name().empty() ? f.component->ClassName() : f.component->Name();
         Fail(Format(SPropertyException, {who, ".", f.path, msg}), f.pos);
       };
+      // A value the caller lets go stays as it is.
+      auto invalid = [&] {
+        TLayoutProperty lp{f.path, TLayoutValue::Ident(f.name), f.pos};
+        if (options_.InvalidValue && options_.InvalidValue(*f.component, lp)) return;
+        fail(SInvalidPropertyValue);
+      };
       std::vector<std::string> parts = SplitDots(f.name);
       TComponent* target = nullptr;
-      if (parts.size() > 1 && SameText(parts[0], root_->Name()))
-        target = FindNested(root_, parts, 1);
-      else
-        target = FindNested(root_, parts, 0);
+      // Inside an inline frame its own components come first, as the frame's layout names them.
+      if (f.lookup && f.lookup != root_) target = FindNested(f.lookup, parts, 0);
+      if (!target)
+        target =
+            FindNested(root_, parts, parts.size() > 1 && SameText(parts[0], root_->Name()) ? 1 : 0);
       if (!target && parts.size() == 1 && SameText(parts[0], root_->Name())) target = root_;
       if (!target) target = ResolveGlobal(parts);
       if (!target) {
@@ -345,10 +417,11 @@ class ObjectReader {
           GlobalFixups().push_back({f.component, f.instance, f.prop, f.name});
           continue;
         }
-        fail(SInvalidPropertyValue);
+        invalid();
+        continue;
       }
       try {
-        if (!ApplyReference(*f.instance, *f.prop, target)) fail(SInvalidPropertyValue);
+        if (!ApplyReference(*f.instance, *f.prop, target)) invalid();
       } catch (const EReadError&) {
         throw;
       } catch (const Exception& e) {
@@ -360,8 +433,13 @@ class ObjectReader {
   TComponent* root_;
   bool binary_;
   const TLayoutReadOptions& options_;
-  std::vector<TComponent*> created_;
+  std::vector<TComponent*> ownCreated_;
+  std::vector<TComponent*>* created_;  // this read's, or the outer read's for a frame
+  std::vector<std::string> ownFrames_;
+  std::vector<std::string>* frames_ = &ownFrames_;  // the frame classes being read, outermost first
   std::vector<Fixup> fixups_;
+  TComponent* lookup_ = nullptr;  // where the component being read was looked up
+  bool namedHere_ = false;
 };
 
 class ObjectWriter {
@@ -524,8 +602,13 @@ TComponent* FindGlobalComponent(std::string_view name) {
 
 void ReadComponentLayout(TComponent* root, const TLayoutObject& layout,
                          const TLayoutReadOptions& options) {
-  ObjectReader reader(root, layout.FromBinary, options);
-  reader.Read(layout);
+  ReadComponentLayouts(root, {&layout}, options);
+}
+
+void ReadComponentLayouts(TComponent* root, const std::vector<const TLayoutObject*>& layouts,
+                          const TLayoutReadOptions& options) {
+  ObjectReader reader(root, !layouts.empty() && layouts.front()->FromBinary, options);
+  reader.Read(layouts);
 }
 
 void ReadComponentLayout(TComponent* root, const TLayoutObject& layout) {

@@ -24,9 +24,23 @@ struct TLayoutReadOptions {
   // Asked for a property the object does not publish (name as written, maybe dotted).
   // Returning true skips it; without this, or returning false, it is an error.
   std::function<bool(const TComponent& component, const TLayoutProperty& property)> UnknownProperty;
+  // Asked for a value of a known property that it cannot take (an enumeration value it does
+  // not have, say). Returning true leaves the property as it is; otherwise it is an error.
+  std::function<bool(const TComponent& component, const TLayoutProperty& property)> InvalidValue;
+  // Asked for the layout of an inline frame's class (`inline Frame: TFrame1`). A layout found
+  // is read into a new component of that class (FrameClass when the class is not registered),
+  // with the frame as its root, before the inline block applies over it. Returning null reads
+  // the block as a new component of its class. The layout must outlive the read.
+  std::function<const TLayoutObject*(std::string_view className)> FindFrameLayout;
+  const TClassInfo* FrameClass = nullptr;
 };
 void ReadComponentLayout(TComponent* root, const TLayoutObject& layout,
                          const TLayoutReadOptions& options);
+// Reads several layouts into one root in a single load, as an inherited form is read: each
+// ancestor's layout first, the root's own last. `inherited` components of a later layout are
+// the ones an earlier one made; Loaded runs once, after the last.
+void ReadComponentLayouts(TComponent* root, const std::vector<const TLayoutObject*>& layouts,
+                          const TLayoutReadOptions& options);
 
 // Creates the root from the class its layout names (registered), with the given owner, and
 // reads it. Without an owner the caller owns the result (TComponentPtr).

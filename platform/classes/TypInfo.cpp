@@ -178,6 +178,12 @@ const TClassInfo* GetClass(std::string_view name) {
   return it == reg.end() ? nullptr : it->second;
 }
 
+std::vector<const TClassInfo*> RegisteredClasses() {
+  std::vector<const TClassInfo*> all;
+  for (const auto& [name, info] : Registry()) all.push_back(info);
+  return all;
+}
+
 const TClassInfo& FindClass(std::string_view name) {
   if (const TClassInfo* c = GetClass(name)) return *c;
   throw EClassNotFound(Format(SClassNotFound, {std::string(name)}));

@@ -275,6 +275,7 @@ void RegisterClasses(std::initializer_list<const TClassInfo*> infos);
 void UnRegisterClass(const TClassInfo& info);
 const TClassInfo* GetClass(std::string_view name);   // null when unknown
 const TClassInfo& FindClass(std::string_view name);  // EClassNotFound "Class %s not found"
+std::vector<const TClassInfo*> RegisteredClasses();  // by name
 
 struct TClassRegistrar {
   explicit TClassRegistrar(const TClassInfo& info) { RegisterClass(info); }

@@ -7,15 +7,29 @@
 namespace zun::platform {
 
 const TIdentMap& CursorIdents() {
-  static const TIdentMap map = {
-      {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
-      {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
-      {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
-      {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-      {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
-      {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
-      {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
-      {crSizeAll, "crSizeAll"}};
+  static const TIdentMap map = {{crDefault, "crDefault"},
+                                {crNone, "crNone"},
+                                {crArrow, "crArrow"},
+                                {crCross, "crCross"},
+                                {crIBeam, "crIBeam"},
+                                {crSize, "crSize"},
+                                {crSizeNESW, "crSizeNESW"},
+                                {crSizeNS, "crSizeNS"},
+                                {crSizeNWSE, "crSizeNWSE"},
+                                {crSizeWE, "crSizeWE"},
+                                {crUpArrow, "crUpArrow"},
+                                {crHourGlass, "crHourGlass"},
+                                {crDrag, "crDrag"},
+                                {crNoDrop, "crNoDrop"},
+                                {crHSplit, "crHSplit"},
+                                {crVSplit, "crVSplit"},
+                                {crMultiDrag, "crMultiDrag"},
+                                {crSQLWait, "crSQLWait"},
+                                {crNo, "crNo"},
+                                {crAppStart, "crAppStart"},
+                                {crHelp, "crHelp"},
+                                {crHandPoint, "crHandPoint"},
+                                {crSizeAll, "crSizeAll"}};
   return map;
 }
 

@@ -118,11 +118,11 @@ using enum TDragState;
 
 using TCursor = int16_t;
 inline constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
-                         crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9,
-                         crUpArrow = -10, crHourGlass = -11, crDrag = -12, crNoDrop = -13,
-                         crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17,
-                         crNo = -18, crAppStart = -19, crHelp = -20, crHandPoint = -21,
-                         crSizeAll = -22;
+                         crSize = -5, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8,
+                         crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12,
+                         crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16,
+                         crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20,
+                         crHandPoint = -21, crSizeAll = -22;
 // Cursor names as layouts write them (`Cursor = crHelp`).
 const TIdentMap& CursorIdents();
 
@@ -514,6 +514,8 @@ class TWinControl : public TControl {
   // Brings the native window in line with Visible and the parent's showing state.
   void UpdateControlState();
   void ParentCtl3DChanged() override;
+  // After Ctl3D changed: the base invalidates (a control whose border it draws realigns too).
+  virtual void Ctl3DChanged() { Invalidate(); }
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
@@ -527,6 +529,14 @@ class TWinControl : public TControl {
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> winControls_;
   std::vector<TWinControl*> tabList_;
+  // This control's place among its parent's winControls_, increasing along that list. Children
+  // join or move only at either end, so a new place is one past an end and none is renumbered,
+  // and two windows compare by their controls' places without a search.
+  int64_t zOrder_ = 0;
+  // Set when a child's window moved among the windows, or a control came with its window: the
+  // window list may then stray from the children's order, and the next window made under this
+  // one sorts it all again, as a list in order only needs the new window put in its place.
+  bool windowsUnsorted_ = false;
   HWND handle_ = nullptr;
   HWND parentWindow_ = nullptr;
   int alignLevel_ = 0;

@@ -98,4 +98,120 @@ class TImage : public TGraphicControl {
   bool stretch_ = false;
 };
 
+enum class TBevelShape : uint8_t {
+  bsBox,
+  bsFrame,
+  bsTopLine,
+  bsBottomLine,
+  bsLeftLine,
+  bsRightLine,
+  bsSpacer
+};
+inline constexpr auto kBevelShapeNames = EnumNames<TBevelShape>(
+    "bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine", "bsSpacer");
+enum class TBevelStyle : uint8_t { bsLowered, bsRaised };
+inline constexpr auto kBevelStyleNames = EnumNames<TBevelStyle>("bsLowered", "bsRaised");
+
+// A bevelled box, frame or line in the shadow and highlight colours; a spacer draws nothing.
+// 50 x 50, bsBox, bsLowered.
+class TBevel : public TGraphicControl {
+  ZUN_CLASS(TBevel, TGraphicControl)
+ public:
+  explicit TBevel(TComponent* owner);
+  TBevelShape Shape() const { return shape_; }
+  void SetShape(TBevelShape v);
+  TBevelStyle Style() const { return style_; }
+  void SetStyle(TBevelStyle v);
+
+ protected:
+  void Paint() override;
+
+ private:
+  TBevelShape shape_ = TBevelShape::bsBox;
+  TBevelStyle style_ = TBevelStyle::bsLowered;
+};
+
+enum class TShapeType : uint8_t {
+  stRectangle,
+  stSquare,
+  stRoundRect,
+  stRoundSquare,
+  stEllipse,
+  stCircle
+};
+using enum TShapeType;
+inline constexpr auto kShapeTypeNames = EnumNames<TShapeType>(
+    "stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle");
+
+// A rectangle, square, rounded one, ellipse or circle drawn with its pen and filled with its
+// brush. 65 x 65; a black pen and a white brush. The square kinds are centred in the control.
+class TShape : public TGraphicControl {
+  ZUN_CLASS(TShape, TGraphicControl)
+ public:
+  explicit TShape(TComponent* owner);
+  ~TShape() override;
+  TShapeType Shape() const { return shape_; }
+  void SetShape(TShapeType v);
+  TPen* Pen() const { return pen_.get(); }
+  void SetPen(TPen* v) { pen_->Assign(v); }
+  TBrush* Brush() const { return brush_.get(); }
+  void SetBrush(TBrush* v) { brush_->Assign(v); }
+
+ protected:
+  void Paint() override;
+
+ private:
+  void StyleChanged(TObject* sender);
+  TShapeType shape_ = stRectangle;
+  std::unique_ptr<TPen> pen_;
+  std::unique_ptr<TBrush> brush_;
+};
+
+enum class TResizeStyle : uint8_t { rsNone, rsLine, rsUpdate, rsPattern };
+using enum TResizeStyle;
+inline constexpr auto kResizeStyleNames =
+    EnumNames<TResizeStyle>("rsNone", "rsLine", "rsUpdate", "rsPattern");
+
+// A bar between an aligned control and the rest of its parent: dragging it resizes that
+// control, never below MinSize and never leaving the rest less than MinSize. rsUpdate resizes
+// as the mouse moves; rsLine and rsPattern once the button is let go (no line is drawn while
+// dragging); rsNone not at all. 3 wide, alLeft, crHSplit (crVSplit when top or bottom).
+class TSplitter : public TGraphicControl {
+  ZUN_CLASS(TSplitter, TGraphicControl)
+ public:
+  explicit TSplitter(TComponent* owner);
+  bool Beveled() const { return beveled_; }
+  void SetBeveled(bool v);
+  int32_t MinSize() const { return minSize_; }
+  void SetMinSize(int32_t v) { minSize_ = v < 1 ? 1 : v; }
+  TResizeStyle ResizeStyle() const { return resizeStyle_; }
+  void SetResizeStyle(TResizeStyle v) { resizeStyle_ = v; }
+  bool AutoSnap() const { return autoSnap_; }
+  void SetAutoSnap(bool v) { autoSnap_ = v; }
+  TNotifyEvent OnMoved() const { return onMoved_; }
+  void SetOnMoved(TNotifyEvent e) { onMoved_ = e; }
+  // The control it resizes: the one aligned as it is, just before it; null when there is none.
+  TControl* Neighbour() const;
+  void SetAlignAndCursor(TAlign v);
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+  void MouseMove(TShiftState shift, int32_t x, int32_t y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
+
+ private:
+  bool Vertical() const { return Align() == alLeft || Align() == alRight; }
+  int32_t NewSize(int32_t x, int32_t y) const;  // of the neighbour, the mouse at (x, y)
+  void Apply(int32_t size);
+  bool beveled_ = false;
+  int32_t minSize_ = 30;
+  TResizeStyle resizeStyle_ = rsPattern;
+  bool autoSnap_ = true;
+  TControl* dragging_ = nullptr;
+  TPoint downAt_{};
+  int32_t startSize_ = 0;
+  TNotifyEvent onMoved_;
+};
+
 }  // namespace zun::platform

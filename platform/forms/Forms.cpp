@@ -4,6 +4,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Display.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/Window.h"
 
 namespace zun::platform {
@@ -31,6 +32,8 @@ TCustomForm::~TCustomForm() {
     destroyNotified_ = true;
     DoDestroy();
   }
+  // The menu may outlive the form (its items go after it): it tells the form nothing more.
+  if (menu_) menu_->SetShownBy(nullptr);
   // The window goes before the children, so no child window outlives its top-level window.
   DestroyHandle();
 }
@@ -102,9 +105,40 @@ void TCustomForm::SetFormStyle(TFormStyle v) {
   if (HandleAllocated()) WindowTree::Get().Changed(Handle());
 }
 
+int32_t TCustomForm::MenuHeight() const { return menu_ ? kMenuBarHeight : 0; }
+
+void TCustomForm::SetMenu(TMainMenu* v) {
+  if (menu_ == v) return;
+  const int32_t client = ClientHeight();
+  if (menu_) {
+    menu_->SetShownBy(nullptr);
+    menu_->RemoveFreeNotification(this);
+  }
+  menu_ = v;
+  if (menu_) {
+    menu_->FreeNotification(this);
+    menu_->SetShownBy([this] {
+      if (HandleAllocated()) WindowTree::Get().Changed(Handle());
+    });
+  }
+  SetClientHeight(client);
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation == opRemove && component == menu_) {
+    // The window keeps its size; the client area takes the bar's place.
+    menu_ = nullptr;
+    Realign();
+    if (HandleAllocated() && !(ComponentState().Contains(csDestroying))) RecreateWnd();
+  }
+}
+
 TRect TCustomForm::GetClientRect() const {
   const int32_t f = FrameWidth();
-  return Rect(0, 0, std::max(0, Width() - 2 * f), std::max(0, Height() - 2 * f - CaptionHeight()));
+  return Rect(0, 0, std::max(0, Width() - 2 * f),
+              std::max(0, Height() - 2 * f - CaptionHeight() - MenuHeight()));
 }
 
 void TCustomForm::SetClientWidth(int32_t v) {
@@ -112,22 +146,36 @@ void TCustomForm::SetClientWidth(int32_t v) {
 }
 
 void TCustomForm::SetClientHeight(int32_t v) {
-  SetBounds(Left(), Top(), Width(), ClampCoord(int64_t(v) + 2 * FrameWidth() + CaptionHeight()));
+  SetBounds(Left(), Top(), Width(),
+            ClampCoord(int64_t(v) + 2 * FrameWidth() + CaptionHeight() + MenuHeight()));
 }
 
 TPoint TCustomForm::ClientOrigin() const {
   if (Parent()) return TWinControl::ClientOrigin();
   return {ClampCoord(int64_t(Left()) + FrameWidth()),
-          ClampCoord(int64_t(Top()) + FrameWidth() + CaptionHeight())};
+          ClampCoord(int64_t(Top()) + FrameWidth() + CaptionHeight() + MenuHeight())};
 }
 
 // --- showing, activation and focus ---
 
 void TCustomForm::VisibleChanged() {
   if (Visible()) {
-    if (position_ == poScreenCenter && !Parent()) {
-      const TSize screen = Display().ScreenSize();
-      SetBounds((screen.cx - Width()) / 2, (screen.cy - Height()) / 2, Width(), Height());
+    if (!Parent()) {
+      const TCustomForm* over = nullptr;
+      bool center = position_ == poScreenCenter || position_ == poDesktopCenter ||
+                    position_ == poWorkAreaCenter;
+      if (position_ == poOwnerFormCenter) over = dynamic_cast<const TCustomForm*>(Owner());
+      if (position_ == poOwnerFormCenter || position_ == poMainFormCenter) {
+        if (!over) over = Application().MainForm();
+        if (over == this || (over && !over->Visible())) over = nullptr;
+        center = true;
+      }
+      if (center) {
+        TRect area = Bounds(0, 0, Display().ScreenSize().cx, Display().ScreenSize().cy);
+        if (over) area = over->BoundsRect();
+        SetBounds(area.Left + (int32_t(area.Width()) - Width()) / 2,
+                  area.Top + (int32_t(area.Height()) - Height()) / 2, Width(), Height());
+      }
     }
     DoShow();
     TWinControl::VisibleChanged();
@@ -339,7 +387,7 @@ ZUN_PUBLISHED(
         .Default(fsNormal),
     StringProp("HelpFile", &TCustomForm::HelpFile, &TCustomForm::SetHelpFile),
     BoolProp("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false),
-    controlprops::PopupMenu(),
+    RefProp("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu), controlprops::PopupMenu(),
     EnumProp("Position", &TCustomForm::Position, &TCustomForm::SetPosition, kPositionNames)
         .Default(poDesigned),
     controlprops::ShowHint(), controlprops::Visible().Default(false),
@@ -360,5 +408,95 @@ ZUN_PUBLISHED(
 ZUN_REGISTER_CLASS(TForm)
 
 int32_t TCustomForm::TextHeight() const { return MeasuredTextHeight(*this); }
+
+// --- scrolling containers: frames and scroll boxes ---
+
+ZUN_PUBLISHED(TScrollingWinControl)
+
+TScrollingWinControl::TScrollingWinControl(TComponent* owner) : TCustomControl(owner) {
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
+}
+
+void TScrollingWinControl::Paint() {
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->FillRect(GetClientRect());
+}
+
+TCustomFrame::TCustomFrame(TComponent* owner) : TScrollingWinControl(owner) {
+  SetBounds(0, 0, 320, 240);
+}
+
+ZUN_PUBLISHED(TCustomFrame, controlprops::Align(),
+              BoolProp("AutoScroll", &TScrollingWinControl::AutoScroll,
+                       &TScrollingWinControl::SetAutoScroll)
+                  .Default(true),
+              controlprops::Color(), controlprops::Ctl3D(), controlprops::DragCursor(),
+              controlprops::DragMode(), controlprops::Enabled(), controlprops::Font(),
+              controlprops::ParentColor(), controlprops::ParentCtl3D(), controlprops::ParentFont(),
+              controlprops::ParentShowHint(), controlprops::PopupMenu(), controlprops::ShowHint(),
+              controlprops::TabOrder(), controlprops::TabStop(), controlprops::Visible(),
+              controlprops::OnClick(), controlprops::OnDblClick(), controlprops::OnDragDrop(),
+              controlprops::OnDragOver(), controlprops::OnEndDrag(), controlprops::OnEnter(),
+              controlprops::OnExit(), controlprops::OnMouseDown(), controlprops::OnMouseMove(),
+              controlprops::OnMouseUp(), controlprops::OnResize(), controlprops::OnStartDrag())
+ZUN_REGISTER_CLASS(TCustomFrame)
+
+TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner) {
+  SetBounds(0, 0, 185, 41);
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle v) {
+  if (borderStyle_ == v) return;
+  borderStyle_ = v;
+  Realign();
+  Invalidate();
+}
+
+int32_t TScrollBox::BorderWidth() const {
+  if (borderStyle_ == TBorderStyle::bsNone) return 0;
+  return Ctl3D() ? 2 : 1;
+}
+
+void TScrollBox::Ctl3DChanged() {
+  Realign();
+  Invalidate();
+}
+
+void TScrollBox::AdjustClientRect(TRect& rect) {
+  TScrollingWinControl::AdjustClientRect(rect);
+  InflateRect(rect, -BorderWidth(), -BorderWidth());
+}
+
+void TScrollBox::Paint() {
+  TCanvas* canvas = Canvas();
+  TRect r = GetClientRect();
+  // The sunken client edge: shadow over highlight outside, dark shadow over light inside.
+  if (BorderWidth() == 2) {
+    Frame3D(canvas, r, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(canvas, r, cl3DDkShadow, cl3DLight, 1);
+  } else if (BorderWidth() == 1) {
+    Frame3D(canvas, r, clWindowFrame, clWindowFrame, 1);
+  }
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(r);
+}
+
+ZUN_PUBLISHED(TScrollBox, controlprops::Align(),
+              BoolProp("AutoScroll", &TScrollingWinControl::AutoScroll,
+                       &TScrollingWinControl::SetAutoScroll)
+                  .Default(true),
+              EnumProp("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle,
+                       kBorderStyleNames)
+                  .Default(TBorderStyle::bsSingle),
+              controlprops::DragCursor(), controlprops::DragMode(), controlprops::Enabled(),
+              controlprops::Color(), controlprops::Ctl3D(), controlprops::Font(),
+              controlprops::ParentColor(), controlprops::ParentCtl3D(), controlprops::ParentFont(),
+              controlprops::ParentShowHint(), controlprops::PopupMenu(), controlprops::ShowHint(),
+              controlprops::TabOrder(), controlprops::TabStop(), controlprops::Visible(),
+              controlprops::OnClick(), controlprops::OnDblClick(), controlprops::OnDragDrop(),
+              controlprops::OnDragOver(), controlprops::OnEndDrag(), controlprops::OnEnter(),
+              controlprops::OnExit(), controlprops::OnMouseDown(), controlprops::OnMouseMove(),
+              controlprops::OnMouseUp(), controlprops::OnResize(), controlprops::OnStartDrag())
+ZUN_REGISTER_CLASS(TScrollBox)
 
 }  // namespace zun::platform

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/ExtCtrls.h"  // TBorderStyle
 
 namespace zun::platform {
 
@@ -24,20 +25,35 @@ inline constexpr auto kFormBorderStyleNames = EnumNames<TFormBorderStyle>(
 enum class TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
 using enum TBorderIcon;
 using TBorderIcons = TSet<TBorderIcon>;
-enum class TFormStyle : uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+// fsSplash and fsSystemStayOnTop, which other libraries' layouts hold, stay on top as
+// fsStayOnTop does.
+enum class TFormStyle : uint8_t {
+  fsNormal,
+  fsMDIChild,
+  fsMDIForm,
+  fsStayOnTop,
+  fsSplash,
+  fsSystemStayOnTop
+};
 using enum TFormStyle;
-inline constexpr auto kFormStyleNames =
-    EnumNames<TFormStyle>("fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
+inline constexpr auto kFormStyleNames = EnumNames<TFormStyle>(
+    "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop", "fsSplash", "fsSystemStayOnTop");
+// The desktop and the work area are the one screen here.
 enum class TPosition : uint8_t {
   poDesigned,
   poDefault,
   poDefaultPosOnly,
   poDefaultSizeOnly,
-  poScreenCenter
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter,
+  poWorkAreaCenter
 };
 using enum TPosition;
 inline constexpr auto kPositionNames = EnumNames<TPosition>(
-    "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter");
+    "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+    "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter", "poWorkAreaCenter");
 enum class TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using enum TCloseAction;
 
@@ -47,6 +63,8 @@ inline constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, m
 
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+class TMainMenu;
 
 class TCustomForm : public TWinControl {
   ZUN_CLASS(TCustomForm, TWinControl)
@@ -60,8 +78,13 @@ class TCustomForm : public TWinControl {
   void SetBorderIcons(TBorderIcons v);
   TFormStyle FormStyle() const { return formStyle_; }
   void SetFormStyle(TFormStyle v);
-  // poScreenCenter centres the form on the screen each time it is shown; the other positions
-  // keep Left and Top.
+  bool StaysOnTop() const {
+    return formStyle_ == fsStayOnTop || formStyle_ == fsSplash || formStyle_ == fsSystemStayOnTop;
+  }
+  // poScreenCenter, poDesktopCenter and poWorkAreaCenter centre the form on the screen each
+  // time it is shown; poMainFormCenter over the application's main form, poOwnerFormCenter
+  // over the form that owns it (else the main form), either on the screen when there is none;
+  // the other positions keep Left and Top.
   TPosition Position() const { return position_; }
   void SetPosition(TPosition v) { position_ = v; }
   bool KeyPreview() const { return keyPreview_; }
@@ -78,6 +101,12 @@ class TCustomForm : public TWinControl {
   // The border and caption metrics of the border style.
   int32_t FrameWidth() const;
   int32_t CaptionHeight() const;
+  // The menu bar between the caption and the client area. Assigning a menu keeps the client
+  // size: the window grows by the bar.
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* v);
+  int32_t MenuHeight() const;
+  void Notification(TComponent* component, TOperation operation) override;
 
   TWinControl* ActiveControl() const { return activeControl_; }
   // Raises EInvalidOperation "Cannot focus a disabled or invisible window" for a control that
@@ -160,6 +189,7 @@ class TCustomForm : public TWinControl {
   bool keyPreview_ = false;
   std::string helpFile_;
   TWinControl* activeControl_ = nullptr;
+  TMainMenu* menu_ = nullptr;
   TModalResult modalResult_ = mrNone;
   bool modal_ = false;
   bool active_ = false;
@@ -177,6 +207,51 @@ class TForm : public TCustomForm {
   ZUN_CLASS(TForm, TCustomForm)
  public:
   explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+};
+
+// A windowed container of other controls. AutoScroll is kept and streamed; the area beyond the
+// control is not scrolled to (no scroll bars are shown).
+class TScrollingWinControl : public TCustomControl {
+  ZUN_CLASS(TScrollingWinControl, TCustomControl)
+ public:
+  explicit TScrollingWinControl(TComponent* owner);
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool v) { autoScroll_ = v; }
+
+ protected:
+  void Paint() override;  // the control's colour
+
+ private:
+  bool autoScroll_ = true;
+};
+
+// A frame: a designed group of controls with a layout of its own, placed on forms (and other
+// frames) by `inline` blocks that change what they need. 320 x 240. It publishes the frame's
+// properties itself: the name TFrame is the collection's frame style.
+class TCustomFrame : public TScrollingWinControl {
+  ZUN_CLASS(TCustomFrame, TScrollingWinControl)
+ public:
+  explicit TCustomFrame(TComponent* owner);
+};
+
+// A scroll box: a container with a border, sunken (two pixels) with Ctl3D, a black line
+// without. 185 x 41, bsSingle.
+class TScrollBox : public TScrollingWinControl {
+  ZUN_CLASS(TScrollBox, TScrollingWinControl)
+ public:
+  explicit TScrollBox(TComponent* owner);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle v);
+  int32_t BorderWidth() const;  // of the border drawn: 0, 1 or 2
+  // Aligned children stay inside the border.
+  void AdjustClientRect(TRect& rect) override;
+
+ protected:
+  void Paint() override;
+  void Ctl3DChanged() override;
+
+ private:
+  TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
 };
 
 }  // namespace zun::platform

@@ -5,6 +5,7 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 
 #ifdef ZUN_HAVE_SDL2
 #include <SDL.h>
@@ -133,7 +134,7 @@ uint32_t WindowHints(HWND window) {
       default:
         break;
     }
-    if (form->FormStyle() == fsStayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (form->StaysOnTop()) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   }
   return flags;
 }
@@ -180,6 +181,11 @@ SDL_Window* TSdlDisplay::SdlWindow(HWND window) const {
   return it == windows_.end() ? nullptr : it->second.window;
 }
 
+int32_t TSdlDisplay::BarOf(HWND window) {
+  const Shown_* s = Find(window);
+  return s ? s->bar : 0;
+}
+
 HWND TSdlDisplay::FromId(uint32_t id) const {
   for (const auto& [hwnd, s] : windows_)
     if (SDL_GetWindowID(s.window) == id) return hwnd;
@@ -217,12 +223,16 @@ void TSdlDisplay::Sync(HWND window, Shown_& s, const Bitmap& picture) {
   if (onTop != ((SDL_GetWindowFlags(s.window) & SDL_WINDOW_ALWAYS_ON_TOP) != 0))
     SDL_SetWindowAlwaysOnTop(s.window, onTop ? SDL_TRUE : SDL_FALSE);
   const TRect r = WindowScreenRect(window);
+  const TCustomForm* form = FormOf(window);
+  const TMainMenu* menu = form ? form->Menu() : nullptr;
+  const int32_t bar = menu ? kMenuBarHeight : 0;
   SDL_SetWindowPosition(s.window, r.Left, r.Top);
-  if (picture.Width() != s.width || picture.Height() != s.height) {
+  if (picture.Width() != s.width || picture.Height() + bar != s.height || bar != s.bar) {
     if (s.texture) SDL_DestroyTexture(s.texture);
     s.texture = nullptr;
     s.width = picture.Width();
-    s.height = picture.Height();
+    s.height = picture.Height() + bar;
+    s.bar = bar;
     SDL_SetWindowSize(s.window, std::max(1, s.width), std::max(1, s.height));
     if (!picture.Empty()) {
       s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -232,6 +242,15 @@ void TSdlDisplay::Sync(HWND window, Shown_& s, const Bitmap& picture) {
       SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_NONE);
     }
     Upload(s, picture, Rect(0, 0, s.width, s.height));
+  }
+  if (menu && s.texture && s.width > 0) {
+    // The bar is drawn again on every change of the window: its items may have changed.
+    Bitmap strip(s.width, bar);
+    DeviceContext dc(&strip);
+    DrawMenuBar(dc, *menu, Rect(0, 0, s.width, bar));
+    const SDL_Rect sr{0, 0, s.width, bar};
+    SDL_UpdateTexture(s.texture, &sr, strip.Row(0), int(strip.Width() * 4));
+    s.dirty = true;
   }
   const bool visible = IsWindowVisible(window);
   const bool shown = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_SHOWN) != 0;
@@ -246,9 +265,9 @@ void TSdlDisplay::Sync(HWND window, Shown_& s, const Bitmap& picture) {
 void TSdlDisplay::Upload(Shown_& s, const Bitmap& picture, const TRect& area) {
   s.dirty = true;
   if (!s.texture) return;
-  const TRect r = IntersectRect(area, Rect(0, 0, s.width, s.height));
+  const TRect r = IntersectRect(area, Rect(0, 0, s.width, s.height - s.bar));
   if (r.IsEmpty()) return;
-  const SDL_Rect sr{r.Left, r.Top, int(r.Width()), int(r.Height())};
+  const SDL_Rect sr{r.Left, r.Top + s.bar, int(r.Width()), int(r.Height())};
   SDL_UpdateTexture(s.texture, &sr, picture.Row(r.Top) + r.Left, int(picture.Width() * 4));
 }
 
@@ -313,7 +332,7 @@ void TSdlDisplay::Translate(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_MOUSEMOTION: {
       if (HWND w = FromId(ev.motion.windowID))
-        MoveTo(w, ev.motion.x, ev.motion.y,
+        MoveTo(w, ev.motion.x, ev.motion.y - BarOf(w),
                ModShift(uint16_t(SDL_GetModState())) + HeldButtons(ev.motion.state),
                ev.motion.timestamp);
       break;
@@ -324,10 +343,11 @@ void TSdlDisplay::Translate(const SDL_Event& ev) {
       TMouseButton b;
       if (!w || !ButtonOf(ev.button.button, b)) break;
       const TShiftState shift = ModShift(uint16_t(SDL_GetModState()));
-      // As a scripted press: the pointer gets there first.
-      MoveTo(w, ev.button.x, ev.button.y, shift, ev.button.timestamp);
+      // As a scripted press: the pointer gets there first. Positions are the client's.
+      const int32_t y = ev.button.y - BarOf(w);
+      MoveTo(w, ev.button.x, y, shift, ev.button.timestamp);
       Queue(PointerEvent(ev.type == SDL_MOUSEBUTTONDOWN ? K::ButtonDown : K::ButtonUp, w,
-                         ev.button.x, ev.button.y, shift, b),
+                         ev.button.x, y, shift, b),
             ev.button.timestamp);
       break;
     }

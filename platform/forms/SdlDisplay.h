@@ -39,6 +39,8 @@ class TSdlDisplay : public TDisplay {
   // The SDL window that shows a top-level window; null for none.
   SDL_Window* SdlWindow(HWND window) const;
   // What the window shows now, read back from its renderer; EInvalidOperation for no window.
+  // A form with a menu shows its menu bar above the client picture (the window manager draws
+  // the rest of the frame).
   Bitmap Shown(HWND window);
 
  private:
@@ -47,10 +49,12 @@ class TSdlDisplay : public TDisplay {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int32_t width = 0, height = 0;  // of the texture
+    int32_t bar = 0;                // the form's menu bar, above its client picture
     bool dirty = false;
   };
   Shown_* Find(HWND window);
   HWND FromId(uint32_t id) const;
+  int32_t BarOf(HWND window);  // the height of the menu bar the window shows
   void Sync(HWND window, Shown_& s, const Bitmap& picture);
   void Upload(Shown_& s, const Bitmap& picture, const TRect& area);
   void Flush();

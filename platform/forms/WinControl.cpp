@@ -55,6 +55,8 @@ TControl* TWinControl::Controls(int index) const {
 void TWinControl::InsertControl(TControl* control) {
   if (!control || control->parent_ == this) return;
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
+    w->zOrder_ = winControls_.empty() ? 0 : winControls_.back()->zOrder_ + 1;
+    if (w->handle_) windowsUnsorted_ = true;
     winControls_.push_back(w);
     tabList_.push_back(w);
   } else {
@@ -115,11 +117,18 @@ void TWinControl::SetChildZOrder(TControl* control, bool toTop) {
   if (!control || control->parent_ != this) return;
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
     Erase(winControls_, w);
+    if (winControls_.empty())
+      w->zOrder_ = 0;
+    else
+      w->zOrder_ = toTop ? winControls_.back()->zOrder_ + 1 : winControls_.front()->zOrder_ - 1;
     if (toTop)
       winControls_.push_back(w);
     else
       winControls_.insert(winControls_.begin(), w);
-    if (w->handle_) WindowTree::Get().Raise(w->handle_, toTop);
+    if (w->handle_) {
+      WindowTree::Get().Raise(w->handle_, toTop);
+      windowsUnsorted_ = true;
+    }
   } else {
     Erase(controls_, control);
     if (toTop)
@@ -171,13 +180,24 @@ void TWinControl::CreateWnd() {
   }
   handle_ = tree.Create(this, parentWnd, bounds, false);
   if (parentWnd && Parent()) {
-    // Keep the windows in the parent's z-order.
+    // Keep the windows in the parent's z-order; windows of controls that are not its children
+    // (shown in it through ParentWindow) stay above them in their own order.
+    TWinControl* parent = Parent();
     auto& kids = parentWnd->children;
-    auto order = [&](HWND w) {
-      auto& list = Parent()->winControls_;
-      return std::find(list.begin(), list.end(), w->control) - list.begin();
+    const auto below = [parent](HWND a, HWND b) {
+      const auto place = [parent](HWND w) {
+        return w->control && w->control->parent_ == parent ? w->control->zOrder_ : INT64_MAX;
+      };
+      return place(a) < place(b);
     };
-    std::stable_sort(kids.begin(), kids.end(), [&](HWND a, HWND b) { return order(a) < order(b); });
+    if (parent->windowsUnsorted_) {
+      std::stable_sort(kids.begin(), kids.end(), below);
+      parent->windowsUnsorted_ = false;
+    } else {
+      // The others are in order: the new window, made last, goes after its equals.
+      const auto at = std::upper_bound(kids.begin(), kids.end() - 1, kids.back(), below);
+      std::rotate(at, kids.end() - 1, kids.end());
+    }
   }
 }
 
@@ -533,7 +553,7 @@ void TWinControl::SetCtl3D(bool v) {
   if (ctl3D_ == v) return;
   ctl3D_ = v;
   parentCtl3D_ = false;
-  Invalidate();
+  Ctl3DChanged();
   NotifyChildren(&TControl::ParentCtl3DChanged);
 }
 

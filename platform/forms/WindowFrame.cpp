@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menus.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/DC.h"
 
@@ -84,9 +85,11 @@ TFrameLayout FrameLayoutOf(const TCustomForm& form, TSize client) {
   TFrameLayout f;
   const TFormBorderStyle style = form.BorderStyle();
   f.border = form.FrameWidth();
-  const int32_t caption = form.CaptionHeight();
-  f.client = Bounds(f.border, f.border + caption, client.cx, client.cy);
-  f.window = {client.cx + 2 * f.border, client.cy + 2 * f.border + caption};
+  const int32_t caption = form.CaptionHeight(), menu = form.MenuHeight();
+  f.client = Bounds(f.border, f.border + caption + menu, client.cx, client.cy);
+  f.window = {client.cx + 2 * f.border, client.cy + 2 * f.border + caption + menu};
+  if (menu > 0)
+    f.menuBar = Rect(f.border, f.border + caption, f.window.cx - f.border, f.client.Top);
   if (caption <= 0) return f;
   f.smallCaption = style == bsToolWindow || style == bsSizeToolWin;
   // The bar leaves one line in the face colour between itself and the client area.
@@ -184,6 +187,10 @@ Bitmap DrawWindowFrame(const TCustomForm& form, const Bitmap& client) {
       TRect r = Rect(textLeft, f.captionBar.Top, textRight, f.captionBar.Bottom);
       dc.DrawText(form.Caption(), r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
+  }
+  if (!f.menuBar.IsEmpty() && form.Menu()) {
+    DeviceContext dc(&out);
+    DrawMenuBar(dc, *form.Menu(), f.menuBar);
   }
   // A client area of no width has no pixels to copy (and no rows to point at).
   if (client.Width() > 0)

@@ -26,6 +26,7 @@ struct TFrameLayout {
   TRect close;
   bool minimizeEnabled = false;
   bool maximizeEnabled = false;
+  TRect menuBar;  // the form's menu, below the caption bar's line
   TRect client;
   TSize window;
 };

@@ -9,7 +9,7 @@
 namespace zun::platform {
 namespace {
 
-constexpr std::array<TIdentMapEntry, 42> kColorNames{{
+constexpr std::array<TIdentMapEntry, 51> kColorNames{{
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
     {clGreen, "clGreen"},
@@ -51,6 +51,15 @@ constexpr std::array<TIdentMapEntry, 42> kColorNames{{
     {cl3DLight, "cl3DLight"},
     {clInfoText, "clInfoText"},
     {clInfoBk, "clInfoBk"},
+    {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"},
+    {clHotLight, "clHotLight"},
+    {clMenuHighlight, "clMenuHighlight"},
+    {clMenuBar, "clMenuBar"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
     {clNone, "clNone"},
 }};
 
@@ -58,7 +67,10 @@ constexpr std::array<TIdentMapEntry, 42> kColorNames{{
 constexpr uint32_t kClassicRRGGBB[COLOR_COUNT] = {
     0xC0C0C0, 0x008080, 0x000080, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
     0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x000080, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080,
-    0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0xFFFFE1};
+    0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0xFFFFE1,
+    // No colour has index 25; then hot light, the caption gradients' ends, menu highlight and
+    // menu bar.
+    0x000000, 0x000080, 0x1084D0, 0xB5B5B5, 0x000080, 0xC0C0C0};
 
 std::array<COLORREF, COLOR_COUNT> MakeClassic() {
   std::array<COLORREF, COLOR_COUNT> t{};
@@ -87,9 +99,12 @@ std::optional<int64_t> ParseIntLiteral(const std::string& s) {
   for (; i < s.size(); ++i) {
     int d;
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (std::isdigit(c)) d = c - '0';
-    else if (hex && std::isxdigit(c)) d = std::tolower(c) - 'a' + 10;
-    else return std::nullopt;
+    if (std::isdigit(c))
+      d = c - '0';
+    else if (hex && std::isxdigit(c))
+      d = std::tolower(c) - 'a' + 10;
+    else
+      return std::nullopt;
     v = v * (hex ? 16 : 10) + d;
     if (hex ? v > 0xFFFFFFFFull : v > 0x80000000ull) return std::nullopt;
   }

@@ -14,18 +14,45 @@ using COLORREF = uint32_t;
 
 inline constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000,
                         clOlive = 0x008080, clNavy = 0x800000, clPurple = 0x800080,
-                        clTeal = 0x808000, clGray = 0x808080, clSilver = 0xC0C0C0,
-                        clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
-                        clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00,
-                        clWhite = 0xFFFFFF, clNone = 0x1FFFFFFF;
+                        clTeal = 0x808000, clGray = 0x808080, clSilver = 0xC0C0C0, clRed = 0x0000FF,
+                        clLime = 0x00FF00, clYellow = 0x00FFFF, clBlue = 0xFF0000,
+                        clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF,
+                        clMoneyGreen = 0xC0DCC0, clSkyBlue = 0xF0CAA6, clCream = 0xF0FBFF,
+                        clMedGray = 0xA4A0A0, clNone = 0x1FFFFFFF;
 
 enum SysColorIndex : uint32_t {
-  COLOR_SCROLLBAR = 0, COLOR_BACKGROUND, COLOR_ACTIVECAPTION, COLOR_INACTIVECAPTION, COLOR_MENU,
-  COLOR_WINDOW, COLOR_WINDOWFRAME, COLOR_MENUTEXT, COLOR_WINDOWTEXT, COLOR_CAPTIONTEXT,
-  COLOR_ACTIVEBORDER, COLOR_INACTIVEBORDER, COLOR_APPWORKSPACE, COLOR_HIGHLIGHT,
-  COLOR_HIGHLIGHTTEXT, COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_GRAYTEXT, COLOR_BTNTEXT,
-  COLOR_INACTIVECAPTIONTEXT, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW, COLOR_3DLIGHT, COLOR_INFOTEXT,
-  COLOR_INFOBK, COLOR_COUNT
+  COLOR_SCROLLBAR = 0,
+  COLOR_BACKGROUND,
+  COLOR_ACTIVECAPTION,
+  COLOR_INACTIVECAPTION,
+  COLOR_MENU,
+  COLOR_WINDOW,
+  COLOR_WINDOWFRAME,
+  COLOR_MENUTEXT,
+  COLOR_WINDOWTEXT,
+  COLOR_CAPTIONTEXT,
+  COLOR_ACTIVEBORDER,
+  COLOR_INACTIVEBORDER,
+  COLOR_APPWORKSPACE,
+  COLOR_HIGHLIGHT,
+  COLOR_HIGHLIGHTTEXT,
+  COLOR_BTNFACE,
+  COLOR_BTNSHADOW,
+  COLOR_GRAYTEXT,
+  COLOR_BTNTEXT,
+  COLOR_INACTIVECAPTIONTEXT,
+  COLOR_BTNHIGHLIGHT,
+  COLOR_3DDKSHADOW,
+  COLOR_3DLIGHT,
+  COLOR_INFOTEXT,
+  COLOR_INFOBK,
+  COLOR_UNUSED25,
+  COLOR_HOTLIGHT,
+  COLOR_GRADIENTACTIVECAPTION,
+  COLOR_GRADIENTINACTIVECAPTION,
+  COLOR_MENUHILIGHT,
+  COLOR_MENUBAR,
+  COLOR_COUNT
 };
 
 inline constexpr TColor SystemColor(uint32_t index) { return 0x80000000u | index; }
@@ -52,7 +79,12 @@ inline constexpr TColor clScrollBar = SystemColor(COLOR_SCROLLBAR),
                         cl3DDkShadow = SystemColor(COLOR_3DDKSHADOW),
                         cl3DLight = SystemColor(COLOR_3DLIGHT),
                         clInfoText = SystemColor(COLOR_INFOTEXT),
-                        clInfoBk = SystemColor(COLOR_INFOBK);
+                        clInfoBk = SystemColor(COLOR_INFOBK),
+                        clHotLight = SystemColor(COLOR_HOTLIGHT),
+                        clGradientActiveCaption = SystemColor(COLOR_GRADIENTACTIVECAPTION),
+                        clGradientInactiveCaption = SystemColor(COLOR_GRADIENTINACTIVECAPTION),
+                        clMenuHighlight = SystemColor(COLOR_MENUHILIGHT),
+                        clMenuBar = SystemColor(COLOR_MENUBAR);
 
 // The current system-colour table, as COLORREF values. Tests and themes may change it.
 COLORREF GetSysColor(uint32_t index);
@@ -62,7 +94,7 @@ void ResetSysColors();  // back to the classic scheme
 // System colours through the current table; anything else by its low three bytes.
 COLORREF ColorToRGB(TColor color);
 
-std::string ColorToString(TColor color);  // first table name, else "$%.8x"
+std::string ColorToString(TColor color);        // first table name, else "$%.8x"
 TColor StringToColor(const std::string& text);  // EConvertError for bad text
 std::optional<std::string> ColorToIdent(TColor color);
 std::optional<TColor> IdentToColor(const std::string& ident);  // letter case ignored

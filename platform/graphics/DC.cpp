@@ -88,6 +88,14 @@ LogicalRect DeviceContext::VisibleLogicalRect() const {
   return LogicalRect{lim.Left - x, lim.Top - y, lim.Right - x, lim.Bottom - y};
 }
 
+TRect DeviceContext::VisiblePart(int32_t w, int32_t h) const {
+  const LogicalRect v = VisibleLogicalRect();
+  const int64_t l = std::max<int64_t>(v.Left, 0), t = std::max<int64_t>(v.Top, 0);
+  const int64_t r = std::min<int64_t>(v.Right, w), b = std::min<int64_t>(v.Bottom, h);
+  if (l >= r || t >= b) return TRect{};
+  return TRect{int32_t(l), int32_t(t), int32_t(r), int32_t(b)};
+}
+
 TPoint DeviceContext::MoveTo(int32_t x, int32_t y) {
   return std::exchange(position_, TPoint{x, y});
 }

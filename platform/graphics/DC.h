@@ -119,6 +119,9 @@ class DeviceContext {
   // makes it wrap. It is derived from the current state on each call, since a bitmap may be
   // resized while a context draws into it.
   LogicalRect VisibleLogicalRect() const;
+  // The part of the logical rectangle (0, 0)-(w, h) that drawing can reach, empty (all zero)
+  // when none: what a picture of that size painted at the origin must compose at least.
+  TRect VisiblePart(int32_t w, int32_t h) const;
 
   // Primitives.
   TPoint MoveTo(int32_t x, int32_t y);  // returns the previous position

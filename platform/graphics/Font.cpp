@@ -146,6 +146,39 @@ void CopyBitmap(const FT_Bitmap& bm, Glyph& g) {
   }
 }
 
+// Scan-converts a glyph outline into a mask of every pixel its control box touches, down to no
+// lower than the font's cell. FreeType's own renderer rounds that box in to pixel centres, so a
+// thin stroke's dropout pixels that lie beyond it (the bottoms of round italic letters) move one
+// row in; the platform keeps them where the scan converter puts them, as far as the cell's foot.
+bool RenderOutline(FT_Library lib, FT_Outline& outline, int32_t descent, Glyph& g) {
+  FT_BBox box;
+  FT_Outline_Get_CBox(&outline, &box);
+  const FT_Pos x0 = box.xMin & ~63, x1 = (box.xMax + 63) & ~63;
+  const FT_Pos y0 = std::max<FT_Pos>(box.yMin & ~63, -FT_Pos(descent) * 64);
+  const FT_Pos y1 = std::max<FT_Pos>(y0, (box.yMax + 63) & ~63);
+  g.left = int32_t(x0 >> 6);
+  g.top = int32_t(y1 >> 6);
+  g.width = int32_t((x1 - x0) >> 6);
+  g.rows = int32_t((y1 - y0) >> 6);
+  g.mask.assign(size_t(g.width) * size_t(g.rows), 0);
+  if (g.width == 0 || g.rows == 0) return true;
+  const int pitch = (g.width + 7) / 8;
+  std::vector<unsigned char> bits(size_t(pitch) * size_t(g.rows), 0);
+  FT_Bitmap bm{};
+  bm.rows = unsigned(g.rows);
+  bm.width = unsigned(g.width);
+  bm.pitch = pitch;
+  bm.buffer = bits.data();
+  bm.num_grays = 2;
+  bm.pixel_mode = FT_PIXEL_MODE_MONO;
+  FT_Outline_Translate(&outline, -x0, -y0);
+  const bool ok = FT_Outline_Get_Bitmap(lib, &outline, &bm) == 0;
+  FT_Outline_Translate(&outline, x0, y0);
+  if (!ok) return false;
+  CopyBitmap(bm, g);
+  return true;
+}
+
 // A synthesised bold overstrikes the glyph one pixel to the right, as GDI's simulation does.
 void Embolden(Glyph& g) {
   if (g.width > 0 && g.rows > 0) {
@@ -327,11 +360,12 @@ FontInstance::FontInstance(const FontMatch& match, int32_t height, TFontStyles s
     int64_t ppem;
     if (height < 0)
       ppem = -int64_t(height);
-    else if (height > 0)
-      // A cell height asks for the em size that scales the face's cell to it, rounded.
-      ppem = std::max<int64_t>(
-          1, Scale(upem, height, int32_t(std::max<int64_t>(1, winAscent + winDescent))));
-    else
+    else if (height > 0) {
+      // A cell height asks for the largest em size whose cell, scaled and rounded, is no taller.
+      const int64_t cell = std::max<int64_t>(1, winAscent + winDescent);
+      ppem =
+          std::max<int64_t>(1, ((2 * int64_t(height) + 1) * upem + 2 * cell - 1) / (2 * cell) - 1);
+    } else
       ppem = kDefaultPixelSize;
     ppem_ = int32_t(std::clamp<int64_t>(ppem, 1, kMaxPixelSize));
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem_)) != 0) throw EOutOfResources(SOutOfResources);
@@ -464,11 +498,12 @@ Glyph FontInstance::RenderFresh(char32_t cp) const {
       FT_Matrix shear{0x10000, kObliqueShear, 0, 0x10000};
       FT_Outline_Transform(&slot->outline, &shear);
     }
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
+    if (!RenderOutline(impl_->library->lib, slot->outline, metrics_.tmDescent, g)) return g;
+  } else {
+    CopyBitmap(slot->bitmap, g);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
   }
-  CopyBitmap(slot->bitmap, g);
-  g.left = slot->bitmap_left;
-  g.top = slot->bitmap_top;
   g.advance = int32_t((slot->advance.x + 32) >> 6);
   // Text is measured with the face's own advance, scaled to 26.6 and rounded to whole pixels as
   // a hinter that leaves horizontal metrics alone gives it, not with the advance of monochrome

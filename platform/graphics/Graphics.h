@@ -38,6 +38,8 @@ class TGraphicsObject : public TPersistent {
   TNotifyEvent onChange_;
 };
 
+// psUserStyle, without a user's pattern to draw, draws solid; psAlternate (every other pixel)
+// draws as psDot.
 enum class TPenStyle : uint8_t {
   psSolid,
   psDash,
@@ -45,11 +47,14 @@ enum class TPenStyle : uint8_t {
   psDashDot,
   psDashDotDot,
   psClear,
-  psInsideFrame
+  psInsideFrame,
+  psUserStyle,
+  psAlternate
 };
 using enum TPenStyle;
-inline constexpr auto kPenStyleNames = EnumNames<TPenStyle>(
-    "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame");
+inline constexpr auto kPenStyleNames =
+    EnumNames<TPenStyle>("psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
+                         "psInsideFrame", "psUserStyle", "psAlternate");
 
 enum class TPenMode : uint8_t {
   pmBlack,

@@ -43,7 +43,10 @@ void TPen::SetWidth(int32_t v) {
 
 LogPen TPen::ToLogPen() const {
   // The pen styles are numbered as GDI numbers them (psClear is PS_NULL).
-  return LogPen{PenStyle(int(style_)), width_, ColorToRGB(color_)};
+  PenStyle style = PenStyle(int(style_));
+  if (style_ == psUserStyle) style = PenStyle::Solid;
+  if (style_ == psAlternate) style = PenStyle::Dot;
+  return LogPen{style, width_, ColorToRGB(color_)};
 }
 
 void TPen::Assign(const TPersistent* source) {

@@ -1,6 +1,7 @@
 #include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/classes/Utf8.h"
 
@@ -161,34 +162,47 @@ class LineBreaker {
   }
 
   // Breaks the run [start, end) of which `fit` characters fit: the line keeps [start, lineEnd)
-  // and the next one starts at next.
+  // and the next one starts at next. Lines break after a blank or, where tabs are not expanded,
+  // after a tab, unless closing punctuation follows; a word fits only with the blank after it,
+  // so when that blank is the first character that does not fit, the word goes to the next line
+  // too.
   void Break(size_t start, size_t end, size_t fit, size_t& lineEnd, size_t& next) const {
     const bool aligned = format_ & (DT_CENTER | DT_RIGHT);
     size_t p = start + fit;  // the first character that does not fit
     bool found = true;
-    if (fit == 0) {
-      // Not one character fits: the first one goes on the line all the same.
-    } else if (chars_[p] == U' ') {
-      --p;  // the word before it just fits
-    } else {
-      // Back to the blank before the word that does not fit.
-      while (p > start && chars_[--p] != U' ') {
+    if (fit > 0) {
+      // Back to the blank or tab before the word that does not fit.
+      while (p > start && !BreaksAfter(--p, end)) {
       }
-      found = p != start || chars_[p] == U' ';
+      found = p != start || BreaksAfter(p, end);
     }
+    // With not one character fitting, the first one goes on the line all the same.
     if (found) {
       // A left-aligned line keeps the blank it breaks at; a centred or right-aligned one drops
-      // it. One blank after the break is swallowed.
+      // it. Every line keeps the tab it breaks at. One blank after the break is swallowed.
       if (!aligned || chars_[p] != U' ') ++p;
       lineEnd = p;
       next = p < end && chars_[p] == U' ' ? p + 1 : p;
     } else {
-      // A word longer than the line stays whole on it, and the blank after it is swallowed.
+      // A word longer than the line stays whole on it, with the tab after it; the blank after
+      // it is swallowed, whatever follows.
       p = start + fit;
-      while (p < end && chars_[p] != U' ') ++p;
+      while (p < end && chars_[p] != U' ' && chars_[p] != U'\t') ++p;
+      if (p < end && chars_[p] == U'\t') ++p;
       lineEnd = p;
-      next = p < end ? p + 1 : p;
+      next = p < end && chars_[p] == U' ' ? p + 1 : p;
     }
+  }
+
+  // Whether a line may break after chars_[p]: after a blank or a tab (which reaches the breaker
+  // only when tabs are not expanded), but not where the next character after the blanks is one
+  // that never starts a line: closing brackets, "!", "?", ",", ".", ":", ";" and "/".
+  bool BreaksAfter(size_t p, size_t end) const {
+    if (chars_[p] != U' ' && chars_[p] != U'\t') return false;
+    size_t q = p + 1;
+    while (q < end && chars_[q] == U' ') ++q;
+    if (q >= end) return true;
+    return std::u32string_view(U")]}!?,.:;/").find(chars_[q]) == std::u32string_view::npos;
   }
 
   FontInstance& font_;

@@ -44,10 +44,11 @@ struct TextLayout {
 };
 
 // Lays text (UTF-8) out in rect with font by the DT_ flags, as DrawTextEx does: lines break at
-// CR, LF, CRLF and LFCR unless DT_SINGLELINE; with DT_WORDBREAK at blanks, a word longer than the
-// line staying whole; tabs expand to multiples of eight (or the given number of) average
-// character widths with DT_EXPANDTABS; unless clipping is off, the line that reaches past the
-// bottom of rect is the last one. Lines are measured with the font's measuring widths.
+// CR, LF, CRLF and LFCR unless DT_SINGLELINE; with DT_WORDBREAK at blanks and unexpanded tabs
+// but never before closing punctuation, a word longer than the line staying whole; tabs expand to
+// multiples of eight (or the given number of) average character widths with DT_EXPANDTABS; unless
+// clipping is off, the line that reaches past the bottom of rect is the last one. Lines are
+// measured with the font's measuring widths.
 TextLayout LayoutText(FontInstance& font, const std::string& text, const TRect& rect,
                       uint32_t format, const DRAWTEXTPARAMS* params = nullptr);
 

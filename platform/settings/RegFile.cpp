@@ -1,5 +1,6 @@
 #include "platform/settings/RegFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -152,39 +153,101 @@ class Importer {
     ++stats_.keys;
   }
 
-  // Reads a quoted text starting after its opening quote; pos ends after the closing quote.
-  std::string QuotedText(std::string_view s, std::size_t& pos) const {
-    std::string out;
+  // Reads a quoted text starting after its opening quote and hands piece its text in order:
+  // runs as written and resolved escapes. pos ends after the closing quote. Pieces end only
+  // before or after an ASCII byte, so they never split a character.
+  template <class Piece>
+  void QuotedPieces(std::string_view s, std::size_t& pos, Piece&& piece) const {
     while (true) {
+      const std::size_t start = pos;
+      while (pos < s.size() && s[pos] != '"' && s[pos] != '\\') ++pos;
+      if (pos > start) piece(s.substr(start, pos - start));
       if (pos >= s.size()) Error("missing closing quote");
-      const char c = s[pos++];
-      if (c == '"') return out;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
+      if (s[pos++] == '"') return;
       if (pos >= s.size()) Error("missing closing quote");
-      const char e = s[pos++];
-      switch (e) {
+      switch (s[pos]) {
         case '\\':
-          out += '\\';
+          piece("\\");
           break;
         case '"':
-          out += '"';
+          piece("\"");
           break;
         case 'n':
-          out += '\n';
+          piece("\n");
           break;
         case 'r':
-          out += '\r';
+          piece("\r");
           break;
         case '0':
           Error("'\\0' is not allowed in a string");
-        default:  // unknown escapes stay as written
-          out += '\\';
-          out += e;
+        default:  // unknown escapes stay as written: the character starts the next run
+          piece("\\");
+          continue;
       }
+      ++pos;
     }
+  }
+
+  std::string QuotedText(std::string_view s, std::size_t& pos) const {
+    std::string out;
+    QuotedPieces(s, pos, [&](std::string_view piece) { out += piece; });
+    return out;
+  }
+
+  // The quoted text at pos (after its opening quote) as string data, UTF-16LE, handed to put in
+  // pieces of about kPiece bytes, without the terminator. Errors as StringData.
+  template <class Put>
+  void QuotedStringData(std::string_view s, std::size_t pos, Put&& put) const {
+    std::string units;
+    QuotedPieces(s, pos, [&](std::string_view text) {
+      // Long runs are converted a piece at a time, cut where a character starts.
+      while (!text.empty()) {
+        std::size_t n = std::min(text.size(), kPiece / 2);
+        while (n < text.size() && n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+          --n;
+        if (n == 0) n = text.size();
+        const std::string_view part = text.substr(0, n);
+        if (utf16_) {
+          if (!regtext::AppendWtf8AsUtf16(part, units)) Error("the data is not valid UTF-16");
+        } else {
+          if (!regtext::IsValidUtf8(part)) Error("the data is not valid UTF-8");
+          regtext::AppendUtf16(part, units);
+        }
+        text.remove_prefix(n);
+        if (units.size() >= kPiece) {
+          put(std::string_view(units));
+          units.clear();
+        }
+      }
+    });
+    if (!units.empty()) put(std::string_view(units));
+  }
+
+  // Quoted string data: held whole when it is small; else measured first and then converted
+  // straight into the store, so that a long text is never held as data, too.
+  void QuotedValue(std::string_view s, std::size_t start, const std::string& name) {
+    std::size_t end = start;
+    QuotedPieces(s, end, [](std::string_view) {});
+    ExpectEnd(s, end);
+    if (end - start < kPiece) {
+      std::string data;
+      QuotedStringData(s, start, [&](std::string_view piece) { data += piece; });
+      data.append(2, '\0');
+      if (!current_) return;  // a value before any key is not stored
+      if (store_.SetValue(*current_, name, REG_SZ, data) != RegStatus::Ok)
+        Error("cannot store the value");
+    } else {
+      std::uint64_t size = 2;
+      QuotedStringData(s, start, [&](std::string_view piece) { size += piece.size(); });
+      if (!current_) return;
+      const auto fill = [&](const RegistryStore::PutPiece& put) {
+        QuotedStringData(s, start, put);
+        put(std::string_view("\0\0", 2));
+      };
+      if (store_.SetValueInPieces(*current_, name, REG_SZ, size, fill) != RegStatus::Ok)
+        Error("cannot store the value");
+    }
+    ++stats_.values;
   }
 
   void ExpectEnd(std::string_view s, std::size_t pos) const {
@@ -215,11 +278,8 @@ class Importer {
       return;
     }
     if (!rest.empty() && rest.front() == '"') {
-      ++pos;
-      const std::string text = QuotedText(s, pos);
-      ExpectEnd(s, pos);
-      type = REG_SZ;
-      data = StringData(text);
+      QuotedValue(s, pos + 1, name);
+      return;
     } else if (rest.size() >= 6 && AsciiEqualNoCase(rest.substr(0, 6), "dword:")) {
       pos += 6;
       std::uint32_t v = 0;
@@ -316,6 +376,8 @@ class Importer {
     ++stats_.values;
   }
 
+  static constexpr std::size_t kPiece = std::size_t(1) << 20;
+
   RegistryStore& store_;
   std::vector<Line> lines_;
   bool ansiData_;
@@ -348,67 +410,133 @@ std::string EscapeName(std::string_view s) {
   return out;
 }
 
-// The text of REG_SZ data when "..." reproduces it exactly on import; else nullopt.
-std::optional<std::string> QuotableString(const std::string& data) {
-  if (!EndsWithZeroUnit(data)) return std::nullopt;
-  const std::string_view body = std::string_view(data).substr(0, data.size() - 2);
-  for (std::size_t i = 0; i + 1 < body.size(); i += 2)
-    if (body[i] == 0 && body[i + 1] == 0) return std::nullopt;
-  std::string text = regtext::Utf16ToUtf8(body);
-  if (regtext::Utf8ToUtf16(text) != body) return std::nullopt;
-  if (text.find_first_of("\r\n") != std::string::npos) return std::nullopt;
-  std::string out;
-  for (char c : text) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
+// The exported file, UTF-16LE after its byte order mark, handed on in pieces of about kPiece
+// bytes as it is made: a value's data is read and written a piece at a time.
+class RegWriter {
+ public:
+  static constexpr std::size_t kPiece = std::size_t(1) << 20;
+
+  explicit RegWriter(const std::function<void(std::string_view)>& write)
+      : write_(write), out_("\xFF\xFE") {}
+  void Text(std::string_view utf8) {
+    regtext::AppendUtf16(utf8, out_);
+    Spill();
   }
-  return out;
+  void Units(std::string_view utf16) {
+    out_.append(utf16);
+    Spill();
+  }
+  void Flush() {
+    if (!out_.empty()) write_(out_);
+    out_.clear();
+  }
+
+ private:
+  void Spill() {
+    if (out_.size() >= kPiece) Flush();
+  }
+  const std::function<void(std::string_view)>& write_;
+  std::string out_;
+};
+
+std::uint16_t UnitAt(std::string_view utf16, std::size_t k) {
+  return std::uint16_t(static_cast<unsigned char>(utf16[2 * k]) |
+                       static_cast<unsigned char>(utf16[2 * k + 1]) << 8);
 }
 
-void ExportValue(std::string& out, const RegValue& v) {
+// Calls piece with the value's data up to end, a piece of at most kPiece bytes (an even
+// number) at a time.
+template <class Piece>
+void ReadPieces(RegistryStore& store, const RegValueHeader& v, std::uint64_t end, Piece&& piece) {
+  store.ReadValuePieces(v, 0, end, RegWriter::kPiece, piece);
+}
+
+// Whether REG_SZ data is written as "..." and reproduced exactly on import: it ends in one zero
+// character and holds no other, its characters are whole (no odd byte, no unpaired surrogate)
+// and no line break is among them.
+bool Quotable(RegistryStore& store, const RegValueHeader& v) {
+  if (v.Size < 2 || v.Size % 2 != 0) return false;
+  std::string last;
+  store.ReadValuePieces(v, v.Size - 2, v.Size, 2, [&](std::string_view p) { last = p; });
+  if (last[0] != 0 || last[1] != 0) return false;
+  bool ok = true, highPending = false;
+  ReadPieces(store, v, v.Size - 2, [&](std::string_view piece) {
+    for (std::size_t k = 0; ok && k < piece.size() / 2; ++k) {
+      const std::uint16_t u = UnitAt(piece, k);
+      const bool high = u >= 0xD800 && u <= 0xDBFF, low = u >= 0xDC00 && u <= 0xDFFF;
+      if (u == 0 || u == '\r' || u == '\n' || (low && !highPending) || (highPending && !low))
+        ok = false;
+      highPending = high;
+    }
+  });
+  return ok && !highPending;
+}
+
+void ExportValue(RegistryStore& store, const RegValueHeader& v, RegWriter& out) {
   const std::string name =
       v.Name.empty() ? "@=" : std::string("\"").append(EscapeName(v.Name)).append("\"=");
-  if (v.Type == REG_SZ) {
-    if (const auto text = QuotableString(v.Data)) {
-      out += name + "\"" + *text + "\"\r\n";
-      return;
-    }
-  }
-  char buf[32];
-  if (v.Type == REG_DWORD && v.Data.size() == 4) {
-    std::uint32_t d = 0;
-    for (int i = 0; i < 4; ++i)
-      d |= std::uint32_t(static_cast<unsigned char>(v.Data[i])) << (8 * i);
-    std::snprintf(buf, sizeof buf, "dword:%08x", d);
-    out += name + buf + "\r\n";
+  out.Text(name);
+  if (v.Type == REG_SZ && Quotable(store, v)) {
+    // The characters as they are, a backslash before each backslash and quote.
+    out.Text("\"");
+    ReadPieces(store, v, v.Size - 2, [&](std::string_view piece) {
+      std::size_t from = 0;
+      for (std::size_t k = 0; k < piece.size() / 2; ++k) {
+        const std::uint16_t u = UnitAt(piece, k);
+        if (u != '\\' && u != '"') continue;
+        out.Units(piece.substr(from, 2 * k - from));
+        out.Text("\\");
+        from = 2 * k;
+      }
+      out.Units(piece.substr(from));
+    });
+    out.Text("\"\r\n");
     return;
   }
-  std::string prefix = name;
+  char buf[32];
+  if (v.Type == REG_DWORD && v.Size == 4) {
+    std::string data;
+    store.ReadValuePieces(v, 0, 4, 4, [&](std::string_view p) { data = p; });
+    std::uint32_t d = 0;
+    for (int i = 0; i < 4; ++i)
+      d |= std::uint32_t(static_cast<unsigned char>(data[std::size_t(i)])) << (8 * i);
+    std::snprintf(buf, sizeof buf, "dword:%08x", d);
+    out.Text(std::string(buf) + "\r\n");
+    return;
+  }
+  std::string prefix;
   if (v.Type == REG_BINARY) {
-    prefix += "hex:";
+    prefix = "hex:";
   } else {
     std::snprintf(buf, sizeof buf, "hex(%x):", v.Type);
-    prefix += buf;
+    prefix = buf;
   }
-  out += prefix;
-  std::size_t count = regtext::Utf16Length(prefix);
-  for (std::size_t i = 0; i < v.Data.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%02x", static_cast<unsigned char>(v.Data[i]));
-    out += buf;
-    if (i + 1 == v.Data.size()) break;
-    out += ',';
-    count += 3;
-    if (count >= 77) {
-      out += "\\\r\n  ";
-      count = 2;
+  out.Text(prefix);
+  // Lines end after the byte that reaches column 77; the name counts on the first.
+  std::size_t count = regtext::Utf16Length(name) + prefix.size();
+  std::uint64_t i = 0;
+  std::string text;
+  ReadPieces(store, v, v.Size, [&](std::string_view piece) {
+    text.clear();
+    for (const char c : piece) {
+      std::snprintf(buf, sizeof buf, "%02x", static_cast<unsigned char>(c));
+      text += buf;
+      if (++i == v.Size) break;
+      text += ',';
+      count += 3;
+      if (count >= 77) {
+        text += "\\\r\n  ";
+        count = 2;
+      }
     }
-  }
-  out += "\r\n";
+    out.Text(text);
+  });
+  out.Text("\r\n");
 }
 
-void ExportKey(RegistryStore& store, RegKeyId key, const std::string& path, std::string& out) {
-  out += "\r\n[" + path + "]\r\n";
-  for (const auto& v : store.Values(key)) ExportValue(out, v);
+void ExportKey(RegistryStore& store, RegKeyId key, const std::string& path, RegWriter& out) {
+  out.Text("\r\n[" + path + "]\r\n");
+  for (const auto& v : store.ValueHeaders(key)) ExportValue(store, v, out);
   for (const auto& sub : store.SubKeys(key)) ExportKey(store, sub.Id, path + "\\" + sub.Name, out);
 }
 
@@ -444,18 +572,21 @@ std::string RegTypeName(std::uint32_t type) {
 }
 
 RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes) {
-  std::string text;
+  // The text is the bytes themselves unless it has to be converted: files may be large.
+  std::string converted;
+  std::string_view text;
   bool eightBit = true, utf16 = false;
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    text = regtext::Utf16ToWtf8(bytes.substr(2));
+    converted = regtext::Utf16ToWtf8(bytes.substr(2));
+    text = converted;
     eightBit = false;
     utf16 = true;
   } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    text = std::string(bytes.substr(3));
+    text = bytes.substr(3);
     eightBit = false;
   } else {
-    text = std::string(bytes);
+    text = bytes;
   }
   auto lines = SplitLines(text);
   std::string_view header = lines.empty() ? std::string_view() : lines[0].text;
@@ -473,25 +604,35 @@ RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes) {
   }
   if (utf16 && bytes.size() % 2 != 0)
     throw ERegImportError(lines.back().number, "the file ends inside a character");
-  if (ansi) {
+  const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  if (ansi && !std::all_of(text.begin(), text.end(), isAscii)) {
     // Names and quoted texts are converted with the whole file; the hex bytes of its string
     // values are ANSI too and are converted when they are stored.
-    text = regtext::AnsiToUtf8(text);
+    converted = regtext::AnsiToUtf8(text);
+    text = converted;
     lines = SplitLines(text);
   }
   Importer importer(store, std::move(lines), ansi, utf16);
   return importer.Run(1, win31);
 }
 
-std::string ExportRegFile(RegistryStore& store, RegKeyId key, const std::string& fullPath) {
-  std::string text = "Windows Registry Editor Version 5.00\r\n";
+void ExportRegFile(RegistryStore& store, RegKeyId key, const std::string& fullPath,
+                   const std::function<void(std::string_view)>& write) {
+  RegWriter out(write);
+  out.Text("Windows Registry Editor Version 5.00\r\n");
   {
     RegistryStore::Transaction snapshot(store, false);
-    ExportKey(store, key, fullPath, text);
+    ExportKey(store, key, fullPath, out);
     snapshot.Commit();
   }
-  text += "\r\n";
-  return "\xFF\xFE" + regtext::Utf8ToUtf16(text);
+  out.Text("\r\n");
+  out.Flush();
+}
+
+std::string ExportRegFile(RegistryStore& store, RegKeyId key, const std::string& fullPath) {
+  std::string file;
+  ExportRegFile(store, key, fullPath, [&](std::string_view piece) { file += piece; });
+  return file;
 }
 
 }  // namespace zun::platform

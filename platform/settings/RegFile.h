@@ -1,6 +1,7 @@
 #pragma once
 // .reg files: import in one transaction, export in the version 5 form (UTF-16LE with BOM).
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes);
 
 // Exports key and everything below it; fullPath is its path with the long root name.
 std::string ExportRegFile(RegistryStore& store, RegKeyId key, const std::string& fullPath);
+// The same file handed to write in pieces as it is made, its values read from the store a piece
+// at a time: no value is held whole, nor the file.
+void ExportRegFile(RegistryStore& store, RegKeyId key, const std::string& fullPath,
+                   const std::function<void(std::string_view)>& write);
 
 // Splits "ROOT\path" into the root and the rest; short names (HKCU) only when allowShort.
 // Returns nullopt for an unknown root.

@@ -46,9 +46,13 @@ constexpr char16_t kCp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
 std::string Utf8ToUtf16(std::string_view s) {
   std::string out;
   out.reserve(s.size() * 2);
+  AppendUtf16(s, out);
+  return out;
+}
+
+void AppendUtf16(std::string_view s, std::string& out) {
   utf::ForEachCodePoint(
       s, [&](char32_t cp) { utf::EncodeUtf16(cp, [&](char16_t u) { AppendUnit(out, u); }); });
-  return out;
 }
 
 std::string Utf16ToUtf8(std::string_view s) {
@@ -111,6 +115,10 @@ std::string Utf16ToWtf8(std::string_view s) {
 bool Wtf8ToUtf16(std::string_view s, std::string& out) {
   out.clear();
   out.reserve(s.size() * 2);
+  return AppendWtf8AsUtf16(s, out);
+}
+
+bool AppendWtf8AsUtf16(std::string_view s, std::string& out) {
   for (std::size_t i = 0; i < s.size();) {
     char32_t cp;
     std::size_t len;

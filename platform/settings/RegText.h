@@ -10,6 +10,8 @@ namespace zun::platform::regtext {
 
 // UTF-8 to UTF-16LE bytes; an invalid byte becomes U+FFFD.
 std::string Utf8ToUtf16(std::string_view utf8);
+// The same, appended to out.
+void AppendUtf16(std::string_view utf8, std::string& out);
 // UTF-16LE bytes to UTF-8; an unpaired surrogate becomes U+FFFD, an odd last byte is ignored.
 std::string Utf16ToUtf8(std::string_view utf16);
 bool IsValidUtf8(std::string_view s);
@@ -19,6 +21,8 @@ bool IsValidUtf8(std::string_view s);
 std::string Utf16ToWtf8(std::string_view utf16);
 // The reverse; false for a byte that is neither UTF-8 nor such a surrogate sequence.
 bool Wtf8ToUtf16(std::string_view wtf8, std::string& utf16);
+// The same, appended to out (which holds part of it on false).
+bool AppendWtf8AsUtf16(std::string_view wtf8, std::string& out);
 // The first unpaired surrogate in text made by Utf16ToWtf8, or 0.
 char32_t FindSurrogate(std::string_view wtf8);
 // Whether a key name holds a control character (U+0000 to U+001F, U+007F to U+009F).

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +45,8 @@ enum RegistryStore::Stmt : int {
   kSubKeys,
   kSubKeyIds,
   kValues,
+  kValueHeaders,
+  kValueRow,
   kGetValue,
   kSetValue,
   kDeleteValue,
@@ -64,6 +67,11 @@ static const char* const kSql[] = {
     "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold, name",
     "SELECT name, id FROM keys WHERE parent = ?1 ORDER BY fold, name",
     "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id",
+    // The length of a blob is read from its header; only data written as text by another
+    // program is loaded to count its bytes.
+    "SELECT name, type, CASE typeof(data) WHEN 'blob' THEN length(data) "
+    "ELSE length(CAST(data AS BLOB)) END, id FROM vals WHERE key = ?1 ORDER BY id",
+    "SELECT id FROM vals WHERE key = ?1 AND fold = ?2",
     "SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2",
     "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data",
@@ -133,6 +141,10 @@ class RegistryStore::Use {
     static const char empty = 0;
     Check(sqlite3_bind_text64(stmt_, index, v.empty() ? &empty : v.data(), v.size(), SQLITE_STATIC,
                               SQLITE_UTF8));
+    return *this;
+  }
+  Use& ZeroBlob(int index, std::uint64_t size) {
+    Check(sqlite3_bind_zeroblob64(stmt_, index, size));
     return *this;
   }
   Use& Blob(int index, std::string_view v) {
@@ -809,6 +821,98 @@ RegStatus RegistryStore::SetValue(RegKeyId key, std::string_view name, std::uint
   Use(*this, kSetValue).Int(1, key).Text(2, name).Text(3, fold).Int(4, type).Blob(5, data).Step();
   tx.Commit();
   return RegStatus::Ok;
+}
+
+namespace {
+
+// An open handle on one value's data; closed on every way out.
+class BlobHandle {
+ public:
+  BlobHandle(sqlite3* db, std::int64_t row, bool write, int& rc) {
+    rc = sqlite3_blob_open(db, "main", "vals", "data", row, write ? 1 : 0, &blob_);
+  }
+  ~BlobHandle() { sqlite3_blob_close(blob_); }
+  BlobHandle(const BlobHandle&) = delete;
+  BlobHandle& operator=(const BlobHandle&) = delete;
+  sqlite3_blob* get() const { return blob_; }
+
+ private:
+  sqlite3_blob* blob_ = nullptr;
+};
+
+}  // namespace
+
+RegStatus RegistryStore::SetValueInPieces(RegKeyId key, std::string_view name, std::uint32_t type,
+                                          std::uint64_t size,
+                                          const std::function<void(const PutPiece&)>& fill) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!ValidValueName(name)) return RegStatus::InvalidName;
+  const std::string fold = regtext::FoldName(name);
+  Transaction tx(*this, true);
+  if (!KeyDepth(key)) return RegStatus::KeyDeleted;
+  // The row is made with zeros of the datum's size, which SQLite writes without holding them,
+  // and then filled in place.
+  Use(*this, kSetValue)
+      .Int(1, key)
+      .Text(2, name)
+      .Text(3, fold)
+      .Int(4, type)
+      .ZeroBlob(5, size)
+      .Step();
+  std::int64_t row;
+  {
+    Use u(*this, kValueRow);
+    u.Int(1, key).Text(2, fold);
+    if (!u.Step()) Fail(SQLITE_INTERNAL);
+    row = u.ColInt(0);
+  }
+  std::uint64_t done = 0;
+  if (size > 0) {
+    int rc;
+    BlobHandle blob(db_, row, true, rc);
+    if (rc != SQLITE_OK) Fail(rc);
+    fill([&](std::string_view piece) {
+      if (piece.size() > size - done) Fail(SQLITE_MISUSE);
+      if (piece.empty()) return;
+      const int wrc = sqlite3_blob_write(blob.get(), piece.data(), int(piece.size()), int(done));
+      if (wrc != SQLITE_OK) Fail(wrc);
+      done += piece.size();
+    });
+  }
+  if (done != size) Fail(SQLITE_MISUSE);
+  tx.Commit();
+  return RegStatus::Ok;
+}
+
+std::vector<RegValueHeader> RegistryStore::ValueHeaders(RegKeyId id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::vector<RegValueHeader> values;
+  Use u(*this, kValueHeaders);
+  u.Int(1, id);
+  while (u.Step())
+    values.push_back(RegValueHeader{u.ColBytes(0), std::uint32_t(u.ColInt(1)),
+                                    std::uint64_t(u.ColInt(2)), u.ColInt(3)});
+  return values;
+}
+
+void RegistryStore::ReadValuePieces(const RegValueHeader& value, std::uint64_t from,
+                                    std::uint64_t to, std::size_t n,
+                                    const std::function<void(std::string_view)>& piece) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (from >= to || n == 0) return;
+  // One handle for all pieces: it keeps its place in the data's chain of pages.
+  int rc;
+  BlobHandle blob(db_, value.Row, false, rc);
+  if (rc != SQLITE_OK) Fail(rc);
+  std::string buf;
+  for (std::uint64_t at = from; at < to;) {
+    const std::size_t len = std::size_t(std::min<std::uint64_t>(n, to - at));
+    buf.resize(len);
+    rc = sqlite3_blob_read(blob.get(), buf.data(), int(len), int(at));
+    if (rc != SQLITE_OK) Fail(rc);
+    piece(buf);
+    at += len;
+  }
 }
 
 RegStatus RegistryStore::DeleteValue(RegKeyId key, std::string_view name) {

@@ -6,6 +6,7 @@
 // ForCurrentUser are closed when the process exits, which leaves the database file complete on
 // its own.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,14 @@ struct RegValue {
   std::string Name;  // as first written (case preserved)
   std::uint32_t Type = REG_NONE;
   std::string Data;  // raw bytes
+};
+
+// A value's name and type, its data left in the store to be read in pieces.
+struct RegValueHeader {
+  std::string Name;
+  std::uint32_t Type = REG_NONE;
+  std::uint64_t Size = 0;
+  std::int64_t Row = 0;
 };
 
 struct RegSubKey {
@@ -96,6 +105,17 @@ class RegistryStore {
   std::optional<RegValue> GetValue(RegKeyId key, std::string_view name);
   RegStatus SetValue(RegKeyId key, std::string_view name, std::uint32_t type,
                      std::string_view data);
+  // SetValue for data too large to hold whole: fill hands put the data's pieces in order, size
+  // bytes in all, and each piece is written as it comes.
+  using PutPiece = std::function<void(std::string_view)>;
+  RegStatus SetValueInPieces(RegKeyId key, std::string_view name, std::uint32_t type,
+                             std::uint64_t size, const std::function<void(const PutPiece&)>& fill);
+  // The values of a key as Values lists them, without their data.
+  std::vector<RegValueHeader> ValueHeaders(RegKeyId id);
+  // Hands piece a value's data from byte from to byte to (within its Size) in order, at most n
+  // bytes at a time.
+  void ReadValuePieces(const RegValueHeader& value, std::uint64_t from, std::uint64_t to,
+                       std::size_t n, const std::function<void(std::string_view)>& piece);
   RegStatus DeleteValue(RegKeyId key, std::string_view name);
   // Deletes every value of key (not its subkeys).
   RegStatus ClearValues(RegKeyId key);

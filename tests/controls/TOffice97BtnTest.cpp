@@ -11,6 +11,7 @@
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
+#include "support/ClippedPaint.h"
 #include "support/PixelCompare.h"
 
 namespace {
@@ -543,6 +544,57 @@ TEST_F(Office97BtnTest, DefaultsAreLeftOutOfLayouts) {
   b->SetRoundSize(20);
   back.reset(CreateFromLayout(WriteComponentLayoutText(form.get())));
   EXPECT_EQ(static_cast<TOffice97Btn*>(back->FindComponent("Btn"))->RoundSize(), 20);
+}
+
+// Only the part of the button that its target shows is composed; the picture is the same. The
+// mask of the square 3 x 3 button covers its corner, so there the key colour comes from the face
+// itself (the shadow of a pressed bevel, the background), and
+// the hatch of the brush fill must stay aligned to the button's origin at any clip.
+TEST_F(Office97BtnTest, APaintClippedToPartOfTheButtonIsPartOfTheWholePaint) {
+  TComponentPtr<TBackground> bg(new TBackground(nullptr));
+  bg->BrushFill()->SetBrushStyle(bsDiagCross);
+  bg->BrushFill()->SetBrushColor(clNavy);
+  bg->SetSolidColor(clSilver);
+  bg->Gradient()->SetFillStyle(TFStyle::Circle);
+  TComponentPtr<TOffice97Btn> b(new TOffice97Btn(nullptr));
+  b->SetCaption("Press me");
+  b->SetBorderColor(clMaroon);
+  struct Look {
+    TBStyle style;
+    bool withBackground;
+  };
+  const Look looks[] = {{TBStyle::bGradient, false},
+                        {TBStyle::bGradient, true},
+                        {TBStyle::bBrushFillUseCurrent, true},
+                        {TBStyle::bBrushFillSolidColor, true}};
+  struct Clip {
+    int x, y, w, h;  // relative to the button
+  };
+  for (TSize size : {TSize{60, 40}, TSize{3, 3}}) {
+    b->SetBounds(0, 0, size.cx, size.cy);
+    b->SetRoundSize(size.cx > 3 ? 20 : 0);
+    const int W = size.cx, H = size.cy;
+    const Clip clips[] = {{0, 0, W, H},         {1, 1, W - 1, H - 2}, {3, 2, 7, 5},
+                          {W / 2 + 1, 5, 9, 3}, {7, H - 4, 20, 20},   {W - 1, H - 1, 1, 1},
+                          {-4, -3, 9, 6}};
+    for (const Look& look : looks) {
+      bg->SetBackgroundStyle(look.style);
+      b->SetBackground(look.withBackground ? bg.get() : nullptr);
+      for (int state = 0; state < 3; ++state) {
+        const bool inside = state >= 1, pressed = state == 2;
+        const auto paint = [&](HDC dc) {
+          PaintOffice97Btn(*b, dc, inside, pressed, pressed ? 1 : 0);
+        };
+        for (TPoint origin : {TPoint{0, 0}, TPoint{5, 3}})
+          for (const Clip& c : clips)
+            EXPECT_TRUE(zun::test::ClippedPaintMatches(
+                paint, W + 9, H + 7, origin,
+                Rect(origin.X + c.x, origin.Y + c.y, origin.X + c.x + c.w, origin.Y + c.y + c.h)))
+                << W << "x" << H << " style " << int(look.style) << " background "
+                << look.withBackground << " state " << state;
+      }
+    }
+  }
 }
 
 TEST_F(Office97BtnTest, ASizeOfNothingPaintsNothing) {

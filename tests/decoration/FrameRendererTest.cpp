@@ -190,23 +190,30 @@ TEST(DrawFrame, UsesItsOwnPenAndResolvesSystemColours) {
   EXPECT_EQ(b.Pixel(5, 5), 0x808080u);
 }
 
+// A frame drawn where every ring of it lies on the surface, seen through a 20 x 12 window at
+// (0, 0) of its coordinates.
+Bitmap WholeFrameWindow(TFrameStyle style, int fw, TRect r) {
+  Bitmap all(300, 300);
+  all.Fill(kBg);
+  DeviceContext dc(&all);
+  dc.SetViewportOrg(100, 100);
+  int rings = 0;
+  DrawFrameSettings({.style = style,
+                     .frameWidth = fw,
+                     .highlight = PixelToColorRef(kHl),
+                     .shadow = PixelToColorRef(kSh),
+                     .solid = PixelToColorRef(kSolid)},
+                    rings, &dc, r);
+  Bitmap window(20, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) window.Row(y)[x] = all.Pixel(100 + x, 100 + y);
+  return window;
+}
+
 TEST(DrawFrame, HugeWidthsFinishWithTheSamePixels) {
   // Crossed inner rings keep drawing while they can reach the surface. The same frame drawn
   // 40 rings wide into the middle of a big surface shows what every ring does.
-  Bitmap big(200, 200);
-  big.Fill(kBg);
-  DeviceContext bigDC(&big);
-  bigDC.SetViewportOrg(80, 80);
-  TRect r = Rect(3, 2, 13, 8);
-  int rings = 0;
-  DrawFrameSettings({.style = TFrameStyle::frameRaised,
-                     .frameWidth = 40,
-                     .highlight = PixelToColorRef(kHl),
-                     .shadow = PixelToColorRef(kSh)},
-                    rings, &bigDC, r);
-  Bitmap window(20, 12);
-  for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 20; ++x) window.Row(y)[x] = big.Pixel(80 + x, 80 + y);
+  const Bitmap window = WholeFrameWindow(TFrameStyle::frameRaised, 40, Rect(3, 2, 13, 8));
 
   Drawn d = Draw(TFrameStyle::frameRaised, INT_MAX, 0, Rect(3, 2, 13, 8), 20, 12);
   EXPECT_TRUE(Drew(d.bitmap, window));
@@ -214,6 +221,45 @@ TEST(DrawFrame, HugeWidthsFinishWithTheSamePixels) {
   EXPECT_EQ(d.ringsLeft, 0);
   Drawn framed = Draw(TFrameStyle::frameFramedUp, INT_MAX, INT_MAX, Rect(0, 0, 10, 6), 10, 6);
   EXPECT_EQ(framed.rect, Rect(INT_MAX, INT_MAX, INT_MIN, INT_MIN));
+}
+
+TEST(DrawFrame, OnlyTheRingsThatReachTheSurfaceAreDrawnWithTheSamePixels) {
+  // Moving every edge of a one-ring-set frame out by d and adding d rings puts rings before the
+  // frame's own, all outside its rectangle: when that rectangle holds the surface, none of them
+  // shows. So a frame two billion rings wide around a far larger rectangle must show what the
+  // small frame shows where all of it is drawn, and hand back the same rectangle. Its edges never
+  // all cross the surface: the rings that cannot reach it must be stepped over.
+  struct Case {
+    TFrameStyle style;
+    int fw;
+    TRect small;  // holds the 20 x 12 surface
+  };
+  const Case cases[] = {
+      {TFrameStyle::frameRaised, 5, Rect(-3, -2, 25, 15)},
+      {TFrameStyle::frameLowered, 12, Rect(-1, -4, 22, 13)},  // rings cross on the surface
+      {TFrameStyle::frameRaised, 9, Rect(0, 0, 20, 12)},
+      {TFrameStyle::frameSolid, 30, Rect(-6, -6, 26, 18)},
+      // Rings of which one line alone reaches the surface: the right column on rings 5 to 24,
+      // the left one on rings 40 to 59 (over the right one's pixels); the bottom row on rings 13
+      // to 24, the top one on 40 to 51.
+      {TFrameStyle::frameRaised, 30, Rect(-40, -100, 25, 100)},
+      {TFrameStyle::frameRaised, 70, Rect(-40, -100, 25, 100)},
+      {TFrameStyle::frameRaised, 30, Rect(-100, -40, 100, 25)},
+      {TFrameStyle::frameRaised, 70, Rect(-100, -40, 100, 25)},
+  };
+  for (const Case& c : cases) {
+    const Bitmap want = WholeFrameWindow(c.style, c.fw, c.small);
+    const Drawn small = Draw(c.style, c.fw, 0, c.small, 20, 12);
+    EXPECT_TRUE(Drew(small.bitmap, want)) << int(c.style) << " " << c.fw;
+    for (int64_t d : {int64_t(1000), int64_t(2000000000) - c.fw}) {
+      const int32_t m = int32_t(d);
+      const TRect big{c.small.Left - m, c.small.Top - m, c.small.Right + m, c.small.Bottom + m};
+      const Drawn got = Draw(c.style, int(c.fw + d), 0, big, 20, 12);
+      EXPECT_TRUE(Drew(got.bitmap, want)) << int(c.style) << " " << c.fw << " d=" << d;
+      EXPECT_EQ(got.rect, small.rect) << int(c.style) << " " << c.fw << " d=" << d;
+      EXPECT_EQ(got.ringsLeft, 0);
+    }
+  }
 }
 
 }  // namespace

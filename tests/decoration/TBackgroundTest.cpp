@@ -10,6 +10,7 @@
 #include "platform/classes/Streaming.h"
 #include "platform/forms/Controls.h"
 #include "platform/graphics/Image.h"
+#include "support/ClippedPaint.h"
 #include "support/PixelCompare.h"
 #include "tools/zun-paint/kinds/Cases.h"
 
@@ -212,6 +213,29 @@ TEST(PaintBackground, FollowsTheTargetOrigin) {
   for (int y = 3; y < 5; ++y)
     for (int x = 4; x < 7; ++x) want.Row(y)[x] = 0xFF0000;
   EXPECT_TRUE(zun::test::SamePixels(want, dest));
+}
+
+// The brush fill composes only what its target shows, its hatch aligned to the picture's origin
+// whatever the clip and the origin, odd ones included.
+TEST(PaintBackground, ABrushFillClippedToPartOfThePictureIsPartOfTheWholeFill) {
+  auto bg = NewBackground();
+  bg->BrushFill()->SetBrushColor(clRed);
+  bg->SetSolidColor(clLime);
+  const TRect clips[] = {Rect(0, 0, 37, 23), Rect(1, 1, 36, 22),   Rect(3, 5, 10, 6),
+                         Rect(7, 2, 30, 13), Rect(36, 22, 40, 30), Rect(-2, -1, 5, 3)};
+  for (TBStyle style : {TBStyle::bBrushFillUseCurrent, TBStyle::bBrushFillSolidColor})
+    for (TBrushStyle brush : {bsDiagCross, bsBDiagonal, bsHorizontal, bsSolid, bsClear}) {
+      bg->SetBackgroundStyle(style);
+      bg->BrushFill()->SetBrushStyle(brush);
+      const auto paint = [&](HDC dc) { PaintBackground(*bg, dc, 37, 23, true); };
+      for (TPoint origin : {TPoint{0, 0}, TPoint{3, 1}, TPoint{-5, -2}})
+        for (TRect c : clips) {
+          const TRect device{c.Left + origin.X, c.Top + origin.Y, c.Right + origin.X,
+                             c.Bottom + origin.Y};
+          EXPECT_TRUE(zun::test::ClippedPaintMatches(paint, 45, 30, origin, device))
+              << int(style) << " brush " << int(brush);
+        }
+    }
 }
 
 TEST(PaintBackground, EmptyAndNegativeSizes) {

@@ -105,7 +105,7 @@ std::string FollowLinks(const std::string& file) {
   Fail(ELOOP);
 }
 
-void WriteAll(int fd, const std::string& bytes) {
+void WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -117,13 +117,14 @@ void WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-void ReplaceFile(const std::string& file, const std::string& bytes) {
+void ReplaceFileWith(const std::string& file,
+                     const std::function<void(const WritePiece&)>& produce) {
   struct stat st;
   if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) Fail(errno);
     try {
-      WriteAll(fd, bytes);
+      produce([fd](std::string_view piece) { WriteAll(fd, piece); });
     } catch (...) {
       ::close(fd);
       throw;
@@ -149,7 +150,7 @@ void ReplaceFile(const std::string& file, const std::string& bytes) {
         (void)!::fchown(fd, st.st_uid, st.st_gid);
       if (::fchmod(fd, st.st_mode & 07777) != 0) Fail(errno);
     }
-    WriteAll(fd, bytes);
+    produce([fd](std::string_view piece) { WriteAll(fd, piece); });
     if (::fsync(fd) != 0) Fail(errno);
   } catch (...) {
     ::close(fd);
@@ -161,6 +162,10 @@ void ReplaceFile(const std::string& file, const std::string& bytes) {
     ::unlink(tmp.c_str());
     Fail(err);
   }
+}
+
+void ReplaceFile(const std::string& file, const std::string& bytes) {
+  ReplaceFileWith(file, [&](const WritePiece& write) { write(bytes); });
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& data) {

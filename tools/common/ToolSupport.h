@@ -1,8 +1,10 @@
 #pragma once
 // What every tool of the collection does alike. Each tool is built with this unit and its own
 // name (ZUN_TOOL_NAME), and a test checks --version for every tool.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/classes/SysUtils.h"
 
@@ -40,6 +42,10 @@ struct WriteError {
 // there keeps its mode and owner; what is not a regular file (a pipe, a terminal) is written to as
 // it is. WriteError when it cannot, with nothing left beside the target.
 void ReplaceFile(const std::string& path, const std::string& data);
+// The same for data made as it is written: produce hands write the file's bytes in order.
+using WritePiece = std::function<void(std::string_view)>;
+void ReplaceFileWith(const std::string& path,
+                     const std::function<void(const WritePiece&)>& produce);
 // The same, with InputError "PATH: cannot write: <the system's message>".
 void WriteFileAtomically(const std::string& path, const std::string& data);
 // A layout's read error as tools print it: "FILE:LINE: message", binary data naming the offset.

@@ -948,7 +948,6 @@ int Export(const Args& a) {
   if (zun::tools::SameFile(file, store->Path()))
     throw Failure{"ERROR: Cannot write '" + file + "': it is the registry store itself"};
   const RegKeyId id = RequireKey(*store, key);
-  const std::string bytes = ExportRegFile(*store, id, key.longPath);
   struct stat st;
   if (!a.Has("Y") && ::stat(file.c_str(), &st) == 0 &&
       !Confirm("File " + file + " already exists. Overwrite")) {
@@ -956,7 +955,10 @@ int Export(const Args& a) {
     return 1;
   }
   try {
-    zun::tools::ReplaceFile(file, bytes);
+    // Written as it is exported: neither the file nor a value is held whole.
+    zun::tools::ReplaceFileWith(file, [&](const zun::tools::WritePiece& write) {
+      ExportRegFile(*store, id, key.longPath, write);
+    });
   } catch (const zun::tools::WriteError& e) {
     CannotWrite(file, e.error);
   }

@@ -25,7 +25,8 @@ using zun::tools::WriteFileAtomically;
 namespace {
 
 const char* const kUsage =
-    "usage: zun-view [--png FILE] [--page NAME] [--size WxH] [--placeholders] LAYOUT\n"
+    "usage: zun-view [--png FILE] [--page NAME] [--size WxH] [--placeholders]\n"
+    "                [--ancestor FILE]... [--search DIR]... LAYOUT\n"
     "       zun-view --version\n";
 
 const char* const kHelp =
@@ -39,7 +40,13 @@ const char* const kHelp =
     "  --placeholders   draws a component of an unknown class that has Left, Top, Width and\n"
     "                   Height as a framed box with its name and class (keeping its children,\n"
     "                   ignoring its other properties and properties no class here publishes)\n"
-    "                   instead of failing with FILE:LINE: Class TButton not found\n"
+    "                   instead of failing with FILE:LINE: Class TButton not found; reads an\n"
+    "                   inherited component whose ancestor is not at hand as a new one, and\n"
+    "                   leaves a property whose value it does not know at its default\n"
+    "  --ancestor FILE  reads the layout of an ancestor of an inherited form first (repeatable,\n"
+    "                   the furthest ancestor first)\n"
+    "  --search DIR     also looks in DIR for the own layouts of the inline frames the layout\n"
+    "                   holds (repeatable); the folder of LAYOUT is looked in first\n"
     "Event handlers the layout names are not provided; each is reported once and left\n"
     "unbound. Exit status: 0 when shown or saved, 1 when the layout, its paint (nothing is\n"
     "saved then) or the display failed, 2 on a usage error.\n";
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
   if (auto rc = zun::tools::CommonOptions(argc, argv)) return *rc;
   TViewOptions options;
   std::string png, layoutPath;
+  std::vector<std::string> ancestors, searches;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -104,6 +112,15 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--placeholders") {
       options.placeholders = true;
+    } else if (arg == "--ancestor" && (v = value())) {
+      ancestors.push_back(v);
+    } else if (arg == "--search" && (v = value())) {
+      std::error_code ec;
+      if (!std::filesystem::is_directory(v, ec)) {
+        std::cerr << "zun-view: --search wants a folder, not '" << v << "'\n";
+        return 2;
+      }
+      searches.push_back(v);
     } else if (arg == "--png" && (v = value())) {
       if (!*v) return empty();
       png = v;
@@ -133,11 +150,13 @@ int main(int argc, char** argv) {
     std::cerr << "zun-view: no LAYOUT given\n" << kUsage;
     return 2;
   }
-  if (!png.empty() && zun::tools::SameFile(png, layoutPath)) {
-    std::cerr << "zun-view: the picture " << png << " would replace the layout " << layoutPath
-              << "\n";
-    return 2;
-  }
+  std::vector<std::string> inputs = ancestors;
+  inputs.push_back(layoutPath);
+  for (const std::string& input : inputs)
+    if (!png.empty() && zun::tools::SameFile(png, input)) {
+      std::cerr << "zun-view: the picture " << png << " would replace the layout " << input << "\n";
+      return 2;
+    }
 
   try {
     // A picture is made headless whatever ZUN_DISPLAY says; a window needs SDL.
@@ -152,10 +171,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  std::string reading = layoutPath;  // the file an error is in
   try {
+    for (const std::string& a : ancestors) {
+      reading = a;
+      options.ancestors.push_back({a, ParseLayout(ReadInputFile(a))});
+    }
+    reading = layoutPath;
     const std::string data = ReadInputFile(layoutPath);
+    options.layoutFile = layoutPath;
+    const std::filesystem::path dir = std::filesystem::path(layoutPath).parent_path();
+    options.frameDirs.push_back(dir.empty() ? "." : dir.string());
+    options.frameDirs.insert(options.frameDirs.end(), searches.begin(), searches.end());
     TLayoutView view(data, options, [&](const TViewNote& n) {
-      std::cerr << Place(layoutPath, n.pos, n.binary) << n.text << "\n";
+      std::cerr << Place(n.file.empty() ? layoutPath : n.file, n.pos, n.binary) << n.text << "\n";
     });
     TCustomForm* form = view.Form();
     // Found before any of it is made: its picture is as large as the window.
@@ -196,8 +225,10 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const InputError& e) {
     std::cerr << e.message << "\n";
+  } catch (const TLayoutFileError& e) {
+    std::cerr << LayoutErrorText(e.file, e.error) << "\n";
   } catch (const EReadError& e) {
-    std::cerr << LayoutErrorText(layoutPath, e) << "\n";
+    std::cerr << LayoutErrorText(reading, e) << "\n";
   } catch (const std::exception& e) {
     std::cerr << layoutPath << ": " << e.what() << "\n";
   }

@@ -425,3 +425,64 @@ TEST(TextLayout, ValueKindsSurviveTheTree) {
   EXPECT_EQ(tree.Props[4].Value.Type, vaInt64);
   EXPECT_EQ(tree.Children[0].Flags, ffInherited);
 }
+
+TEST(TextLayout, AnInheritedReadTakesUpTheAncestorsComponentsAndLoadsOnce) {
+  const TLayoutObject base =
+      ParseTextLayout(Lines({"object Base: TFixForm", "  Tag = 1", "  object W: TFixWidget",
+                             "    Size = 3", "    Caption = 'base'", "  end", "end"}));
+  const TLayoutObject derived = ParseTextLayout(
+      Lines({"inherited Derived: TFixForm", "  inherited W: TFixWidget", "    Size = 4",
+             "    Buddy = V", "  end", "  object V: TFixWidget", "  end", "end"}));
+  TComponentPtr<TFixForm> form(new TFixForm(nullptr));
+  ReadComponentLayouts(form.get(), {&base, &derived}, {});
+  EXPECT_EQ(form->Name(), "Derived") << "the last layout names the root";
+  EXPECT_EQ(form->Tag(), 1);
+  ASSERT_EQ(form->ComponentCount(), 2);
+  auto* w = static_cast<TFixWidget*>(form->FindComponent("W"));
+  EXPECT_EQ(w->Size(), 4);
+  EXPECT_EQ(w->Caption(), "base");
+  EXPECT_EQ(w->Buddy(), form->FindComponent("V"));
+  EXPECT_EQ(w->loadedCalls, 1);
+
+  // Alone, the derived layout names an ancestor that is not there; nothing it made stays.
+  TComponentPtr<TFixForm> alone(new TFixForm(nullptr));
+  try {
+    ReadComponentLayouts(alone.get(), {&derived}, {});
+    ADD_FAILURE();
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "Ancestor for 'W' not found on line 2");
+  }
+  EXPECT_EQ(alone->ComponentCount(), 0);
+}
+
+TEST(TextLayout, AnInlineFrameIsItsOwnLayoutWithTheBlockOverIt) {
+  const TLayoutObject frame = ParseTextLayout(
+      Lines({"object Frame: TFixFrame", "  Size = 20", "  object Part: TFixWidget", "    Size = 1",
+             "    Buddy = Other", "  end", "  object Other: TFixWidget", "  end", "end"}));
+  const TLayoutObject form =
+      ParseTextLayout(Lines({"object F: TFixForm", "  inline One: TFixFrame", "    Caption = 'one'",
+                             "    inherited Part: TFixWidget", "      Size = 2", "    end", "  end",
+                             "  inline Two: TFixFrame", "  end", "end"}));
+  TLayoutReadOptions options;
+  options.FindFrameLayout = [&](std::string_view cls) {
+    return cls == "TFixFrame" ? &frame : nullptr;
+  };
+  options.FrameClass = &TFixWidget::StaticClassInfo();
+  TComponentPtr<TFixForm> root(new TFixForm(nullptr));
+  ReadComponentLayout(root.get(), form, options);
+  auto* one = static_cast<TFixWidget*>(root->FindComponent("One"));
+  auto* two = static_cast<TFixWidget*>(root->FindComponent("Two"));
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->Size(), 20);
+  EXPECT_EQ(one->Caption(), "one");
+  // Each frame owns its own parts, under the same names; references stay inside the frame.
+  auto* part1 = static_cast<TFixWidget*>(one->FindComponent("Part"));
+  auto* part2 = static_cast<TFixWidget*>(two->FindComponent("Part"));
+  ASSERT_TRUE(part1 && part2);
+  EXPECT_EQ(part1->Size(), 2);
+  EXPECT_EQ(part2->Size(), 1);
+  EXPECT_EQ(part1->Buddy(), one->FindComponent("Other"));
+  EXPECT_EQ(part2->Buddy(), two->FindComponent("Other"));
+  EXPECT_EQ(part1->loadedCalls, 1);
+  EXPECT_EQ(one->loadedCalls, 1);
+}

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "FormsFixture.h"
 #include "platform/classes/Streaming.h"
 #include "platform/forms/Window.h"
@@ -246,6 +248,92 @@ TEST_F(ControlsTest, WindowsAreMadeOnDemandAndRecreatingKeepsTheFocus) {
     FAIL();
   } catch (const EInvalidOperation& e) {
     EXPECT_STREQ(e.what(), "Cannot focus a disabled or invisible window");
+  }
+}
+
+// --- the order of child windows
+
+namespace {
+
+// The order a parent's windows must be in after a window is made among them: the windows of its
+// children by their places among the children, then windows that other controls show in it, as
+// they stood. What earlier moves left is kept where it does not disagree.
+std::vector<HWND> SortedAfterCreate(std::vector<HWND> kids, const TWinControl* parent) {
+  std::vector<const TControl*> order;
+  for (int i = 0; i < parent->ControlCount(); ++i) order.push_back(parent->Controls(i));
+  const auto place = [&](HWND w) {
+    return std::find(order.begin(), order.end(), w->control) - order.begin();
+  };
+  std::stable_sort(kids.begin(), kids.end(), [&](HWND a, HWND b) { return place(a) < place(b); });
+  return kids;
+}
+
+}  // namespace
+
+TEST_F(ControlsTest, ChildWindowsFollowTheChildrenWhateverOrderTheyAreMadeIn) {
+  TComponentPtr<TForm> form(new TForm(nullptr));
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 100, 100);
+  HWND parentWnd = form->Handle();
+  std::vector<TWinControl*> kids;
+  for (int i = 0; i < 8; ++i) {
+    auto* c = new TBox(form.get());
+    c->SetBounds(i * 10, 0, 10, 10);
+    c->SetParent(form.get());
+    kids.push_back(c);
+  }
+  // Two forms shown inside the form's window, whose windows are not its children's.
+  TComponentPtr<TForm> guest1(new TForm(nullptr)), guest2(new TForm(nullptr));
+  for (TForm* g : {guest1.get(), guest2.get()}) g->SetBorderStyle(bsNone);
+  std::vector<TWinControl*> all = kids;
+  all.push_back(guest1.get());
+  all.push_back(guest2.get());
+  for (TWinControl* c : all) c->DestroyHandle();
+  ASSERT_TRUE(parentWnd->children.empty());
+
+  uint32_t seed = 12345;
+  const auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16 & 0x7FFF) % n;
+  };
+  for (int step = 0; step < 400; ++step) {
+    TWinControl* c = all[next(uint32_t(all.size()))];
+    const bool guest = c == guest1.get() || c == guest2.get();
+    std::vector<HWND> want = parentWnd->children;
+    const uint32_t op = next(4);
+    switch (op) {
+      case 0:  // made
+        if (c->HandleAllocated()) continue;
+        if (guest) {
+          c->SetParentWindow(parentWnd);
+          c->HandleNeeded();
+          want.push_back(c->Handle());
+        } else {
+          c->HandleNeeded();
+          want.push_back(c->Handle());
+          want = SortedAfterCreate(want, form.get());
+        }
+        break;
+      case 1:  // destroyed
+        if (!c->HandleAllocated()) continue;
+        want.erase(std::find(want.begin(), want.end(), c->Handle()));
+        c->DestroyHandle();
+        break;
+      case 2:  // brought to the front: its window goes to the top of all
+      case 3:  // sent to the back
+        if (guest) continue;
+        if (c->HandleAllocated()) {
+          const HWND w = c->Handle();
+          want.erase(std::find(want.begin(), want.end(), w));
+          want.insert(op == 2 ? want.end() : want.begin(), w);
+        }
+        if (op == 2)
+          c->BringToFront();
+        else
+          c->SendToBack();
+        break;
+    }
+    ASSERT_EQ(parentWnd->children, want) << "step " << step;
   }
 }
 

@@ -1,6 +1,4 @@
 // The SDL window backend under SDL's dummy video driver, so no display server is needed.
-#include "platform/forms/SdlDisplay.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -9,6 +7,9 @@
 
 #include "FormsFixture.h"
 #include "platform/classes/SysUtils.h"
+#include "platform/forms/Menus.h"
+#include "platform/forms/SdlDisplay.h"
+#include "platform/forms/Window.h"
 
 #ifdef ZUN_HAVE_SDL2
 #include <SDL.h>
@@ -184,9 +185,9 @@ TEST_F(SdlDisplayTest, PushedMouseEventsReachTheControlUnderThePointer) {
   PushButton(SDL_MOUSEBUTTONDOWN, 4, 110, 45);  // a button the framework has not
   PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
   Application().ProcessMessages();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"B enter", "Form enter from B", "B down left 10,5",
-                                             "B click", "B up left 10,5", "B leave",
-                                             "Form leave from B"}));
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"B enter", "Form enter from B", "B down left 10,5", "B click",
+                                      "B up left 10,5", "B leave", "Form leave from B"}));
 }
 
 TEST_F(SdlDisplayTest, KeysAndTextGoToTheFocusedControl) {
@@ -257,3 +258,41 @@ TEST_F(SdlDisplayTest, WaitingWithNoWindowShownEndsAtOnce) {
 }
 
 #endif
+
+TEST_F(SdlDisplayTest, AFormsMenuBarShowsAboveItsClientAreaAndTheMouseKeepsClientPlaces) {
+  NewForm();
+  auto* menu = new TMainMenu(form_.get());
+  auto* file = new TMenuItem(form_.get());
+  file->SetCaption("&File");
+  menu->Items()->Add(file);
+  form_->SetMenu(menu);
+  form_->Show();
+  Application().ProcessMessages();
+  const Bitmap shown = sdl_->Shown(form_->Handle());
+  ASSERT_EQ(shown.Width(), 200);
+  ASSERT_EQ(shown.Height(), form_->ClientHeight() + kMenuBarHeight);
+  // The bar as the frame of a headless picture has it, then the client picture.
+  Bitmap bar(200, kMenuBarHeight);
+  DeviceContext dc(&bar);
+  DrawMenuBar(dc, *menu, Rect(0, 0, 200, kMenuBarHeight));
+  int differ = 0, dark = 0;
+  for (int32_t y = 0; y < kMenuBarHeight; ++y)
+    for (int32_t x = 0; x < 200; ++x) {
+      differ += shown.Pixel(x, y) != bar.Pixel(x, y);
+      dark += shown.Pixel(x, y) == 0x000000u;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(dark, 10) << "the item's caption";
+  EXPECT_EQ(shown.Pixel(15, kMenuBarHeight + 15), 0xFF0000u);
+  Log().clear();
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, kMenuBarHeight + 45);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 110, kMenuBarHeight + 45);
+  Application().ProcessMessages();
+  ASSERT_GE(Log().size(), 3u);
+  EXPECT_EQ(Log()[2], "B down left 10,5");
+
+  // Without the menu the window is the client picture again.
+  form_->SetMenu(nullptr);
+  Application().ProcessMessages();
+  EXPECT_TRUE(sdl_->Shown(form_->Handle()) == *WindowPicture(form_->Handle()));
+}

@@ -38,7 +38,8 @@ TEST_P(DrawTextReference, PicturesAndAnswersAreThePlatforms) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, DrawTextReference,
                          ::testing::Values("horizontal", "vertical", "breaks", "wordbreak", "tabs",
-                                           "prefix", "lines", "calcrect"));
+                                           "prefix", "lines", "calcrect", "italic", "cellheight",
+                                           "tabbreaks", "paragraphs"));
 
 }  // namespace
 }  // namespace zun::test

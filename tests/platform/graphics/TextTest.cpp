@@ -260,10 +260,14 @@ TEST(Text, WordBreakAtBlanksKeepingLongWordsWhole) {
     uint32_t align;
     std::vector<std::string> lines;
   } rows[] = {
-      {"one two three", ext("one two") + 1, DT_LEFT, {"one two", "three"}},
-      {"one two three", ext("one two"), DT_LEFT, {"one two", "three"}},
       // A left-aligned line keeps the blank it breaks at, which measuring shows ...
-      {"one two three", ext("one two") - 1, DT_LEFT, {"one ", "two ", "three"}},
+      {"one two three", ext("one two "), DT_LEFT, {"one two ", "three"}},
+      // ... and a word fits only with the blank after it.
+      {"one two three", ext("one two ") - 1, DT_LEFT, {"one ", "two ", "three"}},
+      {"one two three", ext("one two"), DT_CENTER, {"one", "two", "three"}},
+      // Closing punctuation never starts a line; a tab that is not expanded is a place to break.
+      {"one two !!", ext("one two !"), DT_LEFT, {"one ", "two !!"}},
+      {"one\ttwo", ext("one\ttw"), DT_LEFT, {"one\t", "two"}},
       // ... a centred one drops it and swallows one more; further blanks start the next line.
       {"one   two", ext("one") + 2, DT_CENTER, {"one", " ", "two"}},
       {"ab cd", ext("ab cd") + 30, DT_RIGHT, {"ab cd"}},

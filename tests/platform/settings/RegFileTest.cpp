@@ -342,3 +342,88 @@ TEST_F(RegFileTest, ExportThenImportReproducesEveryByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text of n bytes whose every piece boundary of a megabyte falls somewhere awkward: escapes,
+// two- three- and four-byte characters, and a surrogate pair, repeated.
+std::string LongText(std::size_t n) {
+  static const std::string cycle = "ab\\\\c\\\"d\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80xyz";
+  std::string s;
+  while (s.size() < n) s += cycle;
+  return s;
+}
+
+// What the file's quoted text stands for: its escapes resolved.
+std::string Unescaped(const std::string& quoted) {
+  std::string out;
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    if (quoted[i] == '\\' && (quoted[i + 1] == '\\' || quoted[i + 1] == '"')) ++i;
+    out += quoted[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(RegFileTest, LongValuesGoInAndOutByteForByteInPieces) {
+  // Several megabytes, so that import and export take the data a piece at a time.
+  const std::string text = LongText(3 * 1024 * 1024 + 7);
+  const std::string body = "\r\n[HKEY_CURRENT_USER\\Long]\r\n\"s\"=\"" + text + "\"\r\n\r\n";
+  std::string bin;
+  for (int i = 0; i < 2 * 1024 * 1024 + 3; ++i) bin += char(i * 7);
+  for (const bool utf16 : {false, true}) {
+    store_->DeleteTree(RegistryStore::kCurrentUser, "Long");
+    const std::string file = "Windows Registry Editor Version 5.00\r\n" + body;
+    ImportRegFile(*store_, utf16 ? "\xFF\xFE" + Utf8ToUtf16(file) : file);
+    EXPECT_TRUE(Get("Long", "s")->Data == Sz(Unescaped(text))) << utf16;
+    // Written back as it was read, in the exported form.
+    EXPECT_TRUE(Export("Long") == file) << utf16;
+  }
+  // Long data that cannot be quoted (a line break, an unpaired surrogate near the end, an odd
+  // length) goes out as hex and comes back the same; so does long binary data.
+  const auto id = store_->FindKey(RegistryStore::kCurrentUser, "Long");
+  const std::string sz = Sz(Unescaped(text));
+  const std::string values[] = {
+      sz.substr(0, 2000000) + Sz("\n").substr(0, 2) + sz,
+      sz.substr(0, sz.size() - 2) + Units(u"\xDC00") + sz.substr(0, 2) + std::string(2, '\0'),
+      sz.substr(0, sz.size() - 2) + "x" + std::string(2, '\0')};
+  for (const std::string& v : values)
+    store_->SetValue(*id, "n" + std::to_string(v.size()), REG_SZ, v);
+  store_->SetValue(*id, "bin", REG_BINARY, bin);
+  const std::string file = ExportRegFile(*store_, *id, "HKEY_CURRENT_USER\\Long");
+  // Every full line of the binary value holds 25 bytes, across the pieces it is read in.
+  const std::string text8 = regtext::Utf16ToUtf8(file.substr(2));
+  std::size_t hexStrings = 0;
+  for (std::size_t p = 0; (p = text8.find("=hex(1):", p)) != text8.npos; ++p) ++hexStrings;
+  EXPECT_EQ(hexStrings, 3u);
+  std::size_t at = text8.find("\"bin\"=hex:00,07,0e,15,");
+  ASSERT_NE(at, text8.npos);
+  at = text8.find("\r\n", at) + 2;
+  std::size_t lines = 0;
+  for (std::size_t end; (end = text8.find("\r\n", at)) != text8.npos && text8[end - 1] == '\\';
+       at = end + 2, ++lines)
+    EXPECT_EQ(end - at, 2 + 25 * 3 + 1) << "line " << lines;
+  EXPECT_EQ(lines, (bin.size() - 23 - 1) / 25);
+  store_->DeleteTree(RegistryStore::kCurrentUser, "Long");
+  ImportRegFile(*store_, file);
+  for (const std::string& v : values)
+    EXPECT_TRUE(Get("Long", "n" + std::to_string(v.size()))->Data == v) << v.size();
+  EXPECT_TRUE(Get("Long", "bin")->Data == bin);
+}
+
+TEST_F(RegFileTest, ABadByteDeepInALongValueStoresNothing) {
+  const std::string text = LongText(2 * 1024 * 1024) + "\xFF" + LongText(100);
+  const std::string file =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Bad]\r\n"
+      "\"ok\"=\"fine\"\r\n\"s\"=\"" +
+      text + "\"\r\n";
+  try {
+    ImportRegFile(*store_, file);
+    ADD_FAILURE() << "no error";
+  } catch (const ERegImportError& e) {
+    EXPECT_EQ(e.Line(), 5);
+    EXPECT_EQ(e.Reason(), "the data is not valid UTF-8");
+  }
+  EXPECT_FALSE(store_->FindKey(RegistryStore::kCurrentUser, "Bad"));
+}

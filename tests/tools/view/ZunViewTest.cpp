@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "ViewFixture.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/HeadlessDisplay.h"
@@ -50,31 +51,7 @@ const char* const kForm =
     "  end\n"
     "end\n";
 
-class ZunView : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = zun::test::FreshTestDir("zun-view");
-    setenv("ZUN_REGISTRY", (dir_ / "registry.db").c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("ZUN_REGISTRY");
-    fs::remove_all(dir_);
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p.string();
-  }
-  ToolResult View(std::vector<std::string> args) {
-    return RunTool("zun-view", dir_, std::move(args));
-  }
-  static size_t Count(const std::string& s, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-    return n;
-  }
-  fs::path dir_;
-};
+class ZunView : public zun::test::ViewFixture {};
 
 TEST_F(ZunView, APictureOfALayoutIsWhatTheSameControlsBuiltInCodeShow) {
   const std::string layout = Write("form.dfm", kForm), png = (dir_ / "form.png").string();

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/classes/Streaming.h"
 #include "platform/forms/Controls.h"
@@ -33,6 +35,9 @@ class TPlaceholder : public TCustomControl {
   void SetStandsFor(const std::string& className);
   const std::vector<TLayoutProperty>& Kept() const { return kept_; }
   void SetKept(std::vector<TLayoutProperty> kept) { kept_ = std::move(kept); }
+  // Which of the viewer's set-aside components this one is; -1 for none.
+  int32_t StandIn() const { return standIn_; }
+  void SetStandIn(int32_t v) { standIn_ = v; }
 
  protected:
   void Paint() override;
@@ -40,12 +45,27 @@ class TPlaceholder : public TCustomControl {
  private:
   std::string standsFor_;
   std::vector<TLayoutProperty> kept_;
+  int32_t standIn_ = -1;
 };
 
 struct TViewOptions {
-  bool placeholders = false;  // unknown classes become placeholders instead of an error
+  // Unknown classes become placeholders, and `inherited` components whose ancestor is not at
+  // hand new ones, instead of an error; an unknown enumeration value leaves its property at
+  // its default.
+  bool placeholders = false;
   std::string page;           // the tab sheet to make active, by name
   std::optional<TSize> size;  // the form's client size instead of the layout's
+  // The ancestors' layouts of an inherited form, furthest first: read before the layout.
+  struct Ancestor {
+    std::string file;  // what notes on it name
+    TLayoutObject layout;
+  };
+  std::vector<Ancestor> ancestors;
+  // Folders whose layouts may be the own layouts of the inline frames the layout holds (one
+  // whose root is `object Frame1: TFrame1` for `inline FrameCategory: TFrame1`), looked in
+  // in this order; `layoutFile`, the viewed layout itself, is passed over.
+  std::vector<std::string> frameDirs;
+  std::string layoutFile;
 };
 
 // A remark on the layout for the user (an unknown class or handler, an ignored property), at
@@ -54,6 +74,15 @@ struct TViewNote {
   int64_t pos = 0;
   bool binary = false;
   std::string text;
+  std::string file;  // the layout the position is in, when it is not the viewed one
+};
+
+class TFrameFinder;
+
+// A layout other than the viewed one that could not be read: an inline frame's own layout.
+struct TLayoutFileError {
+  std::string file;
+  EReadError error;
 };
 
 class TLayoutView {
@@ -75,7 +104,9 @@ class TLayoutView {
 
  private:
   // Members go in reverse order, also when the constructor throws: the controls of a root
-  // that is no form sit on the host, so they must go with their owner before the host does.
+  // that is no form sit on the host, so they must go with their owner before the host does;
+  // the frames' layouts outlive both.
+  std::unique_ptr<TFrameFinder> frames_;
   TComponentPtr<TForm> host_;       // the plain form around a root that is no form
   TComponentPtr<TComponent> root_;  // what the layout describes
   TCustomForm* form_ = nullptr;
