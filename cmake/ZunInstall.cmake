@@ -17,7 +17,15 @@ foreach(d ${ZUN_PUBLIC_DIRS})
   file(GLOB_RECURSE hs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.h)
   list(APPEND public_headers ${hs})
 endforeach()
+# The staged copies are named as what the command makes, so that a build which restages a
+# changed header also recompiles, in the same run, what includes the copy.
+set(staged_headers ${ZUN_STAGE_DIR}/zun/zun.h)
+foreach(h ${public_headers})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${h})
+  list(APPEND staged_headers ${ZUN_STAGE_DIR}/zun/${rel})
+endforeach()
 add_custom_command(OUTPUT ${ZUN_STAGE_DIR}/zun.stamp
+  BYPRODUCTS ${staged_headers}
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAGE_DIR=${ZUN_STAGE_DIR}
           "-DDIRS=${ZUN_PUBLIC_DIRS}" -P ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
   DEPENDS ${public_headers} ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
