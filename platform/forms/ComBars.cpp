@@ -419,10 +419,15 @@ void TUpDown::Loaded() {
 
 void TUpDown::UpdateAssociate() {
   if (!associate_) return;
-  std::string digits = std::to_string(position_ < 0 ? -int64_t(position_) : int64_t(position_));
-  if (thousands_)
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
-  associate_->SetText(position_ < 0 ? "-" + digits : digits);
+  const std::string digits =
+      std::to_string(position_ < 0 ? -int64_t(position_) : int64_t(position_));
+  // With Thousands a separator between each group of three digits, counted from the right.
+  std::string text = position_ < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (thousands_ && i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  associate_->SetText(text);
 }
 
 void TUpDown::Step(TUDBtnType button) {

@@ -354,3 +354,42 @@ TEST_F(StdControlsSize, ABorderedEditTakesItsFontsHeightAndAMemoKeepsItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+class UpDownLive : public FormsTest {};
+
+TEST_F(UpDownLive, TheButtonsStepThePositionIntoTheAssociatesText) {
+  TLogForm* form = NewForm();
+  auto* edit = Put<TEdit>(form, "Count", Bounds(0, 0, 60, 21));
+  auto* ud = Put<TUpDown>(form, "Spin", Bounds(60, 0, 16, 24));
+  ud->SetMax(2000);
+  ud->SetIncrement(500);
+  ud->SetAssociate(edit);
+  ud->SetPosition(999);
+  EXPECT_EQ(edit->Text(), "999");
+  ShowAndPump();
+  auto click = [&](int32_t y) {
+    display().AdvanceTime(1000);
+    display().Click(form_->Handle(), 68, y);
+    Pump();
+  };
+  click(5);  // the upper button
+  EXPECT_EQ(edit->Text(), "1,499");
+  click(5);
+  click(5);
+  EXPECT_EQ(ud->Position(), 2000) << "kept at Max";
+  ud->SetWrap(true);
+  click(5);
+  EXPECT_EQ(ud->Position(), 0) << "round to Min";
+  click(20);  // the lower one, wrapping back to Max
+  EXPECT_EQ(ud->Position(), 2000);
+  ud->SetThousands(false);
+  EXPECT_EQ(edit->Text(), "2000");
+  ud->SetMin(-1500000);
+  ud->SetThousands(true);
+  ud->SetPosition(-1234567);
+  EXPECT_EQ(edit->Text(), "-1,234,567");
+}
+
+}  // namespace
