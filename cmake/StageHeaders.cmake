@@ -1,9 +1,11 @@
-# cmake -DSOURCE_DIR=root -DSTAGE_DIR=dir -DDIRS="a;b" -P StageHeaders.cmake
-# Copies the headers of the folders DIRS to STAGE_DIR/zun/<folder>/..., with the includes of
-# the tree's own headers ("a/X.h") turned into "zun/a/X.h", and writes the umbrella header
-# STAGE_DIR/zun/zun.h that includes all of them.
+# cmake -DSOURCE_DIR=root -DSTAGE_DIR=dir -DDIRS="a;b" [-DOPTIONAL_DIRS="c"] -P StageHeaders.cmake
+# Copies the headers of the folders DIRS and OPTIONAL_DIRS to STAGE_DIR/zun/<folder>/..., with
+# the includes of the tree's own headers ("a/X.h") turned into "zun/a/X.h", and writes the
+# umbrella header STAGE_DIR/zun/zun.h that includes those of DIRS.
 cmake_minimum_required(VERSION 3.25)
-string(REPLACE ";" "|" alternatives "${DIRS}")
+set(all_dirs ${DIRS})
+list(APPEND all_dirs ${OPTIONAL_DIRS})
+string(REPLACE ";" "|" alternatives "${all_dirs}")
 string(CONCAT umbrella
   "// The whole public interface of the Zun component collection. Generated; do not edit.\n"
   "#pragma once\n\n"
@@ -13,7 +15,7 @@ string(CONCAT umbrella
   "#else\n"
   "#include \"zun/Version.h\"\n")
 set(staged "")
-foreach(d ${DIRS})
+foreach(d ${all_dirs})
   file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${d}/*.h)
   list(SORT headers)
   foreach(h ${headers})
@@ -22,7 +24,9 @@ foreach(d ${DIRS})
     file(WRITE ${STAGE_DIR}/zun/${h}.tmp "${text}")
     file(COPY_FILE ${STAGE_DIR}/zun/${h}.tmp ${STAGE_DIR}/zun/${h} ONLY_IF_DIFFERENT)
     file(REMOVE ${STAGE_DIR}/zun/${h}.tmp)
-    string(APPEND umbrella "#include \"zun/${h}\"\n")
+    if(d IN_LIST DIRS)
+      string(APPEND umbrella "#include \"zun/${h}\"\n")
+    endif()
     list(APPEND staged ${STAGE_DIR}/zun/${h})
   endforeach()
 endforeach()

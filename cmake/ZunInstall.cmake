@@ -17,17 +17,28 @@ foreach(d ${ZUN_PUBLIC_DIRS})
   file(GLOB_RECURSE hs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.h)
   list(APPEND public_headers ${hs})
 endforeach()
-# The staged copies are named as what the command makes, so that a build which restages a
-# changed header also recompiles, in the same run, what includes the copy.
+# The integrations' headers are staged too, but left out of the umbrella header zun/zun.h,
+# which must not need Qt.
+set(ZUN_OPTIONAL_PUBLIC_DIRS "")
+if(ZUN_WITH_QT)
+  list(APPEND ZUN_OPTIONAL_PUBLIC_DIRS integrations/qt)
+endif()
+foreach(d ${ZUN_OPTIONAL_PUBLIC_DIRS})
+  file(GLOB_RECURSE hs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.h)
+  list(APPEND public_headers ${hs})
+endforeach()
+# The staged copies are named as the command's by-products, so that a program compiled
+# against them (the Qt example, the help's examples) is rebuilt when one changes: the build
+# tool would otherwise have read their times before the command rewrote them.
 set(staged_headers ${ZUN_STAGE_DIR}/zun/zun.h)
 foreach(h ${public_headers})
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${h})
   list(APPEND staged_headers ${ZUN_STAGE_DIR}/zun/${rel})
 endforeach()
-add_custom_command(OUTPUT ${ZUN_STAGE_DIR}/zun.stamp
-  BYPRODUCTS ${staged_headers}
+add_custom_command(OUTPUT ${ZUN_STAGE_DIR}/zun.stamp BYPRODUCTS ${staged_headers}
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAGE_DIR=${ZUN_STAGE_DIR}
-          "-DDIRS=${ZUN_PUBLIC_DIRS}" -P ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
+          "-DDIRS=${ZUN_PUBLIC_DIRS}" "-DOPTIONAL_DIRS=${ZUN_OPTIONAL_PUBLIC_DIRS}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
   DEPENDS ${public_headers} ${CMAKE_SOURCE_DIR}/cmake/StageHeaders.cmake
   COMMENT "Staging the public headers" VERBATIM)
 add_custom_target(zun_public_headers ALL DEPENDS ${ZUN_STAGE_DIR}/zun.stamp)
@@ -50,7 +61,8 @@ endforeach()
 set_target_properties(zun_all PROPERTIES EXPORT_NAME zun)
 add_library(Zun::zun ALIAS zun_all)
 
-install(DIRECTORY ${ZUN_STAGE_DIR}/zun DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+install(DIRECTORY ${ZUN_STAGE_DIR}/zun DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev
+        PATTERN integrations EXCLUDE)
 install(FILES ${ZUN_GENERATED_INCLUDE_DIR}/zun/Version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zun COMPONENT dev)
 install(TARGETS zun_platform zun_decoration zun_controls zun_registry zun_all EXPORT ZunTargets
@@ -67,6 +79,20 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/ZunConfigVersion.cm
 install(FILES ${CMAKE_BINARY_DIR}/package/ZunConfig.cmake
               ${CMAKE_BINARY_DIR}/package/ZunConfigVersion.cmake
         DESTINATION ${ZUN_CMAKE_DIR} COMPONENT dev)
+
+# The Qt integration is a component of its own, Zun::qt, in a file of targets of its own: only
+# find_package(Zun COMPONENTS qt) looks for Qt.
+if(ZUN_WITH_QT)
+  set_target_properties(zun_qt PROPERTIES EXPORT_NAME qt)
+  add_library(Zun::qt ALIAS zun_qt)
+  install(TARGETS zun_qt EXPORT ZunQtTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT qt_dev
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT qt NAMELINK_COMPONENT qt_dev
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT qt)
+  install(EXPORT ZunQtTargets NAMESPACE Zun:: DESTINATION ${ZUN_CMAKE_DIR} COMPONENT qt_dev)
+  install(DIRECTORY ${ZUN_STAGE_DIR}/zun/integrations DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zun
+          COMPONENT qt_dev)
+endif()
 
 # pkg-config: the prefix is found from the file's own place, so the file stays right for
 # whatever --prefix the install is given. Static libraries need their dependencies on every
@@ -97,6 +123,11 @@ set(ZUN_PC_KEEP_END " -Wl,--pop-state")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/zun.pc.in ${CMAKE_BINARY_DIR}/package/zun.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/package/zun.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT dev)
+if(ZUN_WITH_QT)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/zun-qt.pc.in ${CMAKE_BINARY_DIR}/package/zun-qt.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/package/zun-qt.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT qt_dev)
+endif()
 
 # The add-in is loaded by a host, never linked: it goes to its own folder; its help, as
 # share/zun/help/index.html and its pages.

@@ -2,27 +2,48 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace zun {
 using namespace zun::platform;
 
+namespace {
+
+// What each style draws, the one place that says it: up to two sets of rings, each with the
+// colour of its top and left lines and that of its right and bottom lines, and whether the
+// offset lies between the two. The width a style takes and its drawing both come from here.
+enum class Ring : uint8_t { None, Highlight, Shadow, Solid, Black };
+struct RingSetLook {
+  Ring topLeft, bottomRight;
+};
+struct FrameLook {
+  int sets;
+  RingSetLook set[2];
+  bool offsetBetween;
+};
+constexpr FrameLook kLooks[] = {
+    /* frameSolid */ {1, {{Ring::Solid, Ring::Solid}}, false},
+    /* frameRaised */ {1, {{Ring::Highlight, Ring::Shadow}}, false},
+    /* frameLowered */ {1, {{Ring::Shadow, Ring::Highlight}}, false},
+    /* frameNone */ {0, {}, false},
+    /* frameFramedUp */
+    {2, {{Ring::Highlight, Ring::Shadow}, {Ring::Shadow, Ring::Highlight}}, true},
+    /* frameFramedDown */
+    {2, {{Ring::Shadow, Ring::Highlight}, {Ring::Highlight, Ring::Shadow}}, true},
+    /* framePanelUp */ {2, {{Ring::Highlight, Ring::Black}, {Ring::None, Ring::Shadow}}, false},
+    /* framePanelDown */ {2, {{Ring::Shadow, Ring::None}, {Ring::Black, Ring::Highlight}}, false},
+    /* frameLightBordered */
+    {2, {{Ring::None, Ring::Shadow}, {Ring::Highlight, Ring::Highlight}}, false},
+};
+static_assert(std::size(kLooks) == kFrameStyleNames.size(), "a look for every frame style");
+
+const FrameLook& LookOf(TFrameStyle style) { return kLooks[size_t(style)]; }
+
+}  // namespace
+
 int FrameTotalWidth(TFrameStyle style, int frameWidth, int offset) {
-  switch (style) {
-    case TFrameStyle::frameNone:
-      return 0;
-    case TFrameStyle::frameFramedUp:
-    case TFrameStyle::frameFramedDown:
-      return ClampCoord(2 * int64_t(frameWidth) + offset);
-    case TFrameStyle::framePanelUp:
-    case TFrameStyle::framePanelDown:
-    case TFrameStyle::frameLightBordered:
-      return ClampCoord(2 * int64_t(frameWidth));
-    case TFrameStyle::frameSolid:
-    case TFrameStyle::frameRaised:
-    case TFrameStyle::frameLowered:
-      return frameWidth;
-  }
-  return 0;
+  const FrameLook& look = LookOf(style);
+  return ClampCoord(int64_t(look.sets) * frameWidth + (look.offsetBetween ? offset : 0));
 }
 
 namespace {
@@ -123,45 +144,31 @@ class RingPainter {
 
 void DrawFrameSettings(const FrameSettings& frame, int& ringsLeft, HDC dc, TRect& rect) {
   const auto [style, frameWidth, offset, highlight, shadow, solid] = frame;
-  if (style == TFrameStyle::frameNone) return;
+  const FrameLook& look = LookOf(style);
+  if (look.sets == 0) return;  // frameNone leaves the context as it is
   const ScopedDCState keepPen(*dc, dcsPen);
   dc->SetROP2(R2_COPYPEN);
   RingPainter rings(dc);
   Edges e{rect.Left, rect.Top, rect.Right, rect.Bottom};
-  switch (style) {
-    case TFrameStyle::frameSolid:
-      rings.RingSet(solid, solid, frameWidth, ringsLeft, e);
-      break;
-    case TFrameStyle::frameRaised:
-      rings.RingSet(highlight, shadow, frameWidth, ringsLeft, e);
-      break;
-    case TFrameStyle::frameLowered:
-      rings.RingSet(shadow, highlight, frameWidth, ringsLeft, e);
-      break;
-    case TFrameStyle::frameFramedUp:
-      rings.RingSet(highlight, shadow, frameWidth, ringsLeft, e);
-      RingPainter::Shrink(e, offset);
-      rings.RingSet(shadow, highlight, frameWidth, ringsLeft, e);
-      break;
-    case TFrameStyle::frameFramedDown:
-      rings.RingSet(shadow, highlight, frameWidth, ringsLeft, e);
-      RingPainter::Shrink(e, offset);
-      rings.RingSet(highlight, shadow, frameWidth, ringsLeft, e);
-      break;
-    case TFrameStyle::framePanelUp:
-      rings.RingSet(highlight, clBlack, frameWidth, ringsLeft, e);
-      rings.RingSet(clNone, shadow, frameWidth, ringsLeft, e);
-      break;
-    case TFrameStyle::framePanelDown:
-      rings.RingSet(shadow, clNone, frameWidth, ringsLeft, e);
-      rings.RingSet(clBlack, highlight, frameWidth, ringsLeft, e);
-      break;
-    case TFrameStyle::frameLightBordered:
-      rings.RingSet(clNone, shadow, frameWidth, ringsLeft, e);
-      rings.RingSet(highlight, highlight, frameWidth, ringsLeft, e);
-      break;
-    case TFrameStyle::frameNone:
-      break;
+  auto colour = [&](Ring ring) {
+    switch (ring) {
+      case Ring::Highlight:
+        return highlight;
+      case Ring::Shadow:
+        return shadow;
+      case Ring::Solid:
+        return solid;
+      case Ring::Black:
+        return TColor(clBlack);
+      case Ring::None:
+        break;
+    }
+    return TColor(clNone);
+  };
+  for (int k = 0; k < look.sets; ++k) {
+    if (k > 0 && look.offsetBetween) RingPainter::Shrink(e, offset);
+    rings.RingSet(colour(look.set[k].topLeft), colour(look.set[k].bottomRight), frameWidth,
+                  ringsLeft, e);
   }
   rect = TRect{ClampCoord(e.left), ClampCoord(e.top), ClampCoord(e.right), ClampCoord(e.bottom)};
 }

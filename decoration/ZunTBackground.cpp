@@ -201,6 +201,10 @@ void PaintBrushPattern(const TBrushFill& fill, bool onSolidColor, TColor solidCo
 
 }  // namespace
 
+void PaintBrushFill(const TBrushFill& fill, HDC dc, int Width, int Height) {
+  PaintBrushPattern(fill, false, platform::clWhite, dc, Width, Height);
+}
+
 void PaintBackground(const TBackground& background, HDC dc, int Width, int Height, bool forward) {
   switch (background.BackgroundStyle()) {
     case TBStyle::bGradient: {

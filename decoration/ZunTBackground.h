@@ -136,6 +136,10 @@ class TBackgroundLink {
 void PaintBackground(const TBackground& background, platform::HDC dc, int Width, int Height,
                      bool forward);
 
+// Paints fill's brush pattern into (0, 0)-(Width, Height) of dc, white between a hatch's lines,
+// as a background of the style bBrushFillUseCurrent does.
+void PaintBrushFill(const TBrushFill& fill, platform::HDC dc, int Width, int Height);
+
 // Writes text with font3D's trail and highlight/shadow copies into rect of canvas, with the
 // letters of the face cut out of background's picture (painted from the canvas's origin, the
 // size of rect). Only the canvas region (0, 0)-(rect's width, rect's height) is touched; every

@@ -746,6 +746,7 @@ object Gallery: TGalleryForm
         LedIn = clRed
         LedOut = clTeal
         RoundSize = 16
+        OnClick = CloseClick
       end
       object RegLineLabel: TMultiLabel
         Left = 8

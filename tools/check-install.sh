@@ -66,3 +66,16 @@ fi
 [ "$(grep -c ': error:' "$work/old.log")" -eq 1 ] && grep -q 'needs C++20' "$work/old.log" \
   || { cat "$work/old.log"; echo "install: C++17 was not stopped at once with 'needs C++20'"; exit 1; }
 echo "install ($kind): the package in a fresh prefix builds and runs the consumer (CMake and pkg-config)"
+
+# With the Qt integration in the package, the Qt example builds both ways too, and both draw
+# the same window.
+if [ -e "$prefix/$libdir/cmake/Zun/ZunQtTargets.cmake" ]; then
+  for f in "$libdir/pkgconfig/zun-qt.pc" include/zun/integrations/qt/ZunQtHost.h; do
+    [ -e "$prefix/$f" ] || { echo "install: $f is missing from the prefix"; exit 1; }
+  done
+  if grep -q integrations "$prefix/include/zun/zun.h"; then
+    echo "install: <zun/zun.h> includes the Qt integration"; exit 1
+  fi
+  qt_example_check "$src" "$prefix" "$prefix/$libdir/pkgconfig" "$work"
+  echo "install ($kind): the Qt example builds against the package (CMake and pkg-config) and runs"
+fi

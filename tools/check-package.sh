@@ -34,4 +34,12 @@ for tool in "$src"/tools/zun-*/; do
 done
 
 consumer_check "$src" "$usr" "$usr/lib/pkgconfig" "$work"
+# Built with Qt, its two packages hold the Qt integration, and the Qt example builds against them.
+if ls "$build"/libzun_qt.so* >/dev/null 2>&1; then
+  for want in libzun-qt0 libzun-qt-dev; do
+    ls "$build/${want}_"*.deb >/dev/null 2>&1 || { echo "package: $want was not built"; exit 1; }
+  done
+  qt_example_check "$src" "$usr" "$usr/lib/pkgconfig" "$work"
+  echo "package: the Qt example builds and runs against libzun-qt0 and libzun-qt-dev"
+fi
 echo "package: ${#debs[@]} packages, no lintian errors; the consumer builds and runs against them"

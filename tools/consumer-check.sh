@@ -26,3 +26,23 @@ consumer_check() {
       || { echo "$png is not a PNG"; return 1; }
   done
 }
+
+# qt_example_check SRC PREFIX PKGCONFIG_DIR WORK: builds examples/qt against the Qt integration
+# in PREFIX both ways, runs each build under Qt's offscreen platform (no display needed) with
+# a click on one of its LED buttons, and compares the windows the two builds drew.
+qt_example_check() {
+  local src=$1 prefix=$2 pcdir=$3 work=$4 how
+  cmake -S "$src/examples/qt" -B "$work/qt-cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" \
+    >"$work/qt-cmake.log" || { cat "$work/qt-cmake.log"; return 1; }
+  cmake --build "$work/qt-cmake" >"$work/qt-build.log" || { cat "$work/qt-build.log"; return 1; }
+  mkdir -p "$work/qt-pc"
+  PKG_CONFIG_PATH="$pcdir" make --no-print-directory -C "$src/examples/qt" OUT="$work/qt-pc" \
+    CXXFLAGS="-O2 -Wall -Wextra -Werror" >"$work/qt-pc.log" || { cat "$work/qt-pc.log"; return 1; }
+  for how in cmake pc; do
+    QT_QPA_PLATFORM=offscreen "$work/qt-$how/zun-qt-example" --click Open \
+      --screenshot "$work/qt-$how.png" >/dev/null 2>"$work/qt-$how-run.log" \
+      || { cat "$work/qt-$how-run.log"; return 1; }
+  done
+  cmp "$work/qt-cmake.png" "$work/qt-pc.png" || { echo "the two Qt builds drew different windows"; return 1; }
+}

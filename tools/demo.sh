@@ -34,6 +34,22 @@ echo "The About dialog as shown: $(cd "$out" && pwd)/about-dialog.png"
 echo "The help: $(cd "$out" && pwd)/help/index.html"
 echo
 
+# The host as a person sees it: its main window, drawn by Qt without a screen, with the menu
+# that holds the add-in's entries open. Qt's offscreen platform remarks on what it cannot do
+# (raise a window, grab the keyboard); those lines say nothing about the host.
+echo "\$ QT_QPA_PLATFORM=offscreen zun-host --window --open-menu AboutZunComponentsItem --window-png $out/host-window.png"
+QT_QPA_PLATFORM=offscreen "$build/bin/zun-host" --window --open-menu AboutZunComponentsItem \
+  --window-png "$out/host-window.png" 2>&1 |
+  { grep -v -e '^This plugin does not support' -e '^QStandardPaths: XDG_RUNTIME_DIR' || true; }
+echo "The host's window with its Component menu open: $(cd "$out" && pwd)/host-window.png"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Open it live (choose Component > Zun About... or Zun Help...):"
+else
+  echo "On a desktop, open it live (choose Component > Zun About... or Zun Help...):"
+fi
+echo "  ZUN_REGISTRY=$ZUN_REGISTRY $build/bin/zun-host --window"
+echo
+
 # The gallery: every component of the collection on one form, with a line its registry entry
 # reads from the demo's store.
 echo "\$ zun-reg import examples/gallery.reg"
@@ -44,7 +60,7 @@ echo "The gallery: $(cd "$out" && pwd)/gallery.png"
 echo "\$ zun-view --png $out/gallery-controls.png --page StandardPage examples/gallery.dfm"
 "$build/bin/zun-view" --png "$out/gallery-controls.png" --page StandardPage examples/gallery.dfm
 echo "Its page of standard controls: $(cd "$out" && pwd)/gallery-controls.png"
-# A real window when there is a display SDL can use; otherwise say how to get one.
+# A real window (Qt when built, else SDL2) when there is a display; otherwise say how to get one.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "\$ zun-view examples/gallery.dfm    (close the window to go on)"
   "$build/bin/zun-view" examples/gallery.dfm ||
@@ -53,4 +69,22 @@ else
   echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set). On a desktop, see the"
   echo "gallery live, with LED buttons that follow the pointer:"
   echo "  ZUN_REGISTRY=$ZUN_REGISTRY $build/bin/zun-view examples/gallery.dfm"
+fi
+echo
+
+# The components inside a Qt Widgets program, built when Qt 6 Widgets is installed: its window
+# drawn by Qt's offscreen platform after a click on one of its LED buttons.
+qt_example="$build/examples/zun-qt-example"
+if [ -x "$qt_example" ]; then
+  echo "\$ QT_QPA_PLATFORM=offscreen zun-qt-example --click Save --screenshot $out/qt.png"
+  QT_QPA_PLATFORM=offscreen "$qt_example" --click Save --screenshot "$out/qt.png" \
+    2>"$out/qt.log" || { cat "$out/qt.log"; exit 1; }
+  echo "The Qt example's window: $(cd "$out" && pwd)/qt.png"
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "Live, on this desktop: $qt_example"
+  else
+    echo "On a desktop, run it live: $qt_example"
+  fi
+else
+  echo "This build has no Qt 6 Widgets (Debian: qt6-base-dev), so the Qt example was not built."
 fi

@@ -2,10 +2,13 @@
 # Installs the Debian packages the build needs, when any is missing (xdg-utils brings xdg-open,
 # the default help viewer; help2man writes the manual pages; dpkg-dev, file and binutils let
 # CPack build the Debian packages, which lintian checks; clang-format checks the formatting).
+# Qt 6 Widgets is for the Qt integration: libqt6gui6 holds the offscreen platform plugin its
+# tests run on, qt6-qpa-plugins the one for X11 desktops.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang pkg-config make
       libgtest-dev libgmock-dev libbenchmark-dev
       libfreetype-dev libfontconfig-dev libpng-dev libsqlite3-dev libsdl2-dev libx11-dev xvfb
+      qt6-base-dev libqt6gui6 qt6-qpa-plugins
       fonts-dejavu-core fontconfig xdg-utils
       help2man dpkg-dev file binutils lintian clang-format)
 missing=()

@@ -5,7 +5,8 @@
 
 namespace zun::examples {
 
-ZUN_PUBLISHED(TGalleryForm, PublishedMethod("FormCreate", &TGalleryForm::FormCreate))
+ZUN_PUBLISHED(TGalleryForm, PublishedMethod("FormCreate", &TGalleryForm::FormCreate),
+              PublishedMethod("CloseClick", &TGalleryForm::CloseClick))
 ZUN_REGISTER_CLASS(TGalleryForm)
 
 TGalleryForm::TGalleryForm(platform::TComponent* owner) : platform::TForm(owner) {}
@@ -19,5 +20,7 @@ void TGalleryForm::FormCreate(platform::TObject*) {
                                       "examples/gallery.reg"
                                     : line);
 }
+
+void TGalleryForm::CloseClick(platform::TObject*) { Close(); }
 
 }  // namespace zun::examples

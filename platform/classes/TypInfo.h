@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,12 +60,15 @@ class TSet {
   uint64_t bits_ = 0;
 };
 
-// A type-erased method binding: the object, the member function and its signature.
+// A type-erased method binding: the object, the member function and its signature. A binding
+// of a callable (a lambda, a std::function) keeps it in Closure, and Data points at it; such a
+// binding has no name that a layout could write.
 struct TMethod {
   void* Data = nullptr;
   std::array<unsigned char, 2 * sizeof(void*)> Code{};
   void (*Thunk)() = nullptr;  // the typed trampoline, cast back by TEvent
   const std::type_info* Signature = nullptr;
+  std::shared_ptr<void> Closure;
 
   bool Assigned() const { return Thunk != nullptr; }
   friend bool operator==(const TMethod& a, const TMethod& b) {
@@ -72,15 +76,39 @@ struct TMethod {
   }
 };
 
-// An event: an object and one of its member functions, as `procedure ... of object`.
-// Unassigned events do nothing when called.
+// An event: an object and one of its member functions, as `procedure ... of object`, or any
+// callable that takes the event's arguments or none:
+//
+//   button->SetOnClick({form, &TMyForm::CloseClick});           // as a layout binds by name
+//   button->SetOnClick([&](TObject*) { label->SetCaption("clicked"); });
+//   button->SetOnClick([window] { window->statusBar()->showMessage("clicked"); });
+//
+// Copies of an event share its callable. Unassigned events do nothing when called.
 template <class... Args>
 class TEvent {
   using Invoker = void (*)(void*, const unsigned char*, Args...);
+  using Function = std::function<void(Args...)>;
 
  public:
   TEvent() = default;
   TEvent(std::nullptr_t) {}
+  template <class F>
+  requires(!std::is_same_v<std::decay_t<F>, TEvent> &&
+           !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+           (std::is_invocable_v<std::decay_t<F>&, Args...> ||
+            std::is_invocable_v<std::decay_t<F>&>)) TEvent(F&& fn) {
+    Function call;
+    if constexpr (std::is_invocable_v<std::decay_t<F>&, Args...>)
+      call = std::forward<F>(fn);
+    else
+      call = [f = std::decay_t<F>(std::forward<F>(fn))](Args...) mutable { f(); };
+    if (!call) return;  // a null function pointer or an empty std::function
+    auto closure = std::make_shared<Function>(std::move(call));
+    method_.Data = closure.get();
+    method_.Closure = std::move(closure);
+    method_.Thunk = reinterpret_cast<void (*)()>(static_cast<Invoker>(&CallClosure));
+    method_.Signature = &typeid(void(Args...));
+  }
   template <class C, class M>
   requires std::is_base_of_v<M, C> TEvent(C* object, void (M::*fn)(Args...)) {
     using Fn = void (M::*)(Args...);
@@ -114,6 +142,9 @@ class TEvent {
   friend bool operator==(const TEvent& a, const TEvent& b) { return a.method_ == b.method_; }
 
  private:
+  static void CallClosure(void* data, const unsigned char*, Args... args) {
+    (*static_cast<Function*>(data))(args...);
+  }
   template <class M>
   static void Call(void* data, const unsigned char* code, Args... args) {
     void (M::*fn)(Args...);

@@ -39,6 +39,12 @@ int THeadlessMessagePresenter::Show(HWND owner, const std::string& text, const s
   if (!Answers.empty()) {
     answer = Answers.front();
     Answers.erase(Answers.begin());
+  } else {
+    // A windowing display in use shows the box to the user, who answers it.
+    int shown = answer;
+    if (TDisplay* d = WindowTree::Get().display.get();
+        d && d->MessageBox(owner, text, caption, flags, shown))
+      answer = shown;
   }
   if (Echo) std::cerr << caption << ": " << text << std::endl;
   Calls.push_back({owner, text, caption, flags, answer});

@@ -47,7 +47,8 @@ class TMessagePresenter {
 };
 
 // Writes each box to standard error as "Caption: text", keeps the call, and answers with the
-// next scripted answer or else the default button.
+// next scripted answer, else with the button the user chose where the display in use shows
+// boxes itself (TDisplay::MessageBox), else with the default button.
 class THeadlessMessagePresenter : public TMessagePresenter {
  public:
   int Show(HWND owner, const std::string& text, const std::string& caption,

@@ -1,12 +1,16 @@
 #include "platform/forms/Window.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
+#include "platform/forms/Menus.h"
 #include "platform/forms/SdlDisplay.h"
 #include "platform/forms/WindowFrame.h"
 
@@ -23,18 +27,93 @@ std::string RequestedDisplay() {
   return v && *v ? v : "headless";
 }
 
+namespace {
+
+std::map<std::string, TDisplayFactory>& Factories() {
+  static std::map<std::string, TDisplayFactory> factories;
+  return factories;
+}
+
+using ForeignMaker = bool (*)(const char*, TDisplay**);
+
+}  // namespace
+
+}  // namespace zun::platform
+
+// Another copy of the platform in this process (an add-in's) reaches the backends the program
+// registered through this symbol: true when one of that name is registered; with made, it is
+// also made (or the factory's exception goes to the caller).
+extern "C" __attribute__((visibility("default"))) bool zun_platform_make_display(
+    const char* name, zun::platform::TDisplay** made) {
+  auto& f = zun::platform::Factories();
+  const auto it = f.find(name);
+  if (it == f.end()) return false;
+  if (made) *made = it->second().release();
+  return true;
+}
+
+namespace zun::platform {
+
+namespace {
+
+// The program's copy of the lookup, when it exports one and it is not this copy's own.
+ForeignMaker ForeignDisplays() {
+  auto* found = reinterpret_cast<ForeignMaker>(dlsym(RTLD_DEFAULT, "zun_platform_make_display"));
+  return found == &zun_platform_make_display ? nullptr : found;
+}
+
+bool HasEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+}  // namespace
+
+void RegisterDisplay(const std::string& name, TDisplayFactory factory) {
+  Factories()[name] = factory;
+}
+
+bool DisplayAvailable(const std::string& name) {
+  if (name == "headless") return true;
+#ifdef ZUN_HAVE_SDL2
+  if (name == "sdl") return true;
+#endif
+  if (Factories().count(name)) return true;
+  ForeignMaker foreign = ForeignDisplays();
+  return foreign && foreign(name.c_str(), nullptr);
+}
+
+std::string PreferredWindowDisplay() {
+  if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) return "headless";
+  if (DisplayAvailable("qt")) return "qt";
+  return DisplayAvailable("sdl") ? "sdl" : "headless";
+}
+
+std::unique_ptr<TDisplay> MakeDisplay(const std::string& name) {
+  if (name == "headless") return std::make_unique<THeadlessDisplay>();
+  if (name == "sdl") return MakeSdlDisplay();
+  if (auto it = Factories().find(name); it != Factories().end()) return it->second();
+  if (ForeignMaker foreign = ForeignDisplays()) {
+    TDisplay* made = nullptr;
+    if (foreign(name.c_str(), &made) && made) return std::unique_ptr<TDisplay>(made);
+  }
+  std::string known = "headless or sdl";
+  for (const auto& [n, f] : Factories()) known += " or " + n;
+  throw EInvalidOperation("Unknown display '" + name + "' in ZUN_DISPLAY (use " + known + ")");
+}
+
+namespace {
+
+void PumpMessages() { Application().ProcessMessages(); }
+
+}  // namespace
+
 TDisplay& Display() {
   WindowTree& t = WindowTree::Get();
+  // Asked for outright, a backend that cannot start is an error, never a quiet fallback.
   if (!t.display) {
-    // Asked for outright, a backend that cannot start is an error, never a quiet fallback.
-    const std::string wanted = RequestedDisplay();
-    if (wanted == "headless")
-      t.display = std::make_unique<THeadlessDisplay>();
-    else if (wanted == "sdl")
-      t.display = MakeSdlDisplay();
-    else
-      throw EInvalidOperation("Unknown display '" + wanted +
-                              "' in ZUN_DISPLAY (use headless or sdl)");
+    t.display = MakeDisplay(RequestedDisplay());
+    t.display->SetMessagePump(&PumpMessages);
   }
   return *t.display;
 }
@@ -43,8 +122,35 @@ std::unique_ptr<TDisplay> SetDisplay(std::unique_ptr<TDisplay> display) {
   WindowTree& t = WindowTree::Get();
   if (!display) display = std::make_unique<THeadlessDisplay>();
   std::swap(display, t.display);
-  for (HWND w : t.topLevel) t.display->WindowCreated(w, *w->picture);
+  t.display->SetMessagePump(&PumpMessages);
+  t.cursorWindow = nullptr;
+  for (HWND w : t.topLevel) t.Announce(w, true);
   return display;
+}
+
+TWindowState WindowTree::StateOf(HWND w) const {
+  TWindowState s;
+  s.caption = w->control->Caption();
+  s.screen = WindowScreenRect(w);
+  s.visible = ShowingWindow(w);
+  s.origin = {w->control->Left(), w->control->Top()};
+  if (const auto* form = dynamic_cast<const TCustomForm*>(w->control)) {
+    s.form = true;
+    s.borderStyle = form->BorderStyle();
+    s.formStyle = form->FormStyle();
+    s.modal = form->Modal();
+    s.menu = form->Menu();
+  }
+  return s;
+}
+
+void WindowTree::Announce(HWND w, bool created) {
+  TDisplay& d = Display();
+  d.WindowState(w, StateOf(w));
+  if (created)
+    d.WindowCreated(w, *w->picture);
+  else
+    d.WindowChanged(w, *w->picture);
 }
 
 // --- the tree ---
@@ -72,6 +178,7 @@ HWND WindowTree::Create(TWinControl* control, HWND parent, const TRect& bounds, 
     live.push_back(w.get());
     topLevel.push_back(w.get());
     try {
+      display.WindowState(w.get(), StateOf(w.get()));
       display.WindowCreated(w.get(), *w->picture);
     } catch (...) {
       topLevel.pop_back();
@@ -99,6 +206,7 @@ void WindowTree::Destroy(HWND w) {
   if (pointerWindow == w) pointerWindow = nullptr;
   if (lastPressWindow == w) lastPressWindow = nullptr;
   if (closeBoxPressed == w) closeBoxPressed = nullptr;
+  if (cursorWindow == w) cursorWindow = nullptr;
   if (w->parent) {
     auto& kids = w->parent->children;
     kids.erase(std::remove(kids.begin(), kids.end(), w), kids.end());
@@ -137,7 +245,7 @@ void WindowTree::SetBounds(HWND w, const TRect& bounds) {
       w->painted.Clear();
       InvalidateSubtree(w);
     }
-    Display().WindowChanged(w, *w->picture);
+    Announce(w, false);
   }
 }
 
@@ -152,7 +260,7 @@ void WindowTree::Show(HWND w, bool visible) {
       Invalidate(w->parent, &w->bounds, true);
   } else {
     if (visible) InvalidateSubtree(w);
-    Display().WindowChanged(w, *w->picture);
+    Announce(w, false);
   }
 }
 
@@ -170,7 +278,7 @@ void WindowTree::Raise(HWND w, bool toTop) {
 }
 
 void WindowTree::Changed(HWND w) {
-  if (!w->parent) Display().WindowChanged(w, *w->picture);
+  if (!w->parent) Announce(w, false);
 }
 
 void WindowTree::Invalidate(HWND w, const TRect* rect, bool erase) {
@@ -178,8 +286,10 @@ void WindowTree::Invalidate(HWND w, const TRect* rect, bool erase) {
   const TRect client = Rect(0, 0, int32_t(w->bounds.Width()), int32_t(w->bounds.Height()));
   const TRect r = rect ? IntersectRect(*rect, client) : client;
   if (r.IsEmpty()) return;
+  const bool wasPending = !w->update.Empty();
   w->update.Union(r);
   w->erase = w->erase || erase;
+  if (!wasPending && display) display->PaintRequested();
 }
 
 HWND WindowTree::TopOf(HWND w) const {
@@ -531,6 +641,36 @@ void WindowTree::Dispatch(const TInputEvent& e) {
       if (top->modalDisabled) break;
       if (auto* form = dynamic_cast<TCustomForm*>(top->control)) form->Close();
       break;
+    case K::Resize: {
+      // The window keeps its frame; the client area takes the size the window manager gave.
+      TWinControl* c = top->control;
+      const int32_t dw = e.x - int32_t(top->bounds.Width());
+      const int32_t dh = e.y - int32_t(top->bounds.Height());
+      if (e.x > 0 && e.y > 0 && (dw || dh))
+        c->SetBounds(c->Left(), c->Top(), c->Width() + dw, c->Height() + dh);
+      break;
+    }
+    case K::MenuItem: {
+      // Only an item of the form's menu as it is now: the bar may show one that has gone.
+      auto* form = dynamic_cast<TCustomForm*>(top->control);
+      if (top->modalDisabled || !form || !form->Menu() || !e.item) break;
+      std::vector<TMenuItem*> items{form->Menu()->Items()};
+      while (!items.empty()) {
+        TMenuItem* i = items.back();
+        items.pop_back();
+        if (i == e.item) {
+          i->Click();
+          break;
+        }
+        for (int n = 0; n < i->Count(); ++n) items.push_back(i->Items(n));
+      }
+      break;
+    }
+    case K::Move: {
+      TWinControl* c = top->control;
+      if (e.x != c->Left() || e.y != c->Top()) c->SetBounds(e.x, e.y, c->Width(), c->Height());
+      break;
+    }
   }
 }
 
@@ -539,14 +679,25 @@ void WindowTree::UpdateMouseControl() {
   if (pointerWindow && IsLive(pointerWindow))
     now = ControlAtWindowPoint(pointerWindow, pointerPos, true, nullptr);
   if (now && now->Designing()) now = nullptr;
-  if (mouseControl == now) return;
-  TControl* capture = captureControl;
-  TControl* old = mouseControl;
-  mouseControl = now;
-  // While the mouse is captured only the capturing control hears of it.
-  if (old && IsAlive(old) && (!capture || old == capture)) old->CMMouseLeave(nullptr);
-  if (now && IsAlive(now) && mouseControl == now && (!capture || now == capture))
-    now->CMMouseEnter(nullptr);
+  if (mouseControl != now) {
+    TControl* capture = captureControl;
+    TControl* old = mouseControl;
+    mouseControl = now;
+    // While the mouse is captured only the capturing control hears of it.
+    if (old && IsAlive(old) && (!capture || old == capture)) old->CMMouseLeave(nullptr);
+    if (now && IsAlive(now) && mouseControl == now && (!capture || now == capture))
+      now->CMMouseEnter(nullptr);
+  }
+  AnnounceCursor();
+}
+
+void WindowTree::AnnounceCursor() {
+  HWND w = pointerWindow && IsLive(pointerWindow) ? pointerWindow : nullptr;
+  const TCursor cursor = PointerCursor();
+  if (!w || (w == cursorWindow && cursor == shownCursor)) return;
+  cursorWindow = w;
+  shownCursor = cursor;
+  Display().CursorChanged(w, cursor);
 }
 
 void WindowTree::ForgetControl(TControl* c) {

@@ -48,6 +48,8 @@ struct WindowTree {
   TPoint lastPressPos{};
   bool lastPressWasDouble = true;
   HWND closeBoxPressed = nullptr;  // a left press went down on this window's close box
+  HWND cursorWindow = nullptr;     // where the display was last told the cursor, and which
+  TCursor shownCursor = crArrow;
   std::unique_ptr<TDisplay> display;
   std::vector<TControlCanvas*> canvasesWithContext;  // made their own context on a window
 
@@ -58,6 +60,9 @@ struct WindowTree {
   void Show(HWND w, bool visible);
   void Raise(HWND w, bool toTop);
   void Changed(HWND w);  // caption or state of a top-level window, for the display
+  TWindowState StateOf(HWND top) const;
+  // Tells the display the state of a top-level window, then that it was made or changed.
+  void Announce(HWND top, bool created);
   void Invalidate(HWND w, const TRect* rect, bool erase);
   // Paints what is pending in one window tree (or every one), then presents it.
   void PaintTree(HWND top);
@@ -81,6 +86,8 @@ struct WindowTree {
   // Input.
   void Dispatch(const TInputEvent& e);
   void UpdateMouseControl();
+  // Tells the display when the cursor the pointer shows has changed.
+  void AnnounceCursor();
   bool HitCloseBox(HWND top, TPoint p);
   void ForgetControl(TControl* c);
 

@@ -1,12 +1,12 @@
 #include "platform/graphics/DC.h"
 
-#include "platform/graphics/PixelOps.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
+
+#include "platform/graphics/PixelOps.h"
 
 namespace zun::platform {
 
@@ -36,13 +36,20 @@ uint32_t ApplyRop2(int mode, uint32_t pen, uint32_t d) {
 bool HatchBit(int hatch, int32_t x, int32_t y) {
   const int32_t cx = x & 7, cy = y & 7;
   switch (hatch) {
-    case HS_HORIZONTAL: return cy == 3;
-    case HS_VERTICAL: return cx == 4;
-    case HS_FDIAGONAL: return cx == cy;
-    case HS_BDIAGONAL: return ((cx + cy) & 7) == 7;
-    case HS_CROSS: return cy == 3 || cx == 4;
-    case HS_DIAGCROSS: return cx == cy || ((cx + cy) & 7) == 7;
-    default: return false;
+    case HS_HORIZONTAL:
+      return cy == 3;
+    case HS_VERTICAL:
+      return cx == 4;
+    case HS_FDIAGONAL:
+      return cx == cy;
+    case HS_BDIAGONAL:
+      return ((cx + cy) & 7) == 7;
+    case HS_CROSS:
+      return cy == 3 || cx == 4;
+    case HS_DIAGCROSS:
+      return cx == cy || ((cx + cy) & 7) == 7;
+    default:
+      return false;
   }
 }
 
@@ -103,8 +110,10 @@ TPoint DeviceContext::MoveTo(int32_t x, int32_t y) {
 std::optional<uint32_t> DeviceContext::BrushPixel(const LogBrush& brush, int32_t x,
                                                   int32_t y) const {
   switch (brush.kind) {
-    case BrushKind::Solid: return ColorRefToPixel(brush.color);
-    case BrushKind::Hollow: return std::nullopt;
+    case BrushKind::Solid:
+      return ColorRefToPixel(brush.color);
+    case BrushKind::Hollow:
+      return std::nullopt;
     case BrushKind::Hatched: {
       // Modulo arithmetic keeps the cell position right (and defined) for any origin.
       const uint32_t cx = uint32_t(x) - uint32_t(brushOrg_.X);
@@ -125,7 +134,8 @@ DeviceContext::BrushRow DeviceContext::BrushRowAt(const LogBrush& brush, int32_t
       std::fill(std::begin(row.color), std::end(row.color), ColorRefToPixel(brush.color));
       row.paints = 0xFF;
       break;
-    case BrushKind::Hollow: break;
+    case BrushKind::Hollow:
+      break;
     case BrushKind::Hatched: {
       const int32_t cy = int32_t((uint32_t(y) - uint32_t(brushOrg_.Y)) & 7u);
       const uint32_t fg = ColorRefToPixel(brush.color), bk = ColorRefToPixel(bkColor_);
@@ -158,7 +168,8 @@ void DeviceContext::FillDeviceRect(TRect dev, const LogBrush& brush, uint32_t ro
       pixelops::Fill(bitmap_->Row(dev.Top), size_t(w) * size_t(dev.Height()), v);
       return;
     }
-    for (int32_t y = dev.Top; y < dev.Bottom; ++y) pixelops::Fill(bitmap_->Row(y) + dev.Left, size_t(w), v);
+    for (int32_t y = dev.Top; y < dev.Bottom; ++y)
+      pixelops::Fill(bitmap_->Row(y) + dev.Left, size_t(w), v);
     return;
   }
   const bool hatched = brush.kind == BrushKind::Hatched;
@@ -185,7 +196,8 @@ void DeviceContext::FillDeviceRect(TRect dev, const LogBrush& brush, uint32_t ro
 }
 
 void DeviceContext::FillRect(const TRect& r, const LogBrush& brush) {
-  TRect dev{ClampCoord(int64_t(r.Left) + viewportOrg_.X), ClampCoord(int64_t(r.Top) + viewportOrg_.Y),
+  TRect dev{ClampCoord(int64_t(r.Left) + viewportOrg_.X),
+            ClampCoord(int64_t(r.Top) + viewportOrg_.Y),
             ClampCoord(int64_t(r.Right) + viewportOrg_.X),
             ClampCoord(int64_t(r.Bottom) + viewportOrg_.Y)};
   if (dev.IsEmpty()) return;  // USER's FillRect does not reorder a crossed rectangle
@@ -197,8 +209,14 @@ bool DeviceContext::PatBlt(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t 
   int64_t l = int64_t(x) + viewportOrg_.X, t = int64_t(y) + viewportOrg_.Y;
   int64_t r = l + w, b = t + h;
   // A negative extent covers x + w + 1 .. x, as GDI normalises it.
-  if (w < 0) { r = l + 1; l = l + w + 1; }
-  if (h < 0) { b = t + 1; t = t + h + 1; }
+  if (w < 0) {
+    r = l + 1;
+    l = l + w + 1;
+  }
+  if (h < 0) {
+    b = t + 1;
+    t = t + h + 1;
+  }
   FillDeviceRect(TRect{ClampCoord(l), ClampCoord(t), ClampCoord(r), ClampCoord(b)}, brush_, rop);
   return true;
 }
@@ -260,9 +278,12 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Dev
       srow = tmp.data();
     }
     if (srcMono == dstMono && (rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT)) {
-      if (rop == SRCCOPY) std::memmove(drow, srow, n * sizeof(uint32_t));
-      else if (rop == SRCAND) pixelops::And(drow, srow, n);
-      else pixelops::Or(drow, srow, n);
+      if (rop == SRCCOPY)
+        std::memmove(drow, srow, n * sizeof(uint32_t));
+      else if (rop == SRCAND)
+        pixelops::And(drow, srow, n);
+      else
+        pixelops::Or(drow, srow, n);
       continue;
     }
     if (!srcMono && dstMono && rop == SRCCOPY) {
@@ -274,12 +295,23 @@ bool DeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Dev
       for (size_t k = 0; k < n; ++k) drow[k] = bitmap_->Quantise(combine(conv(srow[k]), drow[k]));
     };
     switch (rop) {
-      case SRCCOPY: each([](uint32_t s, uint32_t) { return s; }); continue;
-      case SRCAND: each([](uint32_t s, uint32_t d) { return s & d; }); continue;
-      case SRCPAINT: each([](uint32_t s, uint32_t d) { return s | d; }); continue;
-      case SRCINVERT: each([](uint32_t s, uint32_t d) { return (s ^ d) & 0xFFFFFF; }); continue;
-      case NOTSRCCOPY: each([](uint32_t s, uint32_t) { return ~s & 0xFFFFFF; }); continue;
-      default: break;
+      case SRCCOPY:
+        each([](uint32_t s, uint32_t) { return s; });
+        continue;
+      case SRCAND:
+        each([](uint32_t s, uint32_t d) { return s & d; });
+        continue;
+      case SRCPAINT:
+        each([](uint32_t s, uint32_t d) { return s | d; });
+        continue;
+      case SRCINVERT:
+        each([](uint32_t s, uint32_t d) { return (s ^ d) & 0xFFFFFF; });
+        continue;
+      case NOTSRCCOPY:
+        each([](uint32_t s, uint32_t) { return ~s & 0xFFFFFF; });
+        continue;
+      default:
+        break;
     }
     for (size_t k = 0; k < n; ++k) {
       const int64_t xx = x0 + int64_t(k);

@@ -264,13 +264,17 @@ void TSubstituteHost::ReleaseExperts() {
 bool TSubstituteHost::Click(const std::string& name) {
   THostMenuNode* node = menu_.Find(name);
   if (!node) return false;
-  if (!node->OnClick) return true;
-  TIMenuItem* sender = HandOutItem(node, "Click");
+  Click(*node);
+  return true;
+}
+
+void TSubstituteHost::Click(THostMenuNode& node) {
+  if (!node.OnClick) return;
+  TIMenuItem* sender = HandOutItem(&node, "Click");
   // The host hands the item back itself, also when the handler fails; the qualified call keeps
   // that release out of the record of the add-in's calls.
   const ScopeExit back([sender] { sender->TInterface::Release(); });
-  node->OnClick(sender);
-  return true;
+  node.OnClick(sender);
 }
 
 bool TSubstituteHost::IsOperation(std::string_view operation) {

@@ -64,6 +64,8 @@ class TSubstituteHost {
   // Runs the click handler of the item of that name with a host object for the item, as a
   // menu selection would. Returns false when there is no such item.
   bool Click(const std::string& name);
+  // The same for a node of this host's menu tree.
+  void Click(THostMenuNode& node);
 
   // Every call that add-ins made on host objects, in order: "MainMenu.FindMenuItem(...)".
   const std::vector<std::string>& Calls() const { return calls_; }

@@ -1,6 +1,7 @@
 // The folders form layers, and a unit includes only its own folder and the layers below it:
-// tools -> addin -> controls, registry -> decoration -> host -> forms -> help
-// -> graphics, settings -> classes. Folders on one level do not include each other.
+// the tools' programs -> integrations -> the tools' libraries -> addin -> controls, registry ->
+// decoration -> host -> forms -> help -> graphics, settings -> classes. Folders on one level do
+// not include each other.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,7 +32,12 @@ constexpr Layer kLayers[] = {
     {"controls", 6},
     {"registry", 6},
     {"addin", 7},
-    {"tools", 8},
+    // What the programs share and what an integration may build on (the layout reader).
+    {"tools/common", 8},
+    {"tools/zun-view/kit", 8},
+    {"tools/zun-paint/kinds", 8},
+    {"integrations/qt", 9},
+    {"tools", 10},
 };
 
 // The layer a path below the root belongs to; null for the tests, generated files and the like.

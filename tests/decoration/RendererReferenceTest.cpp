@@ -1,13 +1,12 @@
 // Every handed-out reference case of the renderers must come out pixel for pixel as the
 // reference platform drew it, frames with the same rectangle back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "support/ReferenceCases.h"
 
@@ -40,8 +39,8 @@ TEST_P(RendererReference, MatchesExactly) {
   const RefCase& rc = GetParam();
   const fs::path dir = test::ReferenceDir(rc.kind);
   // The process id keeps runs in other build folders from removing this run's files.
-  const fs::path out = fs::path(::testing::TempDir()) /
-                       ("zun_ref_" + std::to_string(::getpid()) + "_" + rc.name);
+  const fs::path out =
+      fs::path(::testing::TempDir()) / ("zun_ref_" + std::to_string(::getpid()) + "_" + rc.name);
   fs::create_directories(out);
   EXPECT_TRUE(test::MatchesReference(rc.kind, rc.c, out.string())) << rc.name;
   if (rc.kind == "frame") {

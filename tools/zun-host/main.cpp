@@ -5,15 +5,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/forms/Application.h"
+#include "platform/forms/Display.h"
 #include "platform/host/AddInLibrary.h"
 #include "platform/host/SubstituteHost.h"
 #include "tools/common/ToolSupport.h"
+
+#ifdef ZUN_HAVE_QT
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+
+#include "integrations/qt/HostWindow.h"
+#include "integrations/qt/QtDisplay.h"
+#endif
 
 using namespace zun::platform;
 
@@ -22,7 +34,8 @@ namespace {
 const char* const kUsage =
     "usage: zun-host [--addin PATH] [--list-menu] [--click NAME]... [--expert] [--trace]\n"
     "                [--fail OPERATION[@N][:MESSAGE]] [--answer-nothing OPERATION[@N]]\n"
-    "                [--dialog-click NAME]... [--snapshot FILE]\n";
+    "                [--dialog-click NAME]... [--snapshot FILE]\n"
+    "                [--window [--open-menu NAME] [--window-png FILE]]\n";
 
 const char* const kHelp =
     "Loads an add-in (default: libzunexpert.so in the add-in folder of an installed copy,\n"
@@ -41,6 +54,17 @@ const char* const kHelp =
     "                     any --snapshot; it is an error when one is not clicked\n"
     "  --snapshot FILE    saves the first dialog the add-in shows and waits on (headless)\n"
     "                     to FILE as PNG, then closes it; it is an error when none is shown\n"
+    "Then:\n"
+    "  --window           opens the host's main window (Qt) with the menu bar as the add-in\n"
+    "                     left it; choosing an item runs its click handler as --click does,\n"
+    "                     the status line shows the errors the add-in reports; closing it\n"
+    "                     (or File > Exit) goes on to the end. Dialogs show in Qt windows unless\n"
+    "                     ZUN_DISPLAY names another display (or --snapshot or --dialog-click\n"
+    "                     keep them headless). Needs DISPLAY or WAYLAND_DISPLAY,\n"
+    "                     or QT_QPA_PLATFORM=offscreen to draw without a screen\n"
+    "  --open-menu NAME   opens the menu that holds the item NAME, with the item highlighted\n"
+    "  --window-png FILE  saves the window, open menus included, to FILE as PNG and closes\n"
+    "                     it instead of waiting\n"
     "At the end:\n"
     "  --trace            prints every call the add-in made on host objects\n"
     "On exit the expert is released and every host object handed out must have been released\n"
@@ -66,6 +90,55 @@ std::string DefaultAddIn() {
   if (std::filesystem::exists(installed, ec)) return installed.lexically_normal().string();
   return (exe.parent_path().parent_path() / "libzunexpert.so").string();
 }
+
+#ifdef ZUN_HAVE_QT
+struct WindowOptions {
+  std::string openMenu;
+  std::string png;
+};
+
+// Runs the host's window until it is closed (or, for a picture, until it is drawn). Answers
+// false when it failed; the message has been printed.
+bool RunWindow(TSubstituteHost& host, const std::string& addinPath, const WindowOptions& o) {
+  zun::qt::THostWindow window(host);
+  window.SetQuitItem("FileExitItem");
+  window.SetInfo("Add-in: " + addinPath + "\n" + std::to_string(host.Experts().size()) +
+                 " expert(s) registered");
+  window.OnClickFailed = [](const std::string& name, const std::string& message) {
+    std::cerr << "zun-host: " << name << ": " << message << "\n";
+  };
+  window.show();
+  QApplication::processEvents();
+  bool ok = true;
+  if (!o.openMenu.empty() && !window.OpenMenuOn(o.openMenu)) {
+    std::cerr << "zun-host: --open-menu: no menu item named '" << o.openMenu << "'\n";
+    ok = false;
+  }
+  if (!o.png.empty()) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!window.Picture().save(&buffer, "PNG")) {
+      std::cerr << "zun-host: " << o.png << ": cannot encode the window's picture\n";
+      return false;
+    }
+    try {
+      zun::tools::WriteFileAtomically(o.png, std::string(bytes.constData(), size_t(bytes.size())));
+    } catch (const std::exception& e) {
+      std::cerr << "zun-host: " << e.what() << "\n";
+      return false;
+    }
+    return ok;
+  }
+  // The framework's own loop, so that its windows (a dialog the add-in leaves open) get their
+  // input and paints too; it runs Qt's as it waits.
+  while (window.isVisible()) {
+    Application().ProcessMessages();
+    if (window.isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return ok;
+}
+#endif
 
 std::string FlagsText(TIMenuFlags flags) {
   char hex[8];
@@ -127,8 +200,8 @@ int main(int argc, char** argv) {
     faults.push_back({target.substr(0, at), nth, std::move(message)});
     return true;
   };
-  bool trace = false;
-  std::string snapshot, dialogClicks;
+  bool trace = false, window = false;
+  std::string snapshot, dialogClicks, openMenu, windowPng;
   // Set by the add-in's platform when it cannot save the picture; nothing else may set it.
   ::unsetenv("ZUN_HEADLESS_SNAPSHOT_ERROR");
   for (int i = 1; i < argc; ++i) {
@@ -166,6 +239,12 @@ int main(int argc, char** argv) {
       // Read, and shortened as each is clicked, by the add-in's own copy of the platform.
       ::setenv("ZUN_HEADLESS_CLICK", dialogClicks.c_str(), 1);
     } else if (arg == "--answer-nothing" && (v = value()) && addFault(*v, std::nullopt)) {
+    } else if (arg == "--window") {
+      window = true;
+    } else if (arg == "--open-menu" && (v = value())) {
+      openMenu = *v;
+    } else if (arg == "--window-png" && (v = value())) {
+      windowPng = *v;
     } else {
       std::cerr << "zun-host: unknown or incomplete option '" << arg << "'\n" << kUsage;
       return 2;
@@ -182,6 +261,32 @@ int main(int argc, char** argv) {
   // The add-in's platform counts here the message boxes it shows with the stop icon, and
   // writes every box it shows to standard error.
   ::setenv("ZUN_STOP_BOXES", "0", 1);
+
+  if (!window && (!openMenu.empty() || !windowPng.empty())) {
+    std::cerr << "zun-host: --open-menu and --window-png go with --window\n" << kUsage;
+    return 2;
+  }
+#ifdef ZUN_HAVE_QT
+  zun::qt::RegisterQtDisplay();
+  if (window) {
+    try {
+      zun::qt::EnsureApplication();
+    } catch (const std::exception& e) {
+      std::cerr << "zun-host: --window: " << e.what() << "\n";
+      return 1;
+    }
+    // The add-in's dialogs share the window's loop, unless they are to be snapshot or clicked
+    // headless. Set before the add-in is loaded, whose own copy of the platform reads it too.
+    const char* d = std::getenv("ZUN_DISPLAY");
+    if ((!d || !*d) && snapshot.empty() && dialogClicks.empty()) ::setenv("ZUN_DISPLAY", "qt", 1);
+  }
+#else
+  if (window) {
+    std::cerr << "zun-host: --window: this build has no Qt support\n";
+    return 1;
+  }
+#endif
+
   std::unique_ptr<TAddInLibrary> library;
   try {
     library = std::make_unique<TAddInLibrary>(addinPath);
@@ -241,6 +346,10 @@ int main(int argc, char** argv) {
         status = 1;
       }
     }
+
+#ifdef ZUN_HAVE_QT
+    if (window && !RunWindow(host, addinPath, {openMenu, windowPng})) status = 1;
+#endif
 
     if (const char* stops = std::getenv("ZUN_STOP_BOXES"); stops && std::atoi(stops) > 0) {
       std::cerr << "zun-host: the add-in showed " << stops

@@ -11,6 +11,10 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "platform/forms/SdlDisplay.h"
+
+#ifdef ZUN_HAVE_QT
+#include "integrations/qt/QtDisplay.h"
+#endif
 #include "platform/graphics/Image.h"
 #include "tools/common/ToolSupport.h"
 #include "tools/zun-view/kit/LayoutView.h"
@@ -31,7 +35,9 @@ const char* const kUsage =
 
 const char* const kHelp =
     "Reads a form layout (text or binary, told apart by its first bytes) and shows it in a\n"
-    "window until the window is closed (SDL2; needs DISPLAY or WAYLAND_DISPLAY).\n"
+    "window until the window is closed (needs DISPLAY or WAYLAND_DISPLAY). The window is\n"
+    "the display ZUN_DISPLAY names (qt or sdl); unset, it is Qt when this build has it, else\n"
+    "SDL2.\n"
     "A TForm root is that form; a root of a class not registered here (TForm1) is read as a\n"
     "TForm; any other root is shown on a plain form that fits its visual components.\n"
     "  --png FILE       shows nothing: saves the first paint, window frame included, to FILE\n"
@@ -158,12 +164,20 @@ int main(int argc, char** argv) {
       return 2;
     }
 
+#ifdef ZUN_HAVE_QT
+  zun::qt::RegisterQtDisplay();
+#endif
   try {
-    // A picture is made headless whatever ZUN_DISPLAY says; a window needs SDL.
-    if (!png.empty())
+    // A picture is made headless whatever ZUN_DISPLAY says; a window needs a windowing one,
+    // which says why it cannot start without a display.
+    if (!png.empty()) {
       SetDisplay(std::make_unique<THeadlessDisplay>());
-    else
-      UseSdlDisplay();
+    } else {
+      std::string wanted = RequestedDisplay();
+      if (wanted == "headless" || !std::getenv("ZUN_DISPLAY")) wanted = PreferredWindowDisplay();
+      if (wanted == "headless") wanted = DisplayAvailable("qt") ? "qt" : "sdl";
+      SetDisplay(MakeDisplay(wanted));
+    }
   } catch (const std::exception& e) {
     std::cerr << "zun-view: " << e.what() << "\n"
               << "zun-view: to see the layout without a display: zun-view --png FILE " << layoutPath

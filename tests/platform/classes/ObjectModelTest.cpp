@@ -95,6 +95,49 @@ TEST(Events, BindCallCompareAndName) {
   TNotifyEvent().operator()(nullptr);  // an empty event does nothing
 }
 
+TEST(Events, TakeCallables) {
+  TFixForm form(nullptr);
+  TFixWidget w(&form);
+  std::vector<TObject*> senders;
+  int bare = 0;
+  w.SetOnClick([&](TObject* sender) { senders.push_back(sender); });
+  w.Click();
+  EXPECT_EQ(senders, std::vector<TObject*>{&w});
+  // One that takes none of the arguments; an empty std::function or null pointer is no binding.
+  w.SetOnClick([&bare] { ++bare; });
+  w.Click();
+  EXPECT_EQ(bare, 1);
+  EXPECT_FALSE(TNotifyEvent(std::function<void(TObject*)>()).Assigned());
+  EXPECT_FALSE(TNotifyEvent(static_cast<void (*)(TObject*)>(nullptr)).Assigned());
+
+  // Copies share the callable and compare equal; another lambda is another binding, and none
+  // has a name a layout could write.
+  const TNotifyEvent e = w.OnClick();
+  EXPECT_EQ(e, w.OnClick());
+  EXPECT_FALSE(e == TNotifyEvent([&bare] { ++bare; }));
+  EXPECT_FALSE(form.MethodName(e.Method()));
+  // Through the property descriptor (as Assign copies events), the callable goes along.
+  TFixWidget w2(&form);
+  ASSERT_TRUE(w2.ClassInfo().FindProperty("OnClick")->SetMethod(w2, e.Method()));
+  w2.Click();
+  EXPECT_EQ(bare, 2);
+
+  // Arguments by reference reach the callable as such.
+  TEvent<TObject*, bool&> query([](TObject*, bool& ok) { ok = false; });
+  bool ok = true;
+  query(nullptr, ok);
+  EXPECT_FALSE(ok);
+
+  // The callable lives as long as the last copy of the event.
+  auto token = std::make_shared<int>(0);
+  {
+    TNotifyEvent held([token](TObject*) {});
+    TNotifyEvent copy = held;
+    EXPECT_EQ(token.use_count(), 2);
+  }
+  EXPECT_EQ(token.use_count(), 1);
+}
+
 TEST(Persistent, AssignErrorNamesSourceOrNilThenTarget) {
   TFixSettings s;
   TStringList list;

@@ -10,6 +10,7 @@
 #include "platform/forms/Menus.h"
 #include "platform/forms/SdlDisplay.h"
 #include "platform/forms/Window.h"
+#include "support/EnvScope.h"
 
 #ifdef ZUN_HAVE_SDL2
 #include <SDL.h>
@@ -17,32 +18,9 @@
 
 using namespace zun::platform;
 using namespace formsfixture;
+using zun::test::EnvScope;
 
 namespace {
-
-// Sets or unsets environment variables for one scope.
-class EnvScope {
- public:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvScope() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->second)
-        setenv(it->first.c_str(), it->second->c_str(), 1);
-      else
-        unsetenv(it->first.c_str());
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 std::string ErrorOfMaking() {
   try {
