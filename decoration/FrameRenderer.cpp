@@ -143,21 +143,24 @@ class RingPainter {
 }  // namespace
 
 void DrawFrameSettings(const FrameSettings& frame, int& ringsLeft, HDC dc, TRect& rect) {
-  const auto [style, frameWidth, offset, highlight, shadow, solid] = frame;
+  const TFrameStyle style = frame.style;
+  const int frameWidth = frame.frameWidth, offset = frame.offset;
   const FrameLook& look = LookOf(style);
   if (look.sets == 0) return;  // frameNone leaves the context as it is
   const ScopedDCState keepPen(*dc, dcsPen);
   dc->SetROP2(R2_COPYPEN);
   RingPainter rings(dc);
   Edges e{rect.Left, rect.Top, rect.Right, rect.Bottom};
-  auto colour = [&](Ring ring) {
+  // The settings themselves, not their structured bindings, which a lambda may not name in
+  // every compiler.
+  auto colour = [&frame](Ring ring) {
     switch (ring) {
       case Ring::Highlight:
-        return highlight;
+        return frame.highlight;
       case Ring::Shadow:
-        return shadow;
+        return frame.shadow;
       case Ring::Solid:
-        return solid;
+        return frame.solid;
       case Ring::Black:
         return TColor(clBlack);
       case Ring::None:

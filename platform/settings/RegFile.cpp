@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/settings/RegText.h"
+#include "platform/settings/RegValueText.h"
 
 namespace zun::platform {
 namespace {
@@ -36,12 +37,7 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 using regtext::HexDigit;
-
-// Whether string data already ends in a zero character; an odd length is judged by its last
-// two bytes as well, so that adding the terminator twice never happens.
-bool EndsWithZeroUnit(const std::string& d) {
-  return d.size() >= 2 && d[d.size() - 1] == 0 && d[d.size() - 2] == 0;
-}
+using regvalue::EndsWithZeroUnit;
 
 struct Line {
   std::string_view text;
@@ -291,7 +287,7 @@ class Importer {
       if (digits == 0) Error("missing dword digits");
       ExpectEnd(s, pos);
       type = REG_DWORD;
-      for (int i = 0; i < 4; ++i) data += char((v >> (8 * i)) & 0xFF);
+      data = regvalue::LittleEndianBytes(v, 4);
     } else if (rest.size() >= 3 && AsciiEqualNoCase(rest.substr(0, 3), "hex")) {
       pos += 3;
       type = REG_BINARY;
@@ -497,10 +493,7 @@ void ExportValue(RegistryStore& store, const RegValueHeader& v, RegWriter& out) 
   if (v.Type == REG_DWORD && v.Size == 4) {
     std::string data;
     store.ReadValuePieces(v, 0, 4, 4, [&](std::string_view p) { data = p; });
-    std::uint32_t d = 0;
-    for (int i = 0; i < 4; ++i)
-      d |= std::uint32_t(static_cast<unsigned char>(data[std::size_t(i)])) << (8 * i);
-    std::snprintf(buf, sizeof buf, "dword:%08x", d);
+    std::snprintf(buf, sizeof buf, "dword:%08x", unsigned(regvalue::LittleEndian(data)));
     out.Text(std::string(buf) + "\r\n");
     return;
   }
@@ -552,23 +545,6 @@ std::optional<RegRootPath> SplitRootPath(std::string_view text, bool allowShort)
       return RegRootPath{r.key, r.longName, std::string(rest)};
   }
   return std::nullopt;
-}
-
-std::string RegTypeName(std::uint32_t type) {
-  static const char* const names[] = {"REG_NONE",
-                                      "REG_SZ",
-                                      "REG_EXPAND_SZ",
-                                      "REG_BINARY",
-                                      "REG_DWORD",
-                                      "REG_DWORD_BIG_ENDIAN",
-                                      "REG_LINK",
-                                      "REG_MULTI_SZ",
-                                      "REG_RESOURCE_LIST",
-                                      "REG_FULL_RESOURCE_DESCRIPTOR",
-                                      "REG_RESOURCE_REQUIREMENTS_LIST",
-                                      "REG_QWORD"};
-  if (type < sizeof(names) / sizeof(names[0])) return names[type];
-  return "REG_UNKNOWN(" + std::to_string(type) + ")";
 }
 
 RegImportStats ImportRegFile(RegistryStore& store, std::string_view bytes) {

@@ -60,7 +60,4 @@ struct RegRootPath {
 };
 std::optional<RegRootPath> SplitRootPath(std::string_view text, bool allowShort);
 
-// The type's name as the reg tool prints it (REG_SZ, REG_DWORD, ...).
-std::string RegTypeName(std::uint32_t type);
-
 }  // namespace zun::platform

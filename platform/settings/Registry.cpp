@@ -6,6 +6,7 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/settings/RegText.h"
+#include "platform/settings/RegValueText.h"
 
 namespace zun::platform {
 namespace {
@@ -21,24 +22,10 @@ std::string WithoutTrailingBackslash(std::string path) {
   return path;
 }
 
-// The text of UTF-16LE string data, ending at its first zero character.
-std::string StringData(const std::string& data) {
-  std::size_t units = data.size() / 2;
-  for (std::size_t k = 0; k < units; ++k) {
-    if (data[2 * k] == 0 && data[2 * k + 1] == 0) {
-      units = k;
-      break;
-    }
-  }
-  return regtext::Utf16ToUtf8(std::string_view(data).substr(0, units * 2));
-}
-
 // Text that is not UTF-8 is refused rather than stored changed.
 std::string TerminatedUtf16(const std::string& name, const std::string& text) {
   if (!regtext::IsValidUtf8(text)) throw ERegistryException(Format(SRegSetDataFailed, {name}));
-  std::string data = regtext::Utf8ToUtf16(text);
-  data.append(2, '\0');
-  return data;
+  return regvalue::StringData(text);
 }
 
 }  // namespace
@@ -205,7 +192,7 @@ std::string TRegistry::StringOf(const std::optional<RegValue>& v, const std::str
   if (!v || v->Data.empty()) return "";
   if (v->Type != REG_SZ && v->Type != REG_EXPAND_SZ)
     throw ERegistryException(Format(SInvalidRegType, {name}));
-  return StringData(v->Data);
+  return regvalue::FirstString(v->Data);
 }
 
 void TRegistry::PutData(const std::string& name, std::uint32_t type, const std::string& data) {
@@ -226,17 +213,12 @@ int TRegistry::ReadInteger(const std::string& name) {
   const auto v = QueryValue(name);
   if (!v || v->Data.size() > 4) throw ERegistryException(Format(SRegGetDataFailed, {name}));
   if (v->Type != REG_DWORD) throw ERegistryException(Format(SInvalidRegType, {name}));
-  std::uint32_t value = 0;  // shorter data is zero-extended rather than read past its end
-  for (std::size_t i = 0; i < v->Data.size(); ++i)
-    value |= std::uint32_t(static_cast<unsigned char>(v->Data[i])) << (8 * i);
-  return static_cast<int>(value);
+  // Shorter data is zero-extended rather than read past its end.
+  return static_cast<int>(static_cast<std::uint32_t>(regvalue::LittleEndian(v->Data)));
 }
 
 void TRegistry::WriteInteger(const std::string& name, int value) {
-  const auto u = static_cast<std::uint32_t>(value);
-  const char bytes[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF),
-                         char(u >> 24)};
-  PutData(name, REG_DWORD, std::string(bytes, 4));
+  PutData(name, REG_DWORD, regvalue::LittleEndianBytes(static_cast<std::uint32_t>(value), 4));
 }
 
 std::string TRegistry::ReadBinaryData(const std::string& name) {

@@ -103,10 +103,13 @@ TEST_F(HostWindowTest, AboutShowsTheDialogAsAModalQtWindowAndReturnsWhenItCloses
       title = w->windowTitle().toStdString();
       modality = w->windowModality();
       // Something of the dialog is drawn: not all of it is one colour.
+      // The framework paints the dialog from its own loop, which may come some ticks after the
+      // window shows (much later under the sanitizers): look again until it has.
       const QImage shot = w->grab().toImage();
       for (int y = 0; y < shot.height() && !painted; ++y)
         for (int x = 0; x < shot.width() && !painted; ++x)
           painted = shot.pixel(x, y) != shot.pixel(0, 0);
+      if (!painted && ticks <= 200) return;
       w->close();
       closer.stop();
       return;

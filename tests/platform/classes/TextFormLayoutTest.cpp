@@ -74,7 +74,7 @@ std::string ReadError(const std::string& text) {
 
 }  // namespace
 
-TEST(TextLayout, CanonicalTextRoundTripsThroughObjects) {
+TEST(TextFormLayout, CanonicalTextRoundTripsThroughObjects) {
   auto root = Load(kCanonical);
   ASSERT_TRUE(root->Is<TFixForm>());
   EXPECT_EQ(WriteComponentLayoutText(root.get()), kCanonical);
@@ -82,7 +82,7 @@ TEST(TextLayout, CanonicalTextRoundTripsThroughObjects) {
   EXPECT_EQ(FormatTextLayout(ParseTextLayout(kCanonical)), kCanonical);
 }
 
-TEST(TextLayout, ReadingCallsSettersInStreamOrderThenFixupsThenLoaded) {
+TEST(TextFormLayout, ReadingCallsSettersInStreamOrderThenFixupsThenLoaded) {
   Log().clear();
   auto root = Load(kCanonical);
   auto* w1 = static_cast<TFixWidget*>(root->FindComponent("W1"));
@@ -131,7 +131,7 @@ TEST(TextLayout, ReadingCallsSettersInStreamOrderThenFixupsThenLoaded) {
   EXPECT_EQ(w2->Caption().size(), 66u);
 }
 
-TEST(TextLayout, ValidationRunsWhileLoadingAndDefaultsAreNotWritten) {
+TEST(TextFormLayout, ValidationRunsWhileLoadingAndDefaultsAreNotWritten) {
   auto root = Load(Lines({"object F: TFixForm", "  object W: TFixWidget", "    Size = 0",
                           "    Settings.Width = -4", "    Enabled = True", "    Align = faNone",
                           "  end", "end"}));
@@ -146,7 +146,7 @@ TEST(TextLayout, ValidationRunsWhileLoadingAndDefaultsAreNotWritten) {
              "    Settings.Style = fsRaised", "  end", "end"}));
 }
 
-TEST(TextLayout, EventsBindToTheRootsMethodsAndWriteBack) {
+TEST(TextFormLayout, EventsBindToTheRootsMethodsAndWriteBack) {
   auto root = Load(kCanonical);
   auto* form = static_cast<TFixForm*>(root.get());
   auto* w1 = static_cast<TFixWidget*>(root->FindComponent("W1"));
@@ -166,7 +166,7 @@ TEST(TextLayout, EventsBindToTheRootsMethodsAndWriteBack) {
   EXPECT_FALSE(static_cast<TFixForm*>(r2.get())->OnDestroy().Assigned());
 }
 
-TEST(TextLayout, ReferencesToOwnerAndLaterComponents) {
+TEST(TextFormLayout, ReferencesToOwnerAndLaterComponents) {
   auto root = Load(Lines({"object Top: TFixWidget", "  Buddy = C2", "  object C1: TFixWidget",
                           "    Buddy = Owner", "  end", "  object C2: TFixWidget",
                           "    Buddy = top", "  end", "end"}));
@@ -185,7 +185,7 @@ TEST(TextLayout, ReferencesToOwnerAndLaterComponents) {
   EXPECT_EQ(WriteComponentLayoutText(root.get()).find("Buddy = C2"), std::string::npos);
 }
 
-TEST(TextLayout, ReferenceIntoAnotherRootWaitsUntilItLoads) {
+TEST(TextFormLayout, ReferenceIntoAnotherRootWaitsUntilItLoads) {
   auto first = Load(
       Lines({"object A: TFixForm", "  object W: TFixWidget", "    Buddy = B.X", "  end", "end"}));
   auto* w = static_cast<TFixWidget*>(first->FindComponent("W"));
@@ -199,7 +199,7 @@ TEST(TextLayout, ReferenceIntoAnotherRootWaitsUntilItLoads) {
   EXPECT_EQ(FindGlobalComponent("B"), nullptr);
 }
 
-TEST(TextLayout, ReadsTheOtherWritersStyle) {
+TEST(TextFormLayout, ReadsTheOtherWritersStyle) {
   // Doubled quotes, unwrapped strings, brackets on their own lines, lower-case keywords,
   // tabs, LF line ends, multi-line binary under 32 bytes, $hex and joined fragments.
   std::string text =
@@ -231,7 +231,7 @@ TEST(TextLayout, ReadsTheOtherWritersStyle) {
   EXPECT_EQ(w->DesignLeft(), 3);
 }
 
-TEST(TextLayout, StringsAreQuotedAndWrappedAsTheClassLibraryDoes) {
+TEST(TextFormLayout, StringsAreQuotedAndWrappedAsTheClassLibraryDoes) {
   struct Row {
     std::string value;
     std::string text;
@@ -256,7 +256,7 @@ TEST(TextLayout, StringsAreQuotedAndWrappedAsTheClassLibraryDoes) {
   }
 }
 
-TEST(TextLayout, LongStringsOfUtf8BreakBetweenCharacters) {
+TEST(TextFormLayout, LongStringsOfUtf8BreakBetweenCharacters) {
   // Other writers keep UTF-8 in quotes; a break counted in bytes once cut a character in two,
   // which the text then held as invalid UTF-8 and which a wide string lost.
   const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";
@@ -284,7 +284,7 @@ TEST(TextLayout, LongStringsOfUtf8BreakBetweenCharacters) {
   EXPECT_EQ(ParseTextLayout(text).Props[0].Value.WStr, std::u16string(63, u'x') + u"\u00E9y\u20AC");
 }
 
-TEST(TextLayout, ErrorsNameTheLineComponentAndProperty) {
+TEST(TextFormLayout, ErrorsNameTheLineComponentAndProperty) {
   auto in = [](const char* body) {
     return Lines({"object F: TFixForm", "  object W: TFixWidget", "    Size = 1"}) + body +
            Lines({"  end", "end"});
@@ -336,7 +336,7 @@ TEST(TextLayout, ErrorsNameTheLineComponentAndProperty) {
   for (const auto& r : rows) EXPECT_EQ(ReadError(r.text), r.message) << r.text;
 }
 
-TEST(TextLayout, UnknownRootClassAndFailedReadsFreeWhatTheyBuilt) {
+TEST(TextFormLayout, UnknownRootClassAndFailedReadsFreeWhatTheyBuilt) {
   try {
     Load(Lines({"", "object X: TNoSuchRoot", "end"}));
     ADD_FAILURE();
@@ -362,7 +362,7 @@ TEST(TextLayout, UnknownRootClassAndFailedReadsFreeWhatTheyBuilt) {
   EXPECT_EQ(later->ComponentCount(), 1);
 }
 
-TEST(TextLayout, NestingDeeperThan256IsAnErrorNotAStackOverflow) {
+TEST(TextFormLayout, NestingDeeperThan256IsAnErrorNotAStackOverflow) {
   std::string objects;
   for (int i = 0; i < 300; ++i) objects += "object A" + std::to_string(i) + ": TFixWidget\r\n";
   for (int i = 0; i < 300; ++i) objects += "end\r\n";
@@ -374,7 +374,7 @@ TEST(TextLayout, NestingDeeperThan256IsAnErrorNotAStackOverflow) {
   EXPECT_EQ(ReadError(items), "Layout nested deeper than 256 levels on line 2");
 }
 
-TEST(TextLayout, EmptyStringListAndEmptyBinaryWriteNothing) {
+TEST(TextFormLayout, EmptyStringListAndEmptyBinaryWriteNothing) {
   TFixWidget w(nullptr);
   w.SetName("W");
   std::string out = WriteComponentLayoutText(&w);
@@ -385,7 +385,7 @@ TEST(TextLayout, EmptyStringListAndEmptyBinaryWriteNothing) {
             std::string::npos);
 }
 
-TEST(TextLayout, ValueKindsSurviveTheTree) {
+TEST(TextFormLayout, ValueKindsSurviveTheTree) {
   // Kinds the objects here never produce still parse and print back unchanged.
   std::string text = Lines({
       "object X: TUnregistered [2]",
@@ -426,7 +426,7 @@ TEST(TextLayout, ValueKindsSurviveTheTree) {
   EXPECT_EQ(tree.Children[0].Flags, ffInherited);
 }
 
-TEST(TextLayout, AnInheritedReadTakesUpTheAncestorsComponentsAndLoadsOnce) {
+TEST(TextFormLayout, AnInheritedReadTakesUpTheAncestorsComponentsAndLoadsOnce) {
   const TLayoutObject base =
       ParseTextLayout(Lines({"object Base: TFixForm", "  Tag = 1", "  object W: TFixWidget",
                              "    Size = 3", "    Caption = 'base'", "  end", "end"}));
@@ -455,7 +455,7 @@ TEST(TextLayout, AnInheritedReadTakesUpTheAncestorsComponentsAndLoadsOnce) {
   EXPECT_EQ(alone->ComponentCount(), 0);
 }
 
-TEST(TextLayout, AnInlineFrameIsItsOwnLayoutWithTheBlockOverIt) {
+TEST(TextFormLayout, AnInlineFrameIsItsOwnLayoutWithTheBlockOverIt) {
   const TLayoutObject frame = ParseTextLayout(
       Lines({"object Frame: TFixFrame", "  Size = 20", "  object Part: TFixWidget", "    Size = 1",
              "    Buddy = Other", "  end", "  object Other: TFixWidget", "  end", "end"}));
