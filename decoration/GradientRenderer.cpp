@@ -10,7 +10,7 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/ShapeComposer.h"
+#include "platform/graphics/internal/ShapeComposer.h"
 #include "platform/graphics/Types.h"
 
 namespace zun {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/Application.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 #include "platform/graphics/ClassicLook.h"
 
 namespace zun::platform {

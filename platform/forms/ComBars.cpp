@@ -3,7 +3,7 @@
 
 #include "platform/forms/ComCtrls.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 #include "platform/graphics/ClassicLook.h"
 
 namespace zun::platform {

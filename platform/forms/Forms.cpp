@@ -5,7 +5,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Display.h"
 #include "platform/forms/Menus.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 
 namespace zun::platform {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "platform/forms/StdCtrls.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 
 namespace zun::platform {
 

@@ -2,7 +2,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 
 namespace zun::platform {
 

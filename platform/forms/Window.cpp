@@ -1,4 +1,4 @@
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 
 #include <dlfcn.h>
 

@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/graphics/SimdLevel.h"
+#include "platform/graphics/internal/SimdLevel.h"
 
 namespace zun::platform::pixelops {
 

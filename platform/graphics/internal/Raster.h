@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/graphics/PixelOps.h"
+#include "platform/graphics/internal/PixelOps.h"
 #include "platform/graphics/Types.h"
 
 namespace zun::platform::raster {
