@@ -24,7 +24,7 @@
 #include "decoration/GradientRenderer.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
-#include "platform/graphics/PixelOps.h"
+#include "platform/graphics/internal/PixelOps.h"
 
 namespace {
 using namespace zun;

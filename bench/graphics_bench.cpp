@@ -15,8 +15,8 @@
 #include "bench/BenchSupport.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
-#include "platform/graphics/Raster.h"
-#include "platform/graphics/SimdLevel.h"
+#include "platform/graphics/internal/Raster.h"
+#include "platform/graphics/internal/SimdLevel.h"
 
 namespace {
 using namespace zun::platform;

@@ -1,7 +1,8 @@
 # cmake -DSOURCE_DIR=root -DSTAGE_DIR=dir -DDIRS="a;b" [-DOPTIONAL_DIRS="c"] -P StageHeaders.cmake
 # Copies the headers of the folders DIRS and OPTIONAL_DIRS to STAGE_DIR/zun/<folder>/..., with
 # the includes of the tree's own headers ("a/X.h") turned into "zun/a/X.h", and writes the
-# umbrella header STAGE_DIR/zun/zun.h that includes those of DIRS.
+# umbrella header STAGE_DIR/zun/zun.h that includes those of DIRS. Headers in a folder named
+# internal are left out.
 cmake_minimum_required(VERSION 3.25)
 set(all_dirs ${DIRS})
 list(APPEND all_dirs ${OPTIONAL_DIRS})
@@ -17,6 +18,8 @@ string(CONCAT umbrella
 set(staged "")
 foreach(d ${all_dirs})
   file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${d}/*.h)
+  # A folder named internal holds what the libraries use among themselves: never installed.
+  list(FILTER headers EXCLUDE REGEX "/internal/")
   list(SORT headers)
   foreach(h ${headers})
     file(READ ${SOURCE_DIR}/${h} text)

@@ -10,8 +10,8 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/ShapeComposer.h"
 #include "platform/graphics/Types.h"
+#include "platform/graphics/internal/ShapeComposer.h"
 
 namespace zun {
 using namespace zun::platform;

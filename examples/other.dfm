@@ -19,12 +19,13 @@ object Form1: TForm1
       Default = True
       OnClick = Button1Click
     end
-    object CancelButton: TButton
+    object When: TDateTimePicker
       Left = 106
       Top = 12
       Width = 90
       Height = 25
-      Caption = 'Cancel'
+      Date = 45000.000000000000000000
+      TabOrder = 1
     end
     object Label1: TLabel
       Left = 8

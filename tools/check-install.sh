@@ -25,6 +25,9 @@ for f in include/zun/zun.h include/zun/Version.h "$libdir/cmake/Zun/ZunConfig.cm
          "$libdir/zun/libzunexpert.so" share/zun/help/index.html; do
   [ -e "$prefix/$f" ] || { echo "install: $f is missing from the prefix"; exit 1; }
 done
+# The libraries' internals (raster loops, vector code, the window tree) stay out of the prefix.
+internal=$(cd "$prefix/include" && { find zun -path '*/internal/*'; grep -rlE '\basm\b|__asm__' zun || true; } | sort -u)
+[ -z "$internal" ] || { echo "install: internal headers in the prefix:"; echo "$internal"; exit 1; }
 if [ $kind = shared ]; then
   for lib in platform decoration controls registry; do
     so=$prefix/$libdir/libzun_$lib.so.0

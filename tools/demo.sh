@@ -57,6 +57,9 @@ echo "\$ zun-reg import examples/gallery.reg"
 echo "\$ zun-view --png $out/gallery.png examples/gallery.dfm"
 "$build/bin/zun-view" --png "$out/gallery.png" examples/gallery.dfm
 echo "The gallery: $(cd "$out" && pwd)/gallery.png"
+echo "\$ zun-view --png $out/gallery-controls.png --page StandardPage examples/gallery.dfm"
+"$build/bin/zun-view" --png "$out/gallery-controls.png" --page StandardPage examples/gallery.dfm
+echo "Its page of standard controls: $(cd "$out" && pwd)/gallery-controls.png"
 # A real window (Qt when built, else SDL2) when there is a display; otherwise say how to get one.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "\$ zun-view examples/gallery.dfm    (close the window to go on)"

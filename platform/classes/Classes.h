@@ -323,6 +323,64 @@ class TList {
   std::vector<void*> items_;
 };
 
+// A collection: an ordered list of items of one class that a layout streams as
+// `Name = < item ... end >`, each item with its own published properties.
+class TCollection;
+
+class TCollectionItem : public TPersistent {
+  ZUN_CLASS(TCollectionItem, TPersistent)
+ public:
+  TCollectionItem() = default;
+  ~TCollectionItem() override;
+  TCollection* Collection() const { return collection_; }
+  int Index() const;
+  TPersistent* GetOwner() const override;
+
+ protected:
+  // Tells the collection that this item (or, with all, every item) changed.
+  void Changed(bool all);
+
+ private:
+  friend class TCollection;
+  TCollection* collection_ = nullptr;
+};
+
+class TCollection : public TPersistent {
+  ZUN_CLASS(TCollection, TPersistent)
+ public:
+  using TItemFactory = std::unique_ptr<TCollectionItem> (*)();
+  explicit TCollection(TItemFactory factory, TPersistent* owner = nullptr)
+      : factory_(factory), owner_(owner) {}
+  ~TCollection() override;
+
+  int Count() const { return int(items_.size()); }
+  // EListError "List index out of bounds (%d)" for a bad index.
+  TCollectionItem* Items(int index) const;
+  TCollectionItem* Add();
+  void Delete(int index);
+  void Clear();
+  void BeginUpdate() { ++updateCount_; }
+  void EndUpdate();
+  // Copies another collection item by item (each item's Assign).
+  void Assign(const TPersistent* source) override;
+  TPersistent* GetOwner() const override { return owner_; }
+
+  TNotifyEvent OnChange() const { return onChange_; }
+  void SetOnChange(TNotifyEvent e) { onChange_ = e; }
+
+ protected:
+  friend class TCollectionItem;
+  // Raised after every change outside BeginUpdate/EndUpdate.
+  virtual void Update(TCollectionItem* item);
+
+ private:
+  TItemFactory factory_;
+  TPersistent* owner_;
+  std::vector<std::unique_ptr<TCollectionItem>> items_;
+  int updateCount_ = 0;
+  TNotifyEvent onChange_;
+};
+
 // A non-visual root container: its layout holds components that have no parent.
 class TDataModule : public TComponent {
   ZUN_CLASS(TDataModule, TComponent)

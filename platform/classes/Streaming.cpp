@@ -361,6 +361,20 @@ class ObjectReader {
         if (v.Type != vaBinary) return false;
         p.ReadData(obj, v.Str);
         return true;
+      case TTypeKind::Collection: {
+        auto* items = dynamic_cast<TCollection*>(p.GetObj(obj));
+        if (!items || (v.Type != vaCollection && v.Type != vaNil)) return false;
+        items->BeginUpdate();
+        try {
+          items->Clear();
+          for (const TLayoutItem& item : v.Items) ReadProps(comp, *items->Add(), item.Props);
+        } catch (...) {
+          items->EndUpdate();
+          throw;
+        }
+        items->EndUpdate();
+        return true;
+      }
     }
     return false;
   }
@@ -520,6 +534,19 @@ class ObjectWriter {
             add(lv);
           }
           break;
+        case TTypeKind::Collection: {
+          auto* items = dynamic_cast<TCollection*>(p->GetObj(obj));
+          if (!items || items->Count() == 0) break;
+          TLayoutValue lv;
+          lv.Type = vaCollection;
+          for (int i = 0; i < items->Count(); ++i) {
+            TLayoutItem item;
+            Props(*items->Items(i), "", item.Props, depth + 1);
+            lv.Items.push_back(std::move(item));
+          }
+          add(lv);
+          break;
+        }
       }
     }
   }

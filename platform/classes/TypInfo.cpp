@@ -72,6 +72,7 @@ bool TPropInfo::Writable() const {
       return bool(SetStr);
     case TTypeKind::Class:
     case TTypeKind::Strings:
+    case TTypeKind::Collection:
       return bool(GetObj);  // read into the object the getter returns
     case TTypeKind::Component:
       return bool(SetObj);

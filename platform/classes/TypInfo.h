@@ -164,12 +164,13 @@ enum class TTypeKind {
   Color,
   Float,
   String,
-  Class,      // nested persistent, loaded into the object the getter returns
-  Component,  // reference by name, resolved after the whole layout is read
-  Method,     // event, streamed as the root's method name
-  Strings,    // a nested string list (Class with the TStrings descriptor)
-  TextList,   // defined list of strings (a string list's own `Strings`)
-  Binary,     // defined binary data (`Data = {...}`)
+  Class,       // nested persistent, loaded into the object the getter returns
+  Component,   // reference by name, resolved after the whole layout is read
+  Method,      // event, streamed as the root's method name
+  Strings,     // a nested string list (Class with the TStrings descriptor)
+  TextList,    // defined list of strings (a string list's own `Strings`)
+  Binary,      // defined binary data (`Data = {...}`)
+  Collection,  // a TCollection, streamed as `< item ... end >`, read into the getter's object
 };
 
 // Integer values that are streamed under a name (cursors, charsets).
@@ -480,6 +481,11 @@ TPropInfo ObjectProp(const char* name, G get, S set) {
 template <class G, class S>
 TPropInfo StringsProp(const char* name, G get, S set) {
   return ObjectLike(name, TTypeKind::Strings, get, set);
+}
+// A collection of items, streamed as `Name = < item ... end >`; nothing when empty.
+template <class G, class S>
+TPropInfo CollectionProp(const char* name, G get, S set) {
+  return ObjectLike(name, TTypeKind::Collection, get, set);
 }
 // A reference to another component, streamed by name and resolved once the layout is read.
 template <class G, class S>

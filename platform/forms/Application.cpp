@@ -8,7 +8,7 @@
 
 #include "platform/forms/Display.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 #include "platform/help/HtmlHelp.h"
 
 namespace zun::platform {

@@ -9,8 +9,6 @@ namespace zun::platform {
 
 namespace {
 
-constexpr uint16_t VK_LEFT = 0x25, VK_RIGHT = 0x27;
-
 void Line(DeviceContext& dc, TColor c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   dc.SelectPen(LogPen{PenStyle::Solid, 1, ColorToRGB(c)});
   dc.MoveTo(x1, y1);

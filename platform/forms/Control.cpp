@@ -2,7 +2,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 
 namespace zun::platform {
 
@@ -271,31 +271,6 @@ void TControl::Update() {
   if (parent_) parent_->Update();
 }
 
-void TControl::Repaint() {
-  if (!visible_ || !parent_ || !parent_->HandleAllocated()) return;
-  if (!controlStyle_.Contains(csOpaque)) {
-    Invalidate();
-    Update();
-    return;
-  }
-  // Opaque: paint it (and what lies above it) at once, in what of it the window shows.
-  WindowTree& tree = WindowTree::Get();
-  HWND w = parent_->handle_;
-  HWND top = tree.TopOf(w);
-  const TPoint o = tree.OriginInTop(w);
-  TRegion region = tree.VisibleRegion(w, true);
-  region.Intersect(Bounds(o.X + left_, o.Y + top_, width_, height_));
-  if (region.Empty()) return;
-  // A context drawing at once must put back what it keeps before anything else paints.
-  FreeDeviceContexts();
-  DeviceContext dc(top->picture.get());
-  dc.SetViewportOrg(o.X, o.Y);
-  PaintClippedToRegion(dc, region, [&] { parent_->PaintControls(dc, this); });
-  top->painted.Union(region);
-}
-
-void TControl::PaintOn(DeviceContext&) {}
-
 // --- mouse ---
 
 bool TControl::MouseCapture() const { return GetCaptureControl() == this; }
@@ -422,10 +397,6 @@ TGraphicControl::TGraphicControl(TComponent* owner)
 
 TGraphicControl::~TGraphicControl() = default;
 
-void TGraphicControl::PaintOn(DeviceContext& dc) {
-  PaintWithCanvas(*canvas_, dc, [this] { Paint(); });
-}
-
 // --- control canvases ---
 
 ZUN_PUBLISHED(TControlCanvas)
@@ -483,14 +454,6 @@ void FreeDeviceContexts() {
   while (!list.empty()) list.back()->FreeHandle();
 }
 
-void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc,
-                     const std::function<void()>& paint) {
-  canvas.FreeHandle();
-  const ScopeExit detach([&canvas] { canvas.SetHandle(nullptr); });
-  canvas.SetHandle(&dc);
-  paint();
-}
-
 // --- popup menus ---
 
 ZUN_PUBLISHED(
@@ -512,6 +475,10 @@ using namespace published;
 
 TPropInfo Align(const char* n) {
   return EnumProp(n, &TControl::Align, &TControl::SetAlign, kAlignNames).Default(alNone);
+}
+TPropInfo Anchors(const char* n) {
+  return SetProp(n, &TControl::Anchors, &TControl::SetAnchors, kAnchorKindNames.Strings())
+      .Default(int64_t(TAnchors{akLeft, akTop}.Bits()));
 }
 TPropInfo Caption(const char* n) {
   return StringProp(n, &TControl::Caption, &TControl::SetCaption);
@@ -567,6 +534,13 @@ TPropInfo Ctl3D(const char* n) {
 }
 TPropInfo ParentCtl3D(const char* n) {
   return BoolProp(n, &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);
+}
+TPropInfo ImeMode(const char* n) {
+  return EnumProp(n, &TWinControl::ImeMode, &TWinControl::SetImeMode, kImeModeNames)
+      .Default(imDontCare);
+}
+TPropInfo ImeName(const char* n) {
+  return StringProp(n, &TWinControl::ImeName, &TWinControl::SetImeName);
 }
 TPropInfo TabOrder(const char* n) {
   return IntProp(n, &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);

@@ -37,6 +37,34 @@ using enum TAlignment;
 inline constexpr auto kAlignmentNames =
     EnumNames<TAlignment>("taLeftJustify", "taRightJustify", "taCenter");
 
+// The parent's edges a control keeps its distance to when the parent is resized.
+enum class TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
+using enum TAnchorKind;
+using TAnchors = TSet<TAnchorKind>;
+inline constexpr auto kAnchorKindNames =
+    EnumNames<TAnchorKind>("akLeft", "akTop", "akRight", "akBottom");
+
+// The input method a control asks for. Layouts made where one is used carry them; here they
+// are kept and written back, as no input method is attached to the windows.
+enum class TImeMode : uint8_t {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
+using enum TImeMode;
+inline constexpr auto kImeModeNames =
+    EnumNames<TImeMode>("imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
+                        "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel");
+
 enum class TControlStyleFlag {
   csAcceptsControls,
   csCaptureMouse,
@@ -109,7 +137,10 @@ using TEndDragEvent = TEvent<TObject*, TObject*, int32_t, int32_t>;
 using TStartDragEvent = TEvent<TObject*, TObject*&>;
 
 // Virtual key codes the framework itself looks at.
-inline constexpr uint16_t VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_ESCAPE = 0x1B;
+inline constexpr uint16_t VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_ESCAPE = 0x1B,
+                          VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23,
+                          VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+                          VK_DOWN = 0x28;
 
 // A canvas on a control's surface. During a paint it draws on the context the paint cycle hands
 // in; outside a paint it makes its own context on the window that shows the control, with the
@@ -177,6 +208,8 @@ class TControl : public TComponent {
   TPoint ScreenToClient(TPoint p) const;
   TAlign Align() const { return align_; }
   void SetAlign(TAlign v);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAnchors(TAnchors v) { anchors_ = v; }
 
   // --- state ---
   bool Visible() const { return visible_; }
@@ -323,6 +356,7 @@ class TControl : public TComponent {
   TWinControl* parent_ = nullptr;
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TAlign align_ = alNone;
+  TAnchors anchors_{akLeft, akTop};
   bool visible_ = true;
   bool enabled_ = true;
   TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
@@ -407,6 +441,10 @@ class TWinControl : public TControl {
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
   bool Ctl3D() const { return ctl3D_; }
   void SetCtl3D(bool v);
+  TImeMode ImeMode() const { return imeMode_; }
+  void SetImeMode(TImeMode v) { imeMode_ = v; }
+  const std::string& ImeName() const { return imeName_; }
+  void SetImeName(const std::string& v) { imeName_ = v; }
   bool ParentCtl3D() const { return parentCtl3D_; }
   void SetParentCtl3D(bool v);
   bool IsCtl3DStored() const { return !parentCtl3D_; }
@@ -503,6 +541,8 @@ class TWinControl : public TControl {
   HWND parentWindow_ = nullptr;
   int alignLevel_ = 0;
   int32_t loadedTabOrder_ = -1;  // TabOrder read from a layout, applied once it is read
+  TImeMode imeMode_ = imDontCare;
+  std::string imeName_;
   bool tabStop_ = false;
   bool ctl3D_ = true;
   bool parentCtl3D_ = true;
@@ -589,6 +629,7 @@ TWinControl* FindFocusedControl();
 // streams one (`controlprops::ParentShowHint("ParentShowhint")`).
 namespace controlprops {
 TPropInfo Align(const char* name = "Align");
+TPropInfo Anchors(const char* name = "Anchors");
 TPropInfo Caption(const char* name = "Caption");
 TPropInfo Color(const char* name = "Color");  // stored while ParentColor is False
 TPropInfo Cursor(const char* name = "Cursor");
@@ -606,6 +647,8 @@ TPropInfo Visible(const char* name = "Visible");
 TPropInfo HelpContext(const char* name = "HelpContext");
 TPropInfo Ctl3D(const char* name = "Ctl3D");  // stored while ParentCtl3D is False
 TPropInfo ParentCtl3D(const char* name = "ParentCtl3D");
+TPropInfo ImeMode(const char* name = "ImeMode");
+TPropInfo ImeName(const char* name = "ImeName");
 TPropInfo TabOrder(const char* name = "TabOrder");
 TPropInfo TabStop(const char* name = "TabStop");
 TPropInfo OnClick(const char* name = "OnClick");

@@ -5,7 +5,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Display.h"
 #include "platform/forms/Menus.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 
 namespace zun::platform {
 
@@ -246,7 +246,7 @@ bool TCustomForm::DialogKey(uint16_t key, TShiftState shift) {
     SelectNext(activeControl_, !shift.Contains(ssShift), true);
     return true;
   }
-  return false;
+  return TWinControl::DialogKey(key, shift);
 }
 
 // --- closing ---

@@ -18,7 +18,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/HeadlessDisplay.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 #include "platform/graphics/Image.h"
 
 namespace zun::platform {

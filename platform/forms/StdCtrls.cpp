@@ -1,6 +1,7 @@
 #include "platform/forms/StdCtrls.h"
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/internal/Window.h"
 
 namespace zun::platform {
 
@@ -108,15 +109,10 @@ void TCustomLabel::AdjustBounds() {
   // Measured on a context of its own: the label need not be on a window for this.
   Bitmap scratch(1, 1);
   DeviceContext dc(&scratch);
-  auto* canvas = static_cast<TControlCanvas*>(Canvas());
-  canvas->FreeHandle();
-  canvas->SetHandle(&dc);
-  struct Detach {
-    TCanvas* c;
-    ~Detach() { c->SetHandle(nullptr); }
-  } detach{canvas};
   TRect r = ClientRect();
-  DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0));
+  PaintWithCanvas(*static_cast<TControlCanvas*>(Canvas()), dc, [&] {
+    DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (wordWrap_ ? DT_WORDBREAK : 0));
+  });
   int32_t x = Left();
   if (alignment_ == taRightJustify) x += Width() - r.Right;
   SetBounds(x, Top(), r.Right, r.Bottom);

@@ -2,7 +2,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 
 namespace zun::platform {
 
@@ -361,6 +361,7 @@ void TWinControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t he
   height = std::max(height, 0);
   if (left == Left() && top == Top() && width == Width() && height == Height()) return;
   const bool resized = width != Width() || height != Height();
+  const int32_t dw = width - Width(), dh = height - Height();
   left_ = left;
   top_ = top;
   width_ = width;
@@ -374,6 +375,22 @@ void TWinControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t he
     WindowTree::Get().SetBounds(handle_, b);
   }
   RequestAlign();
+  if (resized && !Loading()) {
+    // Children anchored to the right or bottom edge keep their distance to it, stretching when
+    // they are anchored to both edges.
+    DisableAlign();
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      if (c->Align() != alNone) continue;
+      const TAnchors a = c->Anchors();
+      int32_t l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+      if (a.Contains(akRight)) (a.Contains(akLeft) ? w : l) += dw;
+      if (a.Contains(akBottom)) (a.Contains(akTop) ? h : t) += dh;
+      if (l != c->Left() || t != c->Top() || w != c->Width() || h != c->Height())
+        c->SetBounds(l, t, w, h);
+    }
+    EnableAlign();
+  }
   if (resized) {
     Realign();
     if (!Loading()) Resize();
@@ -483,7 +500,13 @@ void TWinControl::DoExit() { onExit_(this); }
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) { onKeyDown_(this, key, shift); }
 void TWinControl::KeyUp(uint16_t& key, TShiftState shift) { onKeyUp_(this, key, shift); }
 void TWinControl::KeyPress(char& ch) { onKeyPress_(this, ch); }
-bool TWinControl::DialogKey(uint16_t, TShiftState) { return false; }
+bool TWinControl::DialogKey(uint16_t key, TShiftState shift) {
+  // Offered to the windowed children in turn: a default button takes Enter, a cancel one
+  // Escape.
+  for (TWinControl* c : std::vector<TWinControl*>(winControls_))
+    if (c->Visible() && c->DialogKey(key, shift)) return true;
+  return false;
+}
 
 bool TWinControl::DialogChar(char ch) {
   for (int i = 0; i < ControlCount(); ++i)
@@ -590,86 +613,6 @@ void TWinControl::Repaint() {
   Update();
 }
 
-void TWinControl::PaintControls(DeviceContext& dc, TControl* first, const TRegion* region) {
-  auto it = first ? std::find(controls_.begin(), controls_.end(), first) : controls_.begin();
-  if (it == controls_.end()) it = controls_.begin();
-  const TPoint vp = dc.GetViewportOrg();
-  const TRect limits = dc.DeviceLimits();
-  // A copy: painting may rearrange the children.
-  const std::vector<TControl*> list(it, controls_.end());
-  WindowTree& tree = WindowTree::Get();
-  for (TControl* c : list) {
-    if (!tree.IsAlive(c) || c->parent_ != this) continue;
-    if (!(c->Visible() || (c->Designing() && !c->ControlStyle().Contains(csNoDesignVisible))))
-      continue;
-    const TRect r = c->BoundsRect();
-    if (region && !region->Intersects(r)) continue;
-    TRect dev = r;
-    OffsetRect(dev, vp.X, vp.Y);
-    dev = IntersectRect(dev, limits);
-    if (dev.IsEmpty()) continue;
-    DeviceContext child(dc.GetBitmap());
-    child.SetViewportOrg(vp.X + r.Left, vp.Y + r.Top);
-    child.SetClipRect(dev);
-    try {
-      c->PaintOn(child);
-    } catch (...) {
-      tree.NotePaintFailure(c);
-      throw;
-    }
-  }
-}
-
-void TWinControl::PaintHandler(DeviceContext& dc, const TRegion& region, bool erase) {
-  const TPoint vp = dc.GetViewportOrg();
-  // Opaque windowless children paint all of their area; the window leaves it to them.
-  TRegion own = region;
-  bool excluded = false;
-  for (TControl* c : controls_)
-    if (c->Visible() && c->ControlStyle().Contains(csOpaque) &&
-        region.Intersects(c->BoundsRect())) {
-      own.Subtract(c->BoundsRect());
-      excluded = true;
-    }
-  auto paintOwn = [&] {
-    if (erase) EraseBackground(dc);
-    PaintWindow(dc);
-  };
-  TRegion all = region;
-  all.Offset(vp.X, vp.Y);
-  PaintClippedToRegion(dc, all, [&] {
-    if (!excluded) {
-      paintOwn();
-    } else if (!own.Empty()) {
-      own.Offset(vp.X, vp.Y);
-      PaintClippedToRegion(dc, own, paintOwn);
-    }
-    if (!controls_.empty()) PaintControls(dc, nullptr, &region);
-  });
-}
-
-void TWinControl::EraseBackground(DeviceContext& dc) {
-  dc.FillRect(GetClientRect(), LogBrush{BrushKind::Solid, ColorToRGB(Color()), 0});
-}
-
-void TWinControl::PaintWindow(DeviceContext&) {}
-
-void TWinControl::PaintTo(DeviceContext& dc, int32_t x, int32_t y) {
-  const TPoint vp = dc.GetViewportOrg();
-  DeviceContext own(dc.GetBitmap());
-  own.SetViewportOrg(vp.X + x, vp.Y + y);
-  TRect dev = GetClientRect();
-  OffsetRect(dev, vp.X + x, vp.Y + y);
-  dev = IntersectRect(dev, dc.DeviceLimits());
-  if (dev.IsEmpty()) return;
-  own.SetClipRect(dev);
-  PaintHandler(own, TRegion(GetClientRect()), true);
-  for (TWinControl* w : std::vector<TWinControl*>(winControls_))
-    if (w->Visible()) w->PaintTo(own, w->Left(), w->Top());
-}
-
-void TWinControl::PaintOn(DeviceContext& dc) { PaintTo(dc, 0, 0); }
-
 // --- the windowed control with a canvas ---
 
 ZUN_PUBLISHED(TCustomControl)
@@ -680,10 +623,6 @@ TCustomControl::TCustomControl(TComponent* owner)
 }
 
 TCustomControl::~TCustomControl() = default;
-
-void TCustomControl::PaintWindow(DeviceContext& dc) {
-  PaintWithCanvas(*canvas_, dc, [this] { Paint(); });
-}
 
 // --- free functions ---
 

@@ -5,6 +5,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Menus.h"
+#include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/DC.h"
 
 namespace zun::platform {
@@ -53,15 +54,6 @@ class Painter {
     for (int32_t y = r.Top; y < r.Bottom; ++y)
       for (int32_t x = r.Left; x < r.Right; ++x) Put(x, y, c);
   }
-  // One ring of an edge, as DrawEdge draws it: the top and left lines in `tl` stop one pixel
-  // short of the far corners, which the bottom and right lines in `br` take.
-  void Ring(const TRect& r, uint32_t tl, uint32_t br) {
-    if (r.IsEmpty()) return;
-    for (int32_t x = r.Left; x < r.Right - 1; ++x) Put(x, r.Top, tl);
-    for (int32_t y = r.Top; y < r.Bottom - 1; ++y) Put(r.Left, y, tl);
-    for (int32_t x = r.Left; x < r.Right; ++x) Put(x, r.Bottom - 1, br);
-    for (int32_t y = r.Top; y < r.Bottom; ++y) Put(r.Right - 1, y, br);
-  }
   void Mask(const Mark& g, int32_t x0, int32_t y0, uint32_t c) {
     for (int32_t y = 0; y < g.height; ++y)
       for (int32_t x = 0; g.rows[y][x]; ++x)
@@ -74,13 +66,9 @@ class Painter {
 
 // A caption button: a raised push button in the face colour with its glyph centred, or the
 // glyph embossed in the shadow colour when the button is disabled.
-void Button(Painter& p, const TRect& r, const Mark& g, bool enabled) {
+void Button(Painter& p, DeviceContext& dc, const TRect& r, const Mark& g, bool enabled) {
   if (r.IsEmpty()) return;
-  p.Fill(r, Sys(clBtnFace));
-  p.Ring(r, Sys(clBtnHighlight), Sys(cl3DDkShadow));
-  TRect inner = r;
-  InflateRect(inner, -1, -1);
-  p.Ring(inner, Sys(cl3DLight), Sys(clBtnShadow));
+  classic::DrawButtonFace(dc, r, classic::TFaceState::Up);
   const int32_t x = r.Left + (int32_t(r.Width()) - g.Width()) / 2;
   const int32_t y = r.Top + (int32_t(r.Height()) - g.height) / 2;
   if (enabled) {
@@ -136,16 +124,15 @@ Bitmap DrawWindowFrame(const TCustomForm& form, const Bitmap& client) {
   const TFrameLayout f = FrameLayoutOf(form, {client.Width(), client.Height()});
   Bitmap out(f.window.cx, f.window.cy);
   Painter p(out);
+  DeviceContext frameDc(&out);
   const TRect whole = Rect(0, 0, f.window.cx, f.window.cy);
   const bool active = form.Active();
   if (f.border > 0) {
     // The raised edge, then the rest of the border in the face or the border colour.
     const bool sizing = form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin;
     p.Fill(whole, sizing ? Sys(active ? clActiveBorder : clInactiveBorder) : Sys(clBtnFace));
-    p.Ring(whole, Sys(cl3DLight), Sys(cl3DDkShadow));
-    TRect inner = whole;
-    InflateRect(inner, -1, -1);
-    p.Ring(inner, Sys(clBtnHighlight), Sys(clBtnShadow));
+    TRect edge = whole;
+    classic::DrawEdge(frameDc, edge, EDGE_RAISED, BF_RECT);
   }
   if (!f.captionBar.IsEmpty()) {
     // The line between the bar and the client area.
@@ -178,10 +165,10 @@ Bitmap DrawWindowFrame(const TCustomForm& form, const Bitmap& client) {
         }
     }
     const bool small = f.smallCaption;
-    Button(p, f.close, small ? G(kCloseSmall) : G(kClose), true);
-    Button(p, f.maximize, G(kMaximize), f.maximizeEnabled);
-    Button(p, f.minimize, G(kMinimize), f.minimizeEnabled);
-    Button(p, f.help, G(kHelp), true);
+    Button(p, frameDc, f.close, small ? G(kCloseSmall) : G(kClose), true);
+    Button(p, frameDc, f.maximize, G(kMaximize), f.maximizeEnabled);
+    Button(p, frameDc, f.minimize, G(kMinimize), f.minimizeEnabled);
+    Button(p, frameDc, f.help, G(kHelp), true);
 
     // The caption, bold in the caption text colour, clipped before the first button.
     int32_t textRight = f.captionBar.Right - 2;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics/PixelOps.h"
+#include "platform/graphics/internal/PixelOps.h"
 
 namespace zun::platform {
 

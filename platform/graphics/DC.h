@@ -159,6 +159,10 @@ class DeviceContext {
   int DrawText(const std::string& text, TRect& rect, uint32_t format);
   int DrawTextEx(const std::string& text, TRect& rect, uint32_t format,
                  DRAWTEXTPARAMS* params = nullptr);
+  // As DrawText, with each glyph where the measuring widths put it rather than after the one
+  // before it: how text boxes place their characters (ExtTextOut with the widths that
+  // GetTextExtent adds up), so the text stands where a caret would.
+  int DrawTextSpaced(const std::string& text, TRect& rect, uint32_t format);
   // What DrawTextEx would lay out with the selected font, without drawing.
   TextLayout LayoutText(const std::string& text, const TRect& rect, uint32_t format,
                         const DRAWTEXTPARAMS* params = nullptr);
@@ -223,8 +227,10 @@ class DeviceContext {
   // One text-out of chars[first, first + count) with its cell's corner at logical (x, y):
   // background, glyphs and the font's lines. Glyphs and background keep to clip (device);
   // underline and strike-out only to the drawing limits.
+  int DrawLaidOut(const std::string& text, TRect& rect, uint32_t format, DRAWTEXTPARAMS* params,
+                  bool spaced);
   void DrawTextRun(FontInstance& fi, const std::u32string& chars, size_t first, size_t count,
-                   int64_t x, int64_t y, int64_t width, const TRect& clip);
+                   int64_t x, int64_t y, int64_t width, const TRect& clip, bool spaced = false);
   // A line's prefix underline, as DrawTextEx places it.
   void DrawPrefixUnderline(FontInstance& fi, const TextLayout& layout, const TextLayoutLine& line,
                            const TRect& rect);
@@ -236,9 +242,19 @@ using HDC = DeviceContext*;
 
 // The parts of a context's state that a ScopedDCState puts back.
 enum DCStatePart : uint32_t {
-  dcsPen = 0x001, dcsBrush = 0x002, dcsFont = 0x004, dcsTextColor = 0x008, dcsBkColor = 0x010,
-  dcsBkMode = 0x020, dcsRop2 = 0x040, dcsStretchMode = 0x080, dcsViewportOrg = 0x100,
-  dcsBrushOrg = 0x200, dcsClip = 0x400, dcsPosition = 0x800, dcsAll = 0xFFF
+  dcsPen = 0x001,
+  dcsBrush = 0x002,
+  dcsFont = 0x004,
+  dcsTextColor = 0x008,
+  dcsBkColor = 0x010,
+  dcsBkMode = 0x020,
+  dcsRop2 = 0x040,
+  dcsStretchMode = 0x080,
+  dcsViewportOrg = 0x100,
+  dcsBrushOrg = 0x200,
+  dcsClip = 0x400,
+  dcsPosition = 0x800,
+  dcsAll = 0xFFF
 };
 
 // Saves the chosen parts of a context's state and puts them back when it goes out of scope, on

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/graphics/DC.h"
-#include "platform/graphics/PixelOps.h"
-#include "platform/graphics/Raster.h"
+#include "platform/graphics/internal/PixelOps.h"
+#include "platform/graphics/internal/Raster.h"
 
 namespace zun::platform {
 

@@ -40,7 +40,7 @@ TSize DeviceContext::GetTextExtent(const std::string& text) {
 
 void DeviceContext::DrawTextRun(FontInstance& fi, const std::u32string& chars, size_t first,
                                 size_t count, int64_t x, int64_t y, int64_t width,
-                                const TRect& clip) {
+                                const TRect& clip, bool spaced) {
   if (!bitmap_) return;
   const TEXTMETRIC& tm = fi.Metrics();
   const int64_t dx = x + viewportOrg_.X, dy = y + viewportOrg_.Y;
@@ -74,7 +74,7 @@ void DeviceContext::DrawTextRun(FontInstance& fi, const std::u32string& chars, s
       for (int64_t xx = x0; xx < x1; ++xx)
         if (m[xx - gx]) row[xx] = ink;
     }
-    pen += g.advance;
+    pen += spaced ? g.measure : g.advance;
   }
   // The font's lines are not part of the glyphs: they keep only to what can be drawn.
   const TRect limits = DeviceLimits();
@@ -135,6 +135,15 @@ TextLayout DeviceContext::LayoutText(const std::string& text, const TRect& rect,
 
 int DeviceContext::DrawTextEx(const std::string& text, TRect& rect, uint32_t format,
                               DRAWTEXTPARAMS* params) {
+  return DrawLaidOut(text, rect, format, params, false);
+}
+
+int DeviceContext::DrawTextSpaced(const std::string& text, TRect& rect, uint32_t format) {
+  return DrawLaidOut(text, rect, format, nullptr, true);
+}
+
+int DeviceContext::DrawLaidOut(const std::string& text, TRect& rect, uint32_t format,
+                               DRAWTEXTPARAMS* params, bool spaced) {
   FontInstance& fi = RealisedFont();
   const TextLayout layout = zun::platform::LayoutText(fi, text, rect, format, params);
   if (params) params->uiLengthDrawn = uint32_t(layout.bytesProcessed);
@@ -158,7 +167,7 @@ int DeviceContext::DrawTextEx(const std::string& text, TRect& rect, uint32_t for
     if (glyphs)
       for (size_t r = line.firstRun; r < line.firstRun + line.runCount; ++r) {
         const TextRun& run = layout.runs[r];
-        DrawTextRun(fi, layout.chars, run.first, run.count, run.x, line.y, run.width, clip);
+        DrawTextRun(fi, layout.chars, run.first, run.count, run.x, line.y, run.width, clip, spaced);
       }
     if (prefixes) DrawPrefixUnderline(fi, layout, line, rect);
   }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/Raster.h"
-#include "platform/graphics/SimdLevel.h"
+#include "platform/graphics/internal/Raster.h"
+#include "platform/graphics/internal/SimdLevel.h"
 
 namespace zun::platform::raster {
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/Raster.h"
+#include "platform/graphics/internal/Raster.h"
 
 #include <algorithm>
 #include <tuple>

@@ -5,7 +5,7 @@
 // - discs: their symmetry, their spans, nested rows, the row composer (DiscRows);
 // - lines (ComposeLines);
 // - ComposeShapes, which picks one.
-#include "platform/graphics/ShapeComposer.h"
+#include "platform/graphics/internal/ShapeComposer.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,9 +13,9 @@
 
 #include "platform/classes/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/PixelOps.h"
-#include "platform/graphics/Raster.h"
-#include "platform/graphics/SimdLevel.h"
+#include "platform/graphics/internal/PixelOps.h"
+#include "platform/graphics/internal/Raster.h"
+#include "platform/graphics/internal/SimdLevel.h"
 
 namespace zun::platform {
 

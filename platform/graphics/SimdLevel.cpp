@@ -1,4 +1,4 @@
-#include "platform/graphics/SimdLevel.h"
+#include "platform/graphics/internal/SimdLevel.h"
 
 namespace zun::platform::simd {
 

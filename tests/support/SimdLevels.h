@@ -2,7 +2,7 @@
 // The vector levels this machine runs, lowest first, for tests that check every path.
 #include <vector>
 
-#include "platform/graphics/SimdLevel.h"
+#include "platform/graphics/internal/SimdLevel.h"
 
 namespace zun::test {
 

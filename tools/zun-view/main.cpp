@@ -227,6 +227,9 @@ int main(int argc, char** argv) {
       LoopErrors errors{&view, layoutPath, {}};
       Application().SetOnException(TExceptionEvent(&errors, &LoopErrors::Handle));
       form->Show();
+      // The picture is the window before any input: no control holds the keyboard focus.
+      form->RemoveFocusOf(form);
+      form->Invalidate();
       Application().ProcessMessages();
       Application().SetOnException(nullptr);
       if (!errors.first.empty()) {

@@ -86,8 +86,11 @@ struct Headless {
   zun::view::TLayoutView view;
 };
 
+// Where its middle lies in its form's client area, whatever parent holds it.
 QPoint CentreOf(TControl* c) {
-  return QPoint(c->Left() + c->Width() / 2, c->Top() + c->Height() / 2);
+  const TPoint p =
+      GetParentForm(c)->ScreenToClient(c->ClientToScreen({c->Width() / 2, c->Height() / 2}));
+  return QPoint(p.X, p.Y);
 }
 
 TEST_F(HostWidget, ShowsWhatTheHeadlessDisplayShows) {

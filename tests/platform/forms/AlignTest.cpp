@@ -92,3 +92,21 @@ TEST_F(AlignTest, LayoutWaitsUntilTheLayoutIsRead) {
   EXPECT_EQ(a->Parent(), panel);
   EXPECT_EQ(a->BoundsRect(), Bounds(0, 0, 100, 100));
 }
+
+TEST_F(AlignTest, AnchoredChildrenKeepTheirDistanceToTheEdgesTheyAreAnchoredTo) {
+  TLogForm* form = NewForm();
+  TBox* panel = Make<TBox>(form, form, "Panel", Bounds(0, 0, 100, 80), clBtnFace);
+  TProbe* fixed = Make<TProbe>(form, panel, "Fixed", Bounds(5, 5, 10, 10), clRed);
+  TProbe* corner = Make<TProbe>(form, panel, "Corner", Bounds(80, 60, 10, 10), clRed);
+  TProbe* wide = Make<TProbe>(form, panel, "Wide", Bounds(5, 30, 90, 10), clRed);
+  TProbe* aligned = Make<TProbe>(form, panel, "Aligned", Bounds(0, 0, 10, 10), clRed);
+  corner->SetAnchors({akRight, akBottom});
+  wide->SetAnchors({akLeft, akTop, akRight});
+  aligned->SetAnchors({akRight});
+  aligned->SetAlign(alLeft);  // alignment wins
+  panel->SetBounds(0, 0, 150, 100);
+  EXPECT_EQ(fixed->BoundsRect(), Bounds(5, 5, 10, 10));
+  EXPECT_EQ(corner->BoundsRect(), Bounds(130, 80, 10, 10));
+  EXPECT_EQ(wide->BoundsRect(), Bounds(5, 30, 140, 10));
+  EXPECT_EQ(aligned->BoundsRect(), Bounds(0, 0, 10, 100));
+}

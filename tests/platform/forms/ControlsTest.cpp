@@ -2,7 +2,7 @@
 
 #include "FormsFixture.h"
 #include "platform/classes/Streaming.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 
 using namespace zun::platform;
 using namespace formsfixture;

@@ -7,7 +7,7 @@
 #include "platform/classes/Streaming.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Menus.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 
 using namespace zun::platform;
 using namespace formsfixture;

@@ -9,7 +9,7 @@
 #include "platform/classes/SysUtils.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/SdlDisplay.h"
-#include "platform/forms/Window.h"
+#include "platform/forms/internal/Window.h"
 #include "support/EnvScope.h"
 
 #ifdef ZUN_HAVE_SDL2

@@ -8,7 +8,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DC.h"
-#include "platform/graphics/Raster.h"
+#include "platform/graphics/internal/Raster.h"
 #include "support/SimdLevels.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/PixelOps.h"
+#include "platform/graphics/internal/PixelOps.h"
 
 using namespace zun::platform;
 

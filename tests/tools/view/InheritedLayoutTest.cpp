@@ -258,7 +258,7 @@ TEST_F(InheritedLayout, AnInlineFrameIsReadFromItsOwnLayoutBesideOrInASearchedFo
 TEST_F(InheritedLayout, AnErrorInAFramesOwnLayoutNamesTheInlineBlockAndTheFrame) {
   Write("frame.dfm",
         "object Frame1: TFrame1\n"
-        "  object Button1: TButton\n"
+        "  object Picker1: TDateTimePicker\n"
         "    Left = 1\n"
         "    Top = 1\n"
         "    Width = 20\n"
@@ -273,12 +273,12 @@ TEST_F(InheritedLayout, AnErrorInAFramesOwnLayoutNamesTheInlineBlockAndTheFrame)
   const ToolResult strict = View({"--png", Png(), holder});
   EXPECT_EQ(strict.status, 1);
   EXPECT_EQ(strict.err,
-            holder + ":2: Class TButton not found on line 2 of the layout of TFrame1\n");
+            holder + ":2: Class TDateTimePicker not found on line 2 of the layout of TFrame1\n");
   // With placeholders the frame's own unknown classes are placeholders too, noted there.
   const ToolResult lenient = View({"--png", Png(), "--placeholders", holder});
   ASSERT_EQ(lenient.status, 0) << lenient.err;
   EXPECT_EQ(lenient.err, (dir_ / "frame.dfm").string() +
-                             ":2: Class TButton not found; shown as a placeholder\n");
+                             ":2: Class TDateTimePicker not found; shown as a placeholder\n");
 }
 
 TEST_F(InheritedLayout, ReferencesInAnInlineBlockNameTheFramesPartsOrAreLetGo) {

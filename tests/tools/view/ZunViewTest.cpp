@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <utility>
 
 #include "ViewFixture.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/HeadlessDisplay.h"
 #include "platform/forms/SdlDisplay.h"
+#include "platform/forms/StdCtrls.h"
 #include "platform/graphics/Image.h"
 #include "support/PixelCompare.h"
 #include "support/RunTool.h"
@@ -122,20 +125,20 @@ TEST_F(ZunView, AnUnknownClassIsAnErrorOrAPlaceholder) {
                                    "  ClientHeight = 100\n"
                                    "  ClientWidth = 200\n"
                                    "  OldCreateOrder = False\n"
-                                   "  object Group: TGroupBox\n"
+                                   "  object Group: TToolBar\n"
                                    "    Left = 8\n"
                                    "    Top = 8\n"
                                    "    Width = 180\n"
                                    "    Height = 80\n"
-                                   "    Caption = 'Options'\n"
-                                   "    object Button1: TButton\n"
+                                   "    Caption = 'Tools'\n"
+                                   "    object Button1: TToolButton\n"
                                    "      Left = 8\n"
                                    "      Top = 20\n"
                                    "      Width = 75\n"
                                    "      Height = 25\n"
                                    "      OnClick = Button1Click\n"
                                    "    end\n"
-                                   "    object Button2: TButton\n"
+                                   "    object Button2: TToolButton\n"
                                    "      Left = 90\n"
                                    "      Top = 20\n"
                                    "      Width = 75\n"
@@ -168,16 +171,16 @@ TEST_F(ZunView, AnUnknownClassIsAnErrorOrAPlaceholder) {
   }());
   const ToolResult strict2 = View({"--png", png, noExtra});
   EXPECT_EQ(strict2.status, 1);
-  EXPECT_EQ(strict2.err, noExtra + ":4: Class TGroupBox not found\n");
+  EXPECT_EQ(strict2.err, noExtra + ":4: Class TToolBar not found\n");
   EXPECT_FALSE(fs::exists(png));
 
   const ToolResult lenient = View({"--png", png, "--placeholders", layout});
   ASSERT_EQ(lenient.status, 0) << lenient.err;
-  EXPECT_EQ(Count(lenient.err, "Class TGroupBox not found"), 1u) << lenient.err;
-  EXPECT_EQ(Count(lenient.err, "Class TButton not found"), 1u) << lenient.err;
+  EXPECT_EQ(Count(lenient.err, "Class TToolBar not found"), 1u) << lenient.err;
+  EXPECT_EQ(Count(lenient.err, "Class TToolButton not found"), 1u) << lenient.err;
   EXPECT_EQ(Count(lenient.err, "Class TTimer not found"), 1u) << lenient.err;
   EXPECT_EQ(Count(lenient.err, "Button1Click"), 0u) << "a placeholder's events are not bound";
-  // The group box is a framed box; the known label inside it is drawn on it.
+  // The tool bar is a framed box; the known label inside it is drawn on it.
   const Bitmap p = LoadPNG(png);
   const int32_t cx = 4, cy = 4 + 19;                       // the sizeable frame and the caption
   EXPECT_EQ(p.Pixel(cx + 8, cy + 40), 0x808080u);          // the box's dark outline
@@ -186,6 +189,35 @@ TEST_F(ZunView, AnUnknownClassIsAnErrorOrAPlaceholder) {
   for (int y = cy + 8 + 56; y < cy + 8 + 69; ++y)
     for (int x = cx + 16; x < cx + 76; ++x) text += p.Pixel(x, y) == 0x000000u;
   EXPECT_GT(text, 20) << "the label's caption";
+}
+
+TEST_F(ZunView, TheGalleryHasAPageOfStandardControlsThatReadsWithoutPlaceholders) {
+  const std::string gallery = std::string(ZUN_SOURCE_DIR) + "/examples/gallery.dfm";
+  const std::string png = (dir_ / "controls.png").string();
+  const ToolResult r = View({"--png", png, "--page", "StandardPage", gallery});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.err, "not found"), 0u) << r.err;
+  std::ifstream in(gallery, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  zun::view::TLayoutView view(text.str(), {});
+  // Each standard class is on the page as itself, not as a stand-in.
+  const std::pair<const char*, const char*> kControls[] = {
+      {"OkButton", "TButton"},      {"YesButton", "TBitBtn"},     {"BoldButton", "TSpeedButton"},
+      {"CheckOn", "TCheckBox"},     {"RadioOne", "TRadioButton"}, {"ButtonsBox", "TGroupBox"},
+      {"SizeGroup", "TRadioGroup"}, {"NameEdit", "TEdit"},        {"NotesMemo", "TMemo"},
+      {"ItemList", "TListBox"},     {"KindCombo", "TComboBox"},   {"SunkenText", "TStaticText"},
+      {"HScroll", "TScrollBar"},    {"Progress", "TProgressBar"}, {"Slider", "TTrackBar"},
+      {"CountUpDown", "TUpDown"},   {"Status", "TStatusBar"}};
+  for (const auto& [name, cls] : kControls) {
+    TComponent* c = view.Form()->FindComponent(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->ClassName(), std::string(cls)) << name;
+  }
+  auto* group = dynamic_cast<TCustomRadioGroup*>(view.Form()->FindComponent("SizeGroup"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->ButtonCount(), 3);
+  EXPECT_TRUE(group->Buttons(1)->Checked());
 }
 
 TEST_F(ZunView, ABrokenLayoutIsReportedWithItsLineAndLeavesNoPicture) {
@@ -351,7 +383,9 @@ TEST_F(ZunView, AGalleryButtonFollowsThePointerInAnSdlWindowAsHeadless) {
     auto* button = dynamic_cast<TControl*>(form->FindComponent("Button1"));
     EXPECT_NE(button, nullptr);
     if (!button) return shots;
-    const TPoint at{button->Left() + button->Width() / 2, button->Top() + button->Height() / 2};
+    // On the collection's page: where its middle lies in the form.
+    const TPoint at =
+        form->ScreenToClient(button->ClientToScreen({button->Width() / 2, button->Height() / 2}));
     auto shot = [&] {
       Application().ProcessMessages();
       if (!sdl) return HeadlessDisplay()->Picture(form->Handle());

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/graphics/DC.h"
-#include "platform/graphics/Raster.h"
+#include "platform/graphics/internal/Raster.h"
 
 namespace zun::platform {
 

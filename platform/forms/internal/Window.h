@@ -99,6 +99,8 @@ struct WindowTree {
   void Flush(HWND top);
 };
 
+// The paint pass (PaintPass.cpp, whose first lines give its order) and its helpers.
+
 // Runs paint with the canvas drawing on dc (a paint of the paint cycle).
 void PaintWithCanvas(TControlCanvas& canvas, DeviceContext& dc, const std::function<void()>& paint);
 

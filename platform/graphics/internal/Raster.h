@@ -12,8 +12,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/graphics/PixelOps.h"
 #include "platform/graphics/Types.h"
+#include "platform/graphics/internal/PixelOps.h"
 
 namespace zun::platform::raster {
 

@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/graphics/SimdLevel.h"
+#include "platform/graphics/internal/SimdLevel.h"
 
 namespace zun::platform::pixelops {
 
@@ -93,30 +93,33 @@ inline void Reverse(uint32_t* d, const uint32_t* s, size_t n) {
   for (; i < n; ++i) d[i] = s[n - 1 - i];
 }
 
-inline void And(uint32_t* d, const uint32_t* s, size_t n) {
+// d[i] = op(d[i], s[i]), four pixels at a time with vectorOp where SSE2 runs.
+template <class VectorOp, class Op>
+inline void Combine(uint32_t* d, const uint32_t* s, size_t n, VectorOp vectorOp, Op op) {
   size_t i = 0;
 #if defined(__SSE2__)
   if (simd::Has(simd::Level::Sse2))
     for (; i + 4 <= n; i += 4) {
-      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(a, b));
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), vectorOp(a, b));
     }
+#else
+  (void)vectorOp;
 #endif
-  for (; i < n; ++i) d[i] &= s[i];
+  for (; i < n; ++i) d[i] = op(d[i], s[i]);
+}
+
+inline void And(uint32_t* d, const uint32_t* s, size_t n) {
+  Combine(
+      d, s, n, [](auto a, auto b) { return _mm_and_si128(a, b); },
+      [](uint32_t a, uint32_t b) { return a & b; });
 }
 
 inline void Or(uint32_t* d, const uint32_t* s, size_t n) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  if (simd::Has(simd::Level::Sse2))
-    for (; i + 4 <= n; i += 4) {
-      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(a, b));
-    }
-#endif
-  for (; i < n; ++i) d[i] |= s[i];
+  Combine(
+      d, s, n, [](auto a, auto b) { return _mm_or_si128(a, b); },
+      [](uint32_t a, uint32_t b) { return a | b; });
 }
 
 // Colour -> monochrome: white where the pixel (its low 24 bits) equals bk, black elsewhere.
