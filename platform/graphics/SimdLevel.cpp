@@ -23,10 +23,7 @@ Level gMachine = Detect();
 constinit thread_local Level tCap __attribute__((tls_model("initial-exec"))) = Level::Avx512;
 }  // namespace detail
 
-Level MachineLevel() {
-  static const Level level = Detect();
-  return level;
-}
+Level MachineLevel() { return detail::gMachine; }
 
 const char* Name(Level level) {
   switch (level) {

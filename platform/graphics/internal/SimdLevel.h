@@ -19,7 +19,7 @@ enum class Level : uint8_t { Scalar, Sse2, Avx2, Avx512 };
 
 const char* Name(Level level);
 
-// What this processor runs.
+// What this processor runs (Scalar while the library is still starting).
 Level MachineLevel();
 
 namespace detail {
